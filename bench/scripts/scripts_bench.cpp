@@ -92,9 +92,7 @@ struct RunningScript {
                         [this](std::int64_t hSym, std::span<double> values) {
                             return quonda::FieldsOf(&quote)->FieldValues(hSym, values);
                         },
-                        [fields = quonda::FieldsOf(&quote)](std::int64_t hSym, std::int64_t code) {
-                            return fields->FieldNumber(hSym, code);
-                        }});
+                        quonda::FieldsOf(&quote)});
         ok = host.AddCode(script.code);
     }
 };

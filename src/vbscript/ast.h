@@ -69,9 +69,18 @@ struct Expr {
     mutable Binding binding = Binding::Unresolved;
     mutable int slot = -1;
     mutable const void* target = nullptr;   // the procedure, builtin, constant or object found
+    // A plain variable (no arguments, no parentheses) once bound: a local, by its slot, or a
+    // global, by its cell (a global's cell stays where it is while the code lives). Reading or
+    // assigning it then takes no look at the node's other fields.
+    mutable bool localCell = false;
+    mutable Value* globalCell = nullptr;
     // Member of a host object: where the member sat in the last host object met here (checked
     // against the name before use), so a call run once per quote skips the search by name.
     mutable int hostMember = -1;
+    // Member of a named host object with a number face: the object and the member's place in it,
+    // found at the first call (a named object stays what it is while the code lives).
+    mutable const void* faceHost = nullptr;
+    mutable int faceMember = -1;
 };
 
 enum class StmtKind : uint8_t {

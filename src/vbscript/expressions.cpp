@@ -225,7 +225,17 @@ Value* Interpreter::slotOf(const Expr& e, Frame& f)
     }
 }
 
-Value* Interpreter::variable(const Expr& e, Frame& f)
+void Interpreter::keepCell(const Expr& e)
+{
+    if (!plainVariable(e))
+        return;
+    if (e.binding == Binding::Local)
+        e.localCell = true;
+    else if (e.binding == Binding::Global)
+        e.globalCell = &globals_[static_cast<std::size_t>(e.slot)];
+}
+
+Value* Interpreter::bindVariable(const Expr& e, Frame& f)
 {
     if (!plainVariable(e))
         return nullptr;
@@ -233,6 +243,7 @@ Value* Interpreter::variable(const Expr& e, Frame& f)
         resolve(e, f, false);
     if (!isVariable(e.binding))
         return nullptr;
+    keepCell(e);
     return &slotOf(e, f)->deref();
 }
 
@@ -539,6 +550,8 @@ Value Interpreter::withObject(const Frame& f) const
 
 Value Interpreter::evalMember(const Expr& e, Frame& f)
 {
+    if (Value r; callFace(e, f, r))
+        return r;
     Value tmp;
     const Value& holder = !e.object ? (tmp = withObject(f), tmp) : evalRef(*e.object, f, tmp);
     const std::shared_ptr<Object> o = holder.toObject();
@@ -554,6 +567,35 @@ Value Interpreter::evalMember(const Expr& e, Frame& f)
     Value r = inst ? inst->getMember(e.name, args, inst == f.self) : o->get(e.name, args);
     cells.writeBack();
     return r;
+}
+
+bool Interpreter::callFace(const Expr& e, Frame& f, Value& result)
+{
+    // Only a named object: it is the same object at every call of this site for the code's life,
+    // so its member's place is found once, and reading its arguments runs no code.
+    constexpr std::size_t kMost = 4;
+    const Expr* o = e.object.get();
+    if (!o || o->binding != Binding::Object || o->kind != ExprKind::Name || !o->args.empty() || o->parens ||
+        e.args.size() > kMost)
+        return false;
+    const Value& holder = static_cast<const NamedObject*>(o->target)->object;
+    DispatchObject* host = holder.isObject() && holder.rawObject() ? holder.rawObject()->host() : nullptr;
+    if (!host)
+        return false;
+    if (e.faceHost != host) {
+        e.faceMember = host->faceMember(e.lower);
+        e.faceHost = host;
+    }
+    if (e.faceMember < 0)
+        return false;
+    std::int64_t whole[kMost];
+    for (std::size_t k = 0; k < e.args.size(); ++k) {
+        const Expr* a = e.args[k].get();
+        const Value* v = !a ? nullptr : a->kind == ExprKind::Literal ? &a->value : variable(*a, f);
+        if (!v || !wholeNumber(*v, whole[k]))
+            return false;
+    }
+    return host->answerByFace(e.faceMember, std::span<const std::int64_t>(whole, e.args.size()), result);
 }
 
 bool Interpreter::callHost(DispatchObject& host, const Expr& e, Frame& f, Value& result)
@@ -592,6 +634,14 @@ void Interpreter::assign(const Expr& target, Value v, Frame& f, bool isSet)
     }
     if (v.isRef() || v.isArray())
         v = v.copied();
+    if (target.localCell) {
+        f.locals[target.slot].deref() = std::move(v);
+        return;
+    }
+    if (target.globalCell) {
+        target.globalCell->deref() = std::move(v);
+        return;
+    }
     if (target.kind == ExprKind::Member) {
         Value tmp;
         const Value& holder = !target.object ? (tmp = withObject(f), tmp) : evalRef(*target.object, f, tmp);
@@ -614,6 +664,7 @@ void Interpreter::assign(const Expr& target, Value v, Frame& f, bool isSet)
     case Binding::Global: {
         Value& slot = slotOf(target, f)->deref();
         if (target.args.empty()) {
+            keepCell(target);
             slot = std::move(v);
             return;
         }

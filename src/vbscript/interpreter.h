@@ -111,7 +111,14 @@ public:
     // The value of e without copying it when e names a variable; else evaluated into tmp.
     const Value& evalRef(const Expr& e, Frame& f, Value& tmp);
     // The variable e names (a plain variable, no arguments), or null.
-    Value* variable(const Expr& e, Frame& f);
+    Value* variable(const Expr& e, Frame& f)
+    {
+        if (e.localCell)
+            return &f.locals[e.slot].deref();
+        if (e.globalCell)
+            return &e.globalCell->deref();
+        return bindVariable(e, f);
+    }
     void assign(const Expr& target, Value v, Frame& f, bool isSet);
     bool truth(const Expr& e, Frame& f);
     // A comparison node as 1 (True), 0 (False) or -1 (Null).
@@ -154,10 +161,17 @@ private:
     Value evalMember(const Expr& e, Frame& f);
     // A host object's member whose arguments need no cell of their own (callHost), or false.
     bool callHost(DispatchObject& host, const Expr& e, Frame& f, Value& result);
+    // A named host object's method with a number face, called with variables and literals that
+    // hold whole numbers (OVQuote.GetData(hSym, 6)): its face's answer, or false to call it the
+    // general way (nothing was evaluated that the general way would not evaluate again alike).
+    bool callFace(const Expr& e, Frame& f, Value& result);
     Value evalBinary(const Expr& e, Frame& f);
     // asCall: the name of a call statement, which must name something (else 35).
     void resolve(const Expr& e, Frame& f, bool forAssign, bool asCall = false);
     Value* slotOf(const Expr& e, Frame& f);
+    // variable() the first time: binds the name and keeps its cell in the node.
+    Value* bindVariable(const Expr& e, Frame& f);
+    void keepCell(const Expr& e);
     class ArgCells;
     // Arguments for a call: plain variables by reference when byRef, else values; with cells,
     // array elements and object properties by reference too (argCell).

@@ -8,6 +8,7 @@
 
 #include "vbscript/value.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -19,5 +20,27 @@ struct NumberFace {
     std::u16string member;   // a method of the object, any case
     std::function<bool(std::span<const std::int64_t> args, Value& result)> call;
 };
+
+// The value (not a reference) as the whole number a number face takes: an Integer or Long, or a
+// Double with no fraction inside the 64-bit range; false for anything else.
+inline bool wholeNumber(const Value& v, std::int64_t& out)
+{
+    switch (v.type()) {
+    case Type::Integer:
+    case Type::Long:
+        out = v.rawInt();
+        return true;
+    case Type::Double: {
+        constexpr double kLimit = 9223372036854775808.0;   // 2^63, the first value past the range
+        const double d = v.rawDouble();
+        if (!(d >= -kLimit && d < kLimit) || std::trunc(d) != d)
+            return false;
+        out = static_cast<std::int64_t>(d);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
 
 } // namespace vbs

@@ -331,32 +331,17 @@ namespace {
 
 } // namespace
 
-namespace {
-
-// The value as a whole number a number face takes: an Integer or Long, or a Double with no
-// fraction inside the 64-bit range; anything else is no such number.
-bool wholeNumber(const Value& v, std::int64_t& out)
+int DispatchObject::faceMember(std::u16string_view lower) const
 {
-    switch (v.type()) {
-    case Type::Integer:
-    case Type::Long:
-        out = v.rawInt();
-        return true;
-    case Type::Double: {
-        // 2^63 as a double: the first value past the range.
-        constexpr double kLimit = 9223372036854775808.0;
-        const double d = v.rawDouble();
-        if (!(d >= -kLimit && d < kLimit) || std::trunc(d) != d)
-            return false;
-        out = static_cast<std::int64_t>(d);
-        return true;
-    }
-    default:
-        return false;
-    }
+    const int k = lower.empty() ? -1 : indexOf(lower);
+    return k >= 0 && members_[static_cast<std::size_t>(k)].second.face >= 0 ? k : -1;
 }
 
-} // namespace
+bool DispatchObject::answerByFace(int place, std::span<const std::int64_t> args, Value& result) const
+{
+    const Member& m = members_[static_cast<std::size_t>(place)].second;
+    return faces_[static_cast<std::size_t>(m.face)].call(args, result);
+}
 
 bool DispatchObject::answerByFace(const Member& m, std::span<Value> args, Value& result) const
 {

@@ -347,9 +347,7 @@ void Dlg_RunScript::onRun()
                      [fields = quonda::FieldsOf(quote_.get())](std::int64_t hSym, std::span<double> values) {
                          return fields != nullptr && fields->FieldValues(hSym, values);
                      },
-                     [fields = quonda::FieldsOf(quote_.get())](std::int64_t hSym, std::int64_t code) {
-                         return fields != nullptr ? fields->FieldNumber(hSym, code) : std::nullopt;
-                     }});
+                     quonda::FieldsOf(quote_.get())});
     host_.AddObject(u"OVTrade", tradeGate_.get(), members(u"OVTrade"));
     running_ = true;
     updateStatus();

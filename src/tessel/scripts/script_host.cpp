@@ -164,9 +164,10 @@ void ScriptHost::AddObject(const std::u16string& name, platform::Dispatch* objec
 {
     if (vb_) {
         std::vector<vbs::NumberFace> faces;
-        if (fields.number)
-            faces.push_back({fields.member, [read = std::move(fields.number)](std::span<const std::int64_t> args, vbs::Value& r) {
-                                 const std::optional<quonda::OVQuoteFields::Number> n = args.size() == 2 ? read(args[0], args[1]) : std::nullopt;
+        if (fields.numbers)
+            faces.push_back({fields.member, [numbers = fields.numbers](std::span<const std::int64_t> args, vbs::Value& r) {
+                                 const std::optional<quonda::OVQuoteFields::Number> n =
+                                     args.size() == 2 ? numbers->FieldNumber(args[0], args[1]) : std::nullopt;
                                  if (!n)
                                      return false;
                                  r = n->isLong ? vbs::Value::longInt(static_cast<std::int32_t>(n->value)) : vbs::Value::dbl(n->value);

@@ -23,9 +23,7 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,14 +57,13 @@ public:
     // The quote object's member `member(hSym, code)` as JavaScript quote callbacks read it:
     // from what `source` gives for the callback's registration, the same numbers the member
     // answers, without a call on the object (see script_callback_fields.h). VBScript reads each
-    // call of it with whole numbers from `number`, the member's own answer as a Long or a Double
-    // without the dispatch round trip (vbscript/number_face.h); where `number` has none, the
-    // member answers.
-    using NumberRead = std::function<std::optional<quonda::OVQuoteFields::Number>(std::int64_t hSym, std::int64_t code)>;
+    // call of it with whole numbers from `numbers` (FieldNumber), the member's own answer as a
+    // Long or a Double without the dispatch round trip (vbscript/number_face.h); where it has
+    // none, the member answers.
     struct CallbackFields {
         std::u16string member;
         ScriptCallbackFields::Source source;
-        NumberRead number;
+        quonda::OVQuoteFields* numbers;
     };
 
     // Offers the listed members of the object to the script, as name.member(...) and, as the

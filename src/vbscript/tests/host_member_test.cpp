@@ -43,6 +43,14 @@ constexpr const char16_t* kCode =
     u"Function Bump()\n"
     u"  x = 9\n"
     u"  Bump = 1\n"
+    u"End Function\n"
+    u"Function Local4()\n"
+    u"  Dim k\n"
+    u"  k = 4\n"
+    u"  Local4 = A.Pair(k, 1)\n"
+    u"End Function\n"
+    u"Function Via(o)\n"
+    u"  Via = o.Pair(2, 3)\n"
     u"End Function\n";
 
 TEST(VbsHostMember, AMemberIsFoundAtEachSiteWhateverObjectItMeetsAndArgumentsAreReadAtTheCall)
@@ -93,6 +101,9 @@ TEST(VbsHostMember, ANumberFaceAnswersCallsWithWholeNumbersAndTheMemberEveryOthe
         {"a Double without a fraction", u"A.Pair(CDbl(3), 2)", "Long 1032"},
         {"a Long past 16 bits", u"A.Pair(100000, 0)", "Long 1001000"},
         {"variables read at the call", u"A.Pair(x, Bump())", "Long 1091"},
+        {"a procedure's local", u"Local4()", "Long 1041"},
+        {"through an object variable", u"Via(A)", "Long 1023"},
+        {"an Empty variable", u"A.Pair(x, x)", "Double 0"},
         {"a fraction", u"A.Pair(1.5, 2)", "Double 17"},
         {"a text", u"A.Pair(\"1\", 2)", "Double 2"},
         {"a Boolean", u"A.Pair(True, 1)", "Double -9"},

@@ -154,8 +154,9 @@ TEST_F(ScriptHostTest, TheQuoteProcedureGetsTheWholeRegistrationHandleAndItsTag)
 
 // A stand-in quote object: GetData answers from its table (texts for 0 and 331, null for a code
 // it has no value of) and records the codes asked; Close changes a value, as any other member
-// may; fill() is the host's source of the callback fields: the numbers of `numbered` codes.
-class QuoteStandIn : public platform::Dispatch {
+// may; fill() is the host's source of the callback fields: the numbers of `numbered` codes, and
+// its fields face gives the same numbers.
+class QuoteStandIn : public platform::Dispatch, public quonda::OVQuoteFields {
 public:
     static constexpr std::int64_t kHandle = 0x00007F12345678A8LL;
     QuoteStandIn()
@@ -180,13 +181,14 @@ public:
             byCode[static_cast<std::size_t>(code)] = values.at(code).toDouble();
         return true;
     }
-    // The object's number face: GetData's number of a `numbered` code.
-    std::optional<quonda::OVQuoteFields::Number> number(std::int64_t hSym, std::int64_t code) const
+    bool FieldValues(std::int64_t hSym, std::span<double> byCode) override { return fill(hSym, byCode); }
+    // GetData's number of a `numbered` code.
+    std::optional<Number> FieldNumber(std::int64_t hSym, std::int64_t code) override
     {
         if (hSym != kHandle || std::find(numbered.begin(), numbered.end(), code) == numbered.end())
             return std::nullopt;
         const Variant& v = values.at(code);
-        return quonda::OVQuoteFields::Number{v.toDouble(), v.type() == platform::VT_I4};
+        return Number{v.toDouble(), v.type() == platform::VT_I4};
     }
     std::map<std::int64_t, Variant> values{{0, Variant(u"TSMC")},       {331, Variant(u"2330")},
                                            {4, Variant(std::int32_t{1300})}, {6, Variant(101.5)},
@@ -440,10 +442,7 @@ TEST_F(VBScriptHostTest, GetDataAnswersAsTheObjectDoesWithOrWithoutItsNumberFace
     for (const bool face : {false, true}) {
         host().SetLanguage(u"VBScript");
         host().AddObject(u"OVDebug", &recorder, {u"ShowLog", u"Echo"});
-        ScriptHost::NumberRead read;
-        if (face)
-            read = [&quote](std::int64_t h, std::int64_t c) { return quote.number(h, c); };
-        host().AddObject(u"OVQuote", &quote, {u"GetData"}, {u"GetData", {}, read});
+        host().AddObject(u"OVQuote", &quote, {u"GetData"}, {u"GetData", {}, face ? &quote : nullptr});
         quote.asked.clear();
         answers[face] = run(code);
         ASSERT_TRUE(host().RunOnQuote(QuoteStandIn::kHandle, 1));
