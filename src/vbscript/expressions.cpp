@@ -277,6 +277,15 @@ CmpOp cmpOpOf(Op op)
 int Interpreter::comparisonTruth(const Expr& e, Frame& f)
 {
     checkStack();
+    // Two variables or literals (reading them runs no code, so the general way below reads them
+    // again alike when they are not two numbers).
+    const Value* ql = e.lhs->kind == ExprKind::Literal ? &e.lhs->value : variable(*e.lhs, f);
+    const Value* qr = !ql ? nullptr : e.rhs->kind == ExprKind::Literal ? &e.rhs->value : variable(*e.rhs, f);
+    if (qr) {
+        if (const int quick = numberCmpTruth(cmpOpOf(e.op), *ql, *qr); quick != -2)
+            return quick;
+        return cmpTruth(cmpOpOf(e.op), *ql, *qr);
+    }
     Value lt, rt;
     const Value& l = evalRef(*e.lhs, f, lt);
     const Value& r = evalRef(*e.rhs, f, rt);

@@ -575,13 +575,10 @@ int cmpTruth(CmpOp op, const Value& a0, const Value& b0, bool textCompare)
 {
     const Value& a = a0.deref();
     const Value& b = b0.deref();
+    if (const int quick = numberCmpTruth(op, a, b); quick != -2)
+        return quick;
     int r;
-    // Two Doubles (prices), as plainOrder orders them (NaN is equal to anything), without its
-    // ranks: the usual comparison of a quote callback.
-    if (a.type() == Type::Double && b.type() == Type::Double) {
-        const double x = a.rawDouble(), y = b.rawDouble();
-        r = x < y ? -1 : x > y ? 1 : 0;
-    } else if (!plainOrder(a, b, textCompare, r)) {
+    if (!plainOrder(a, b, textCompare, r)) {
         const Value x = a.scalar(), y = b.scalar();
         if (x.isNull() || y.isNull())
             return -1;

@@ -239,6 +239,31 @@ enum class CmpOp { Eq, Ne, Lt, Le, Gt, Ge };
 Value cmp(CmpOp op, const Value& a, const Value& b, bool textCompare = false);
 // The same comparison as 1 (True), 0 (False) or -1 (Null), without a Value.
 int cmpTruth(CmpOp op, const Value& a, const Value& b, bool textCompare = false);
+// cmpTruth of two Doubles, or of two Integers or Longs, without a call (a quote callback's
+// comparisons are those); -2 for any other pair, which cmpTruth judges. NaN is equal to anything,
+// as cmpTruth has it.
+inline int numberCmpTruth(CmpOp op, const Value& a, const Value& b)
+{
+    const Type ta = a.type(), tb = b.type();
+    int r;
+    if (ta == Type::Double && tb == Type::Double) {
+        const double x = a.rawDouble(), y = b.rawDouble();
+        r = x < y ? -1 : x > y ? 1 : 0;
+    } else if ((ta == Type::Integer || ta == Type::Long) && (tb == Type::Integer || tb == Type::Long)) {
+        r = a.rawInt() < b.rawInt() ? -1 : a.rawInt() > b.rawInt() ? 1 : 0;
+    } else {
+        return -2;
+    }
+    switch (op) {
+    case CmpOp::Eq: return r == 0;
+    case CmpOp::Ne: return r != 0;
+    case CmpOp::Lt: return r < 0;
+    case CmpOp::Le: return r <= 0;
+    case CmpOp::Gt: return r > 0;
+    case CmpOp::Ge: return r >= 0;
+    }
+    return -2;
+}
 // The order of two non-Null values: -1, 0 or 1 (Null raises 94).
 int compare(const Value& a, const Value& b, bool textCompare = false);
 // The truth of a condition (If, While, Do ... Until): Null counts as False, anything else by

@@ -118,6 +118,12 @@ const Case kCases[] = {
      u"Dim s\nFunction g(x)\n s = s & x\n g = x\nEnd Function\nIf g(1) > 5 And g(2) > 0 Then s = s & \"!\"\n"
      u"If g(3) > 0 And g(4) > 0 Then s = s & \"!\"",
      u"s", "String 1234!"},
+    {"conditions comparing number variables and literals of each subtype",
+     u"i = 2 : l = 100000 : d = 2.0 : e = 2.5 : t = \"2\"\n"
+     u"If i = d Then s = s & 1\nIf i < l Then s = s & 2\nIf l > e Then s = s & 3\nIf d <> e Then s = s & 4\n"
+     u"If i >= 2 Then s = s & 5\nIf d <= i Then s = s & 6\nIf e > i And i < l Then s = s & 7\n"
+     u"If i > l Or e < d Then s = s & 8\nIf i = t Then s = s & 9\nIf l < 99999.5 Then s = s & 0",
+     u"s", "String 1234567"},
     {"a comparison in a condition raises what the comparison raises",
      u"Class K\nEnd Class\nSet o = New K\nIf o > 1 And 1 > 0 Then x = 1", nullptr, "error 438 line 4"},
     {"Select Case: lists, first match only, Else",

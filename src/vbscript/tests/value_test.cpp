@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace vbs {
 namespace {
 
@@ -180,6 +182,24 @@ TEST(VbsValue, Comparisons)
         {"currency vs currency", [] { return cmp(CmpOp::Gt, Value::currency(2), Value::currency(1)); }, "Boolean True"},
     });
     EXPECT_THROW(compare(Value::null(), Value(1)), ScriptError);
+    // The quick truth of two numbers is the general order's, NaN equal to anything; other pairs
+    // are left to the general comparison.
+    const Value numbers[] = {Value::integer(-3), Value::integer(2), Value::longInt(2),      Value::longInt(100000),
+                             Value(2.0),          Value(-0.0),       Value(2.5),            Value(std::nan(""))};
+    for (const Value& a : numbers)
+        for (const Value& b : numbers)
+            for (int op = 0; op <= static_cast<int>(CmpOp::Ge); ++op) {
+                const int quick = numberCmpTruth(static_cast<CmpOp>(op), a, b);
+                if (a.type() != b.type() && (a.type() == Type::Double || b.type() == Type::Double)) {
+                    EXPECT_EQ(quick, -2);
+                    continue;
+                }
+                const int r = compare(a, b);
+                const bool expected[] = {r == 0, r != 0, r < 0, r <= 0, r > 0, r >= 0};
+                EXPECT_EQ(quick, expected[op] ? 1 : 0) << test::narrow(a.toString()) << " op " << op << " " << test::narrow(b.toString());
+            }
+    EXPECT_EQ(numberCmpTruth(CmpOp::Eq, Value::single(2), Value::single(2)), -2);
+    EXPECT_EQ(numberCmpTruth(CmpOp::Eq, Value::currency(2), Value::integer(2)), -2);
     // A condition that is Null is False; text converts by CBool rules.
     EXPECT_FALSE(conditionTrue(cmp(CmpOp::Eq, Value::null(), Value(1))));
     EXPECT_TRUE(conditionTrue(Value(u"True")));
