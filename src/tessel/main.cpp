@@ -1,13 +1,7 @@
 // tessel: the main program. Registers the classes of the libraries it hosts, then lets the
 // application object run the start-up stages: loading splash, logo video, main frame.
 #include "faultry/error_manage_object.h"
-#include "ordaxis/accounts/register_accounts.h"
 #include "ordaxis/core/ordaxis_register.h"
-#include "ordaxis/foreign/register_foreign.h"
-#include "ordaxis/order-entry/register_order_entry.h"
-#include "ordaxis/strategy/register_strategy.h"
-#include "ordaxis/grid/register_grid.h"
-#include "ordaxis/order-report/register_order_report.h"
 #include "penlet/linora_tool.h"
 #include "platform/classtable.h"
 #include "platform/webengine/web_engine_browser.h"
@@ -22,6 +16,7 @@
 #include "tessel/frame/logo_dialog.h"
 #include "tessel/frame/main_frame.h"
 #include "tessel/frame/system_init.h"
+#include "tessel/shell/register_order_windows.h"
 #include "tessel/shell/program_log.h"
 #include "tessel/shell/shutdown_signals.h"
 #include "tessel/riskwin/risk_and_radar.h"
@@ -55,12 +50,7 @@ int main(int argc, char** argv)
     quonda::QuondaRegisterClasses(classes);
     faultry::registerFaultryClasses(classes);
     ordaxis::OrdaxisRegisterClasses(classes);
-    ordaxis::RegisterOrderEntryWindows(ordaxis::OrderWindowFactories::process());
-    ordaxis::RegisterForeignWindows(ordaxis::OrderWindowFactories::process());
-    ordaxis::RegisterStrategyWindows(ordaxis::OrderWindowFactories::process());
-    ordaxis::RegisterAccountWindows(ordaxis::OrderWindowFactories::process());
-    ordaxis::RegisterOrderReportWindows(ordaxis::OrderWindowFactories::process());
-    ordaxis::RegisterGridWindows(ordaxis::OrderWindowFactories::process());
+    tessel::RegisterOrderWindows(ordaxis::OrderWindowFactories::process());
     plotrix::RegisterPlotrixClasses(classes);
     penlet::RegisterPenletClasses(classes);
     tessel::RegisterQuoteViews(tessel::ViewTypeTable::process());

@@ -37,4 +37,11 @@ inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = kPatien
     return true;
 }
 
+// Runs the event loop for ms of wall time, for a test that watches a window live for a while
+// (timers and servers moving it on) rather than waiting for one condition.
+inline void pumpFor(int ms)
+{
+    pumpUntil([] { return false; }, ms);
+}
+
 } // namespace platform::testing

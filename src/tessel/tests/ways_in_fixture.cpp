@@ -2,15 +2,9 @@
 
 #include "basic/ktregistry.h"
 #include "basic/tests/caption_check.h"
-#include "ordaxis/accounts/register_accounts.h"
 #include "ordaxis/core/login_dlg.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_register.h"
-#include "ordaxis/foreign/register_foreign.h"
-#include "ordaxis/grid/register_grid.h"
-#include "ordaxis/order-entry/register_order_entry.h"
-#include "ordaxis/order-report/register_order_report.h"
-#include "ordaxis/strategy/register_strategy.h"
 #include "penlet/linora_tool.h"
 #include "platform/classtable.h"
 #include "platform/registry.h"
@@ -20,6 +14,7 @@
 #include "tessel/notices/notices.h"
 #include "tessel/researchwin/info_windows.h"
 #include "tessel/scripts/interface_windows.h"
+#include "tessel/shell/register_order_windows.h"
 #include "tessel/tech/tech_windows.h"
 #include "tessel/views/dlg_goods_related.h"
 #include "tessel/views/register_views.h"
@@ -92,12 +87,7 @@ void WaysInTest::SetUp()
 {
     static const bool registered = [] {
         ordaxis::OrdaxisRegisterClasses(platform::ClassTable::process());
-        ordaxis::RegisterOrderEntryWindows(ordaxis::OrderWindowFactories::process());
-        ordaxis::RegisterForeignWindows(ordaxis::OrderWindowFactories::process());
-        ordaxis::RegisterStrategyWindows(ordaxis::OrderWindowFactories::process());
-        ordaxis::RegisterAccountWindows(ordaxis::OrderWindowFactories::process());
-        ordaxis::RegisterOrderReportWindows(ordaxis::OrderWindowFactories::process());
-        ordaxis::RegisterGridWindows(ordaxis::OrderWindowFactories::process());
+        RegisterOrderWindows(ordaxis::OrderWindowFactories::process());
         penlet::RegisterPenletClasses(platform::ClassTable::process());
         RegisterQuoteViews(ViewTypeTable::process());
         return true;

@@ -20,7 +20,6 @@
 #include <QDockWidget>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QFile>
 #include <QMenu>
 #include <QStyle>
@@ -157,24 +156,7 @@ protected:
         return built;
     }
     // As pump(), for the slower steps of a loaded machine (a whole market's basics).
-    bool waitLong(const std::function<bool()>& cond, int ms = 60000)
-    {
-        // The window clock follows real time here: run faster, it would let the data centre's
-        // link watchdog see a loaded machine's quiet server as a dead link.
-        QElapsedTimer timer;
-        timer.start();
-        qint64 moved = 0;
-        while (!cond()) {
-            if (timer.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-            const qint64 now = timer.elapsed();
-            clock.advance(std::max<qint64>(now - moved, 1));
-            moved = now;
-        }
-        return true;
-    }
+    bool waitLong(const std::function<bool()>& cond, int ms = 60000) { return pump(cond, ms); }
 
     // The next ranking request the demo server received, as its bytes (the data centre paces
     // its sends on the window clock, which pump() moves on).

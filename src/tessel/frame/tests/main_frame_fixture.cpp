@@ -62,13 +62,13 @@ void MainFrameTest::pointTradingAt(const std::string& port)
     login.WriteInt(u"IsSaveID", 1);
 }
 
-bool MainFrameTest::pump(const std::function<bool()>& cond)
+bool MainFrameTest::pump(const std::function<bool()>& cond, int timeoutMs)
 {
     // The window clock follows the wall clock, as the demo server's does: a clock that ran ahead
     // of the server would let the data centre's link timers (the 10 s watchdog, the 5 s login
     // retry) fire on a server that was silent for a fraction of that, and drop the link.
     // A test that waits for a timer moves the clock on itself (advance).
-    return platform::testing::pumpUntil(cond, platform::testing::kPatienceMs, [this](int ms) { clock.advance(ms); });
+    return platform::testing::pumpUntil(cond, timeoutMs, [this](int ms) { clock.advance(ms); });
 }
 
 void MainFrameTest::advance(int ms)

@@ -5,6 +5,7 @@
 #include "frame_fixture.h"
 
 #include "platform/messagebox.h"
+#include "platform/tests/wait.h"
 #include "platform/timerclock.h"
 #include "simprocess.h"
 #include "tessel/frame/main_frame.h"
@@ -30,8 +31,9 @@ protected:
     // Starts the application and its frame; false when the frame could not be made.
     bool startFrame();
     // Processes events and moves the clock on, 20 ms a turn or the wall time the turn took if
-    // longer, until cond() holds (the tests' patience at most, of real time).
-    bool pump(const std::function<bool()>& cond);
+    // longer, until cond() holds (the tests' patience at most, of real time, or timeoutMs for the
+    // slower steps of a loaded machine, such as a whole market's basics).
+    bool pump(const std::function<bool()>& cond, int timeoutMs = platform::testing::kPatienceMs);
     // Moves the clock on by ms, processing events between the steps.
     void advance(int ms);
     // Logs in through the login dialog; true once the frame is logged in (or, for a refused

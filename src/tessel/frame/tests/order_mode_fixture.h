@@ -10,22 +10,17 @@
 #include "basic/ktregistry.h"
 #include "demo_accounts.h"
 #include "ordaxis/accounts/dlg_money_query.h"
-#include "ordaxis/accounts/register_accounts.h"
 #include "ordaxis/core/com_order.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/ordaxis_register.h"
 #include "ordaxis/core/order_send.h"
 #include "ordaxis/core/trade_kernel.h"
 #include "ordaxis/drivers/ordaxis_ctrl_ids.h"
-#include "ordaxis/foreign/register_foreign.h"
-#include "ordaxis/grid/register_grid.h"
-#include "ordaxis/order-entry/register_order_entry.h"
-#include "ordaxis/order-report/register_order_report.h"
-#include "ordaxis/strategy/register_strategy.h"
 #include "platform/classtable.h"
 #include "quonda/drivers/quonda_lookup.h"
 #include "tessel/child/quote_documents.h"
 #include "tessel/child/view_types.h"
+#include "tessel/shell/register_order_windows.h"
 #include "tessel/views/register_views.h"
 #include "universe.h"
 #include "watch_list_files.h"
@@ -44,13 +39,7 @@ protected:
     {
         static const bool registered = [] {
             ordaxis::OrdaxisRegisterClasses(platform::ClassTable::process());
-            auto& factories = ordaxis::OrderWindowFactories::process();
-            ordaxis::RegisterOrderEntryWindows(factories);
-            ordaxis::RegisterForeignWindows(factories);
-            ordaxis::RegisterStrategyWindows(factories);
-            ordaxis::RegisterAccountWindows(factories);
-            ordaxis::RegisterOrderReportWindows(factories);
-            ordaxis::RegisterGridWindows(factories);
+            tessel::RegisterOrderWindows(ordaxis::OrderWindowFactories::process());
             tessel::RegisterQuoteViews(tessel::ViewTypeTable::process());
             return true;
         }();

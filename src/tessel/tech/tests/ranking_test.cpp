@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -65,21 +64,7 @@ protected:
         return nullptr;
     }
     // Runs the loop with the window clock following real time (60 s at most).
-    bool realTime(const std::function<bool()>& cond)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        qint64 moved = 0;
-        while (!cond()) {
-            if (timer.elapsed() > 60000)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-            clock.advance(std::max<qint64>(timer.elapsed() - moved, 1));
-            moved = timer.elapsed();
-        }
-        return true;
-    }
+    bool realTime(const std::function<bool()>& cond) { return pump(cond, 60000); }
     // The next ranking request the demo server received.
     QByteArray nextRankingFrame()
     {

@@ -21,6 +21,7 @@
 #include "penlet/linora_tool.h"
 #include "platform/classtable.h"
 #include "platform/registry.h"
+#include "platform/tests/wait.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/datawin/drawdatadlg.h"
 #include "plotrix/quotelist/quotelist_engine.h"
@@ -48,7 +49,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
-#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -105,17 +105,6 @@ protected:
         orderSim.reset();
     }
 
-    // Runs the event loop for ms of real time.
-    static void run(int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        }
-    }
-
     bool tradingLogin()
     {
         auto* control = dynamic_cast<ordaxis::COrdaxisCtrl*>(frame->order()->control());
@@ -157,11 +146,11 @@ protected:
         frame->show();
         docs = QuoteDocuments::attach(*app, *frame);
         frame->OnCommand(ID_FILE_NEW);
-        run(500);
+        platform::testing::pumpFor(500);
         if (trade && !tradingLogin())
             return nullptr;
         docs->OnCommand(ID_LAYOUT_USER2);
-        run(500);
+        platform::testing::pumpFor(500);
         // The option bar's first month goes to the layout's quote list as a trader picks it, and
         // the list hands its first row to the charts and books: the months may have come before
         // the layout was open to take them.
@@ -255,7 +244,7 @@ TEST_F(DemoLayoutTest, BothBooksFillForEachPickedCommodityFollowItsQuotesAndHand
         << "the books show an option of the list";
     for (int wait = 0; wait < 10; ++wait) {   // until the list's choice has stayed for 3 s
         const std::int64_t shown = engine(books[VT_QUICK_ORDER]).hInfo;
-        run(3000);
+        platform::testing::pumpFor(3000);
         if (engine(books[VT_QUICK_ORDER]).hInfo == shown)
             break;
     }
@@ -278,7 +267,7 @@ TEST_F(DemoLayoutTest, BothBooksFillForEachPickedCommodityFollowItsQuotesAndHand
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < kFollowMs) {
-            run(100);
+            platform::testing::pumpFor(100);
             for (int type : {VT_DETAIL_TRADES, VT_QUICK_ORDER}) {
                 std::array<double, plotrix::DetailQuoteEngine::kCellCount> now{};
                 for (int i = 0; i < plotrix::DetailQuoteEngine::kCellCount; ++i)
@@ -318,7 +307,7 @@ TEST_F(DemoLayoutTest, BothBooksFillForEachPickedCommodityFollowItsQuotesAndHand
     const std::int64_t commodity = engine(detail).hInfo;
     const double price = engine(detail).cells[12].value.price;
     doubleClick(bookControl, bestBid);
-    run(1000);
+    platform::testing::pumpFor(1000);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_TRUE(!w->isVisible() || std::find(shown.begin(), shown.end(), w) != shown.end())
             << "a window opened: " << w->metaObject()->className() << " at " << w->x() << "," << w->y();
@@ -366,7 +355,7 @@ TEST_P(DemoLayoutLanguageTest, ADoubleClickedChartsDataWindowOpensOnItsChartNotO
     std::vector<plotrix::DrawDataDlg*> windows;
     for (plotrix::CPlotrixCtrl* chart : charts) {
         doubleClick(chart, QPoint(chart->width() / 2, chart->height() / 2));
-        run(300);
+        platform::testing::pumpFor(300);
         for (plotrix::DrawDataDlg* dlg : {chart->tickDataDlg(), chart->klineDataDlg()}) {
             if (!dlg)
                 continue;
