@@ -307,7 +307,12 @@ TEST_F(DemoLayoutTest, BothBooksFillForEachPickedCommodityFollowItsQuotesAndHand
     const std::int64_t commodity = engine(detail).hInfo;
     const double price = engine(detail).cells[12].value.price;
     doubleClick(bookControl, bestBid);
-    platform::testing::pumpFor(1000);
+    // The price reaches the pane through the event loop: on a loaded machine that takes a while.
+    platform::testing::pumpUntil([&] {
+        return grid->currentHandle() == commodity && grid->currentPanel() &&
+               grid->currentPanel()->itemText(ordaxis::grid::IDC_PRICE) == grid->FormatPrice(price);
+    });
+    platform::testing::pumpFor(300);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_TRUE(!w->isVisible() || std::find(shown.begin(), shown.end(), w) != shown.end())
             << "a window opened: " << w->metaObject()->className() << " at " << w->x() << "," << w->y();
