@@ -71,11 +71,11 @@ public:
         dlg_.m_Lines.push_back({label + value, c, box.value_or(0), box.has_value()});
         next(label + value);
     }
-    // Two texts on one row, the second right after the first.
+    // Two texts on one row, the second right after the first: drawn as one text, so that both
+    // sit on one baseline (a part without Chinese has a lower line and would sit higher).
     void pair(const std::u16string& first, const std::u16string& second, COLORREF c)
     {
-        put(1, first, c);
-        put(width(first) + 1, second, c);
+        put(1, first + second, c);
         dlg_.m_Lines.push_back({first + second, c, 0, false});
         next(first + second);
     }
@@ -103,11 +103,11 @@ DrawDataDlg::DrawDataDlg(QWidget* parent, std::u16string regKey)
     KtFillTexts(m_Texts, {
         {u"Open:%0.2f", u"开盘价:%0.2f", u"開盤價:%0.2f"},
         {u"High:%0.2f", u"最高价:%0.2f", u"最高價:%0.2f"},
-        {u"Low:%0.2f", u"最低價:%0.2f", u"最低價:%0.2f"},
-        {u"Close:%0.2f", u"收盤價:%0.2f", u"收盤價:%0.2f"},
-        {u"Vol:%d ", u"成交量:%d万", u"成交量:%d萬"},
-        {u"Vol:%d ", u"成交量:%d", u"成交量:%d"},
-        {u"Value:%0.1f", u"成交金额:%0.1f万", u"成交金額:%0.1f萬"},
+        {u"Low:%0.2f", u"最低价:%0.2f", u"最低價:%0.2f"},
+        {u"Close:%0.2f", u"收盘价:%0.2f", u"收盤價:%0.2f"},
+        {u"Vol:%d×10K", u"成交量:%d万", u"成交量:%d萬"},
+        {u"Vol:%d", u"成交量:%d", u"成交量:%d"},
+        {u"Value:%0.1f×10K", u"成交金额:%0.1f万", u"成交金額:%0.1f萬"},
         {u"Value:%0.1f", u"成交金额:%0.1f", u"成交金額:%0.1f"},
         {u"Date:", u"日期:", u"日期:"},
         {u"Time:", u"时间:", u"時間:"},
@@ -117,22 +117,22 @@ DrawDataDlg::DrawDataDlg(QWidget* parent, std::u16string regKey)
         {u"Close:", u"收盘:", u"收盤:"},
         {u"Vol:", u"成交量:", u"成交量:"},
         {u"Value:", u"成交金额:", u"成交金額:"},
-        {u"Value:%0.1f ", u"成交金额:%0.1f亿", u"成交金額:%0.1f億"},
+        {u"Value:%0.1f×100M", u"成交金额:%0.1f亿", u"成交金額:%0.1f億"},
         {u"CDP:", u"CDP:", u"CDP:"},
-        {u"AH", u"AH:", u"AH:"},
+        {u"AH:", u"AH:", u"AH:"},
         {u"AL:", u"AL:", u"AL:"},
         {u"NH:", u"NH:", u"NH:"},
         {u"NL:", u"NL:", u"NL:"},
         {u"Prev Vol:", u"昨量:", u"昨量:"},
         {u"Prev Close:", u"昨收:", u"昨收:"},
         {u"Avg:", u"均价:", u"均價:"},
-        {u"Prev Vol:%.2f ", u"昨量:%.2f万", u"昨量:%.2f萬"},
+        {u"Prev Vol:%.2f×10K", u"昨量:%.2f万", u"昨量:%.2f萬"},
         {u"Prev Vol:%d", u"昨量:%d", u"昨量:%d"},
-        {u"Chg:", u"涨跌:", u"漲跌"},
-        {u"Vol/Ttl Vol", u"量/累:", u"量/累:"},
-        {u"%.2f ", u"%.2f万", u"%.2f萬"},
-        {u"Prev Vol:%.2f", u"昨量:%.2f亿", u"昨量:%.2f億"},
-        {u"%.2f ", u"%.2f亿", u"%.2f億"},
+        {u"Chg:", u"涨跌:", u"漲跌:"},
+        {u"Vol/Cum:", u"量/累:", u"量/累:"},
+        {u"%.2f×10K", u"%.2f万", u"%.2f萬"},
+        {u"Prev Vol:%.2f×100M", u"昨量:%.2f亿", u"昨量:%.2f億"},
+        {u"%.2f×100M", u"%.2f亿", u"%.2f億"},
     });
 }
 

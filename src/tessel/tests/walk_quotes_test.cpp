@@ -1,16 +1,20 @@
 // The quote side of the program walked in English and both Chinese interfaces: the demo's screen
 // layouts with every quote pane and its right-click menu, a technical-analysis window with its
-// bars, menus and dialogs, the information, research, news and web windows, the related goods,
-// the stock screener and the interface windows (the JSON console and the script window), each
-// read through the shared caption check as the walk of the menu items reads the trading windows.
+// bars, menus and dialogs, its charts' data windows and drawing-line dialogs, the information,
+// research, news and web windows, the related goods, the stock screener and the interface windows
+// (the JSON console and the script window), each read through the shared caption check as the
+// walk of the menu items reads the trading windows.
 #include "ways_in_fixture.h"
 
 #include "basic/tests/caption_check.h"
+#include "linora/library.h"
+#include "linora/lineinfo.h"
 #include "platform/chinese.h"
 #include "platform/classtable.h"
 #include "platform/codepage.h"
 #include "platform/timerclock.h"
 #include "plotrix/control/plotrixctrl.h"
+#include "plotrix/datawin/drawdatadlg.h"
 #include "tessel/child/child_frame.h"
 #include "tessel/child/view_types.h"
 #include "tessel/frame/menu_table.h"
@@ -96,8 +100,13 @@ protected:
         static const std::vector<QString> names = [] {
             std::set<QString> all;
             const quotesim::Universe market;
-            for (const quotesim::USymbol& u : market.symbols()) {
-                const std::u16string name = platform::toWide(u.name.toStdString(), 950);
+            std::vector<QByteArray> big5;
+            for (const quotesim::USymbol& u : market.symbols())
+                big5.push_back(u.name);
+            for (const quotesim::UContract& c : market.contracts())   // an option's name starts with its contract's
+                big5.push_back(c.name);
+            for (const QByteArray& b : big5) {
+                const std::u16string name = platform::toWide(b.toStdString(), 950);
                 for (const std::u16string& form : {name, platform::toSimplifiedChinese(name), platform::toTraditionalChinese(name)})
                     if (captioncheck::hasHan(QString::fromStdU16String(form)))
                         all.insert(QString::fromStdU16String(form));
@@ -140,6 +149,68 @@ protected:
         }
     }
 
+    // Whether the walk read a window under the name `opener`.
+    static bool opened(const CaptionWalk& walk, const std::string& opener)
+    {
+        return std::any_of(walk.places.begin(), walk.places.end(),
+                           [&](const auto& window) { return window.first.rfind(opener + " ", 0) == 0; });
+    }
+
+    // The data windows a double click opens on each chart of `within` (intraday and K-line); the
+    // values they draw are read as captions too.
+    void lookAtDataWindows(CaptionWalk& walk, QWidget& within, const std::string& opener)
+    {
+        int n = 0;
+        for (QWidget* w : within.findChildren<QWidget*>()) {
+            auto* chart = dynamic_cast<plotrix::CPlotrixCtrl*>(w);   // no meta-object of its own
+            if (!chart || !chart->isVisible() || !(chart->charts().tick() || chart->charts().kline()))
+                continue;
+            const std::string name = opener + "-data-window-" + std::to_string(++n);
+            openAndLook(walk, name, [chart] { chart->OnLButtonDblClk(chart->width() / 2, chart->height() / 2); });
+            EXPECT_TRUE(opened(walk, name)) << name;
+            for (plotrix::DrawDataDlg* dlg : {chart->tickDataDlg(), chart->klineDataDlg()}) {
+                if (!dlg)
+                    continue;
+                QStringList drawn;
+                for (const plotrix::DrawDataDlg::Line& line : dlg->lines())
+                    drawn << QString::fromStdU16String(line.text);
+                walk.lookAtDrawn(*dlg, name, drawn);
+            }
+        }
+    }
+
+    // The line list the K-line view opens when its commodity has the most lines it shows: the
+    // lines drawn first (each placed at once, as a finished line), then one more asked for.
+    void lookAtLineList(CaptionWalk& walk, KLineView& kline)
+    {
+        const penlet::LinoraToolDriver& lines = kline.lines();
+        while (lines.GetLineCount(penlet::kShownLines) < 50) {
+            kline.OnCommand(KLineView::ID_LINE_TOOL_FIRST + 1);
+            const auto last = std::uint32_t(lines.GetLineCount(penlet::kShownLines) - 1);
+            reinterpret_cast<linora::LineHeader*>(static_cast<std::intptr_t>(lines.GetInfo(last, penlet::kShownLines)))->state =
+                linora::kIdle;
+        }
+        openAndLook(walk, "chart-line-list", [&kline] { kline.OnCommand(KLineView::ID_LINE_TOOL_FIRST + 1); });
+        EXPECT_TRUE(opened(walk, "chart-line-list"));
+    }
+
+    // A drawn line's and a label's property dialogs, as a double click on one opens them.
+    void lookAtLineDialogs(CaptionWalk& walk)
+    {
+        openAndLook(walk, "chart-line-width", [] {
+            std::int32_t width = 2;
+            linora::COLORREF colour = 0xFF;
+            linora::lineDialogs()->editLine(width, colour, nullptr);
+        });
+        openAndLook(walk, "chart-line-text", [] {
+            linora::TextLine label{};
+            std::copy_n(u"MA", 2, label.text);
+            linora::lineDialogs()->editText(label, nullptr);
+        });
+        EXPECT_TRUE(opened(walk, "chart-line-width"));
+        EXPECT_TRUE(opened(walk, "chart-line-text"));
+    }
+
     // A technical-analysis window's pop-ups, its bars' menus and its charts' indicator dialogs.
     void lookAtChartWindow(CaptionWalk& walk)
     {
@@ -164,6 +235,14 @@ protected:
         openAndLook(walk, "chart-kline-parameters", [kline] { kline->OnCommand(ID_CHART_IND_PARAMS); });
         openAndLook(walk, "chart-indicator-parameters", [indicator] { indicator->OnCommand(ID_CHART_IND_PARAMS); });
         openAndLook(walk, "chart-line-settings", [kline] { kline->OnCommand(KLineView::ID_LINE_SETTINGS); });
+        lookAtLineDialogs(walk);
+        lookAtLineList(walk, *kline);
+        // Its data window opens over the shown window, as a trader double-clicks it.
+        chart->show();
+        run(300);
+        lookAtDataWindows(walk, *chart, "chart");
+        EXPECT_TRUE(opened(walk, "chart-data-window-1"));
+        chart->hide();
     }
 };
 
@@ -189,6 +268,7 @@ TEST_F(QuoteWalkTest, EveryQuoteWindowPaneAndMenuShowsItsCaptionsWholeInOneLangu
             walk.look(*frame, opener);
             lookAtPaneMenus(walk, *child, opener);
             lookAtPaneDialogs(walk, *child, opener);
+            lookAtDataWindows(walk, *child, opener);
         }
         for (const auto& [menu, id] : kQuoteItems) {
             QAction* item = itemIn(frame->menuAt(menu), id);

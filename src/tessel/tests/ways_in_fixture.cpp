@@ -61,6 +61,15 @@ void CaptionWalk::look(QWidget& w, const std::string& opener)
     shoot(&w, QStringLiteral("walk_%1_%2.png").arg(QString::fromStdString(language), QString::fromStdString(opener)));
 }
 
+void CaptionWalk::lookAtDrawn(QWidget& w, const std::string& opener, const QStringList& drawn)
+{
+    const std::string where = opener + " " + typeid(w).name();
+    if (english())
+        for (const QString& text : drawn)
+            if (captioncheck::hasHan(text) && !(data && data(text)))
+                chinese.push_back(where + " draws \"" + text.toStdString() + "\"");
+}
+
 void CaptionWalk::lookAtBox(const platform::MessageBoxCall& box)
 {
     const QString text = QString::fromStdU16String(box.text), caption = QString::fromStdU16String(box.caption);

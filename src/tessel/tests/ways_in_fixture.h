@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -35,6 +36,8 @@ struct CaptionWalk {
     // Reads the captions of `w` under the name of what opened it, and keeps its picture as
     // walk_<language>_<opener>.png; a window is read once per opener.
     void look(QWidget& w, const std::string& opener);
+    // Reads the texts `w` draws itself (no control holds them): no Chinese in English.
+    void lookAtDrawn(QWidget& w, const std::string& opener, const QStringList& drawn);
     // Reads a message box the walk raised: its text and title, in the interface's language.
     void lookAtBox(const platform::MessageBoxCall& box);
     bool english() const { return language == "1033"; }

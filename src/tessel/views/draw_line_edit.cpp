@@ -28,6 +28,14 @@ enum Column { ANNOTATION, CODE, NAME, PERIOD, DEL, CLEAR };
 constexpr int kColumns = 5;
 constexpr int kRowHeight = 24;
 
+// The sheet's own captions: its title, its two pages, its buttons.
+enum SheetText { kSheetTitle, kCurrentPage, kAllPage, kOk, kCancel };
+const KtTextRow kSheetTexts[] = {{u"Edit", u"编辑", u"編輯"},
+                                 {u"Current", u"当前", u"當前"},
+                                 {u"All", u"全部", u"全部"},
+                                 {u"OK", u"确定", u"確定"},
+                                 {u"Cancel", u"取消", u"取消"}};
+
 QString uiText(const KtLangText& table, int n)
 {
     const char16_t* t = table.GetTextOf(platform::userUiLanguage(), n);
@@ -78,6 +86,16 @@ DrawLinePage::DrawLinePage(Kind kind, const penlet::LinoraToolDriver& tool, Line
     fill();
 }
 
+// The tool's name for the line's kind (tool k draws lines of type k + 1), in the interface's
+// language: the name a line keeps in the lines' file is the one of the language it was drawn in.
+QString DrawLinePage::lineName(const linora::LineHeader* h, std::uint32_t line, std::uint32_t listId) const
+{
+    std::u16string name;
+    if (h && h->type >= linora::kText && std::int32_t(h->type) <= tool_.GetLineCount(penlet::kToolList))
+        name = tool_.GetLineName(h->type - 1, penlet::kToolList);
+    return QString::fromStdU16String(name.empty() ? tool_.GetLineName(line, listId) : name);
+}
+
 void DrawLinePage::fill()
 {
     list_->DeleteAllItems();
@@ -91,7 +109,7 @@ void DrawLinePage::fill()
         const auto* h = reinterpret_cast<const linora::LineHeader*>(static_cast<std::intptr_t>(tool_.GetInfo(i, listId)));
         if (kind_ == All && h && h->state == linora::kDeleted)
             continue;
-        list_->InsertItem(0, QString::fromStdU16String(tool_.GetLineName(i, listId)));
+        list_->InsertItem(0, lineName(h, i, listId));
         lineOfRow_.insert(lineOfRow_.begin(), i);
         if (const auto* aux = reinterpret_cast<const DrawLineAuxRecord*>(static_cast<std::intptr_t>(tool_.GetItemAuxInfo(i, listId)))) {
             const std::u16string code(aux->code, std::find(std::begin(aux->code), std::end(aux->code), u'\0'));
@@ -150,14 +168,19 @@ void DrawLinePage::apply() const
 DrawLineEditSheet::DrawLineEditSheet(const penlet::LinoraToolDriver& tool, LineListNames names, QWidget* parent)
     : QDialog(parent)
 {
+    KtLangText texts;
+    KtFillTexts(texts, kSheetTexts);
     setObjectName(QStringLiteral("lineListSheet"));
-    setWindowTitle(QStringLiteral("Edit"));
+    setWindowTitle(uiText(texts, kSheetTitle));
     auto* tabs = new QTabWidget(this);
     current_ = new DrawLinePage(DrawLinePage::Current, tool, names, tabs);
     all_ = new DrawLinePage(DrawLinePage::All, tool, names, tabs);
-    tabs->addTab(current_, QString::fromUtf16(u"当前"));
-    tabs->addTab(all_, QString::fromUtf16(u"全部"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    tabs->addTab(current_, uiText(texts, kCurrentPage));
+    tabs->addTab(all_, uiText(texts, kAllPage));
+    // Buttons of its own words: the box's standard ones read English in every interface.
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(uiText(texts, kOk), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("button1"));
+    buttons->addButton(uiText(texts, kCancel), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("button2"));
     connect(buttons, &QDialogButtonBox::accepted, this, &DrawLineEditSheet::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

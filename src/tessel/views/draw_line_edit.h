@@ -1,6 +1,6 @@
 #pragma once
-// The line list: a tabbed sheet with the lines of the shown commodity ("当前", the tool's shown
-// lines) and every stored line ("全部", all lines but the deleted ones). The user marks lines
+// The line list: a tabbed sheet with the lines of the shown commodity ("Current", the tool's
+// shown lines) and every stored line ("All", all lines but the deleted ones). The user marks lines
 // with their "Del" cells (or all with the "Clear" row) and OK deletes the marked ones; Cancel
 // deletes nothing.
 
@@ -15,6 +15,10 @@
 
 namespace platform {
 class Dispatch;
+}
+
+namespace linora {
+struct LineHeader;
 }
 
 namespace quonda {
@@ -47,6 +51,8 @@ public:
     void apply() const;
 
 private:
+    QString lineName(const linora::LineHeader* h, std::uint32_t line, std::uint32_t listId) const;
+
     Kind kind_;
     const penlet::LinoraToolDriver& tool_;
     LineListNames names_;

@@ -89,8 +89,8 @@ TEST(DataWindow, KLineBarRowsColoursAndTurnover)
     EXPECT_EQ(w.line(u"Low:").color, w.entry(0));
     EXPECT_EQ(w.line(u"Chg:").text, u"Chg:+0.00(0.00%)");
     EXPECT_EQ(w.line(u"Chg:").color, w.entry(0));
-    EXPECT_EQ(w.line(u"Vol:").text, u"Vol:1200 ");
-    EXPECT_EQ(w.line(u"Value:").text, u"Value:1.2 ");
+    EXPECT_EQ(w.line(u"Vol:").text, u"Vol:1200");
+    EXPECT_EQ(w.line(u"Value:").text, u"Value:1.2×100M") << "the amount's unit in every language";
 
     // A later bar compares with the close before it; minute bars show their time.
     _KLINEDATA pair[2] = {bar(10.0, 10.2, 5, 12345), bar(10.3, 10.1, 0xFFFFFFFF, 999)};
@@ -110,7 +110,7 @@ TEST(DataWindow, KLineBarRowsColoursAndTurnover)
         double amount;
         std::u16string text;
     };
-    for (const Case& c : {Case{123456789, u"Value:1.2 "}, Case{12345, u"Value:1.2"}, Case{999, u"Value:999.0"}}) {
+    for (const Case& c : {Case{123456789, u"Value:1.2×100M"}, Case{12345, u"Value:1.2×10K"}, Case{999, u"Value:999.0"}}) {
         _KLINEDATA b = bar(10, 10, 1, c.amount);
         w.dlg->m_BarIndex = 0;
         w.dlg->ShowBarData(&b, &w.format);
@@ -139,13 +139,13 @@ TEST(DataWindow, IntradayMinuteRowsWithLimitBoxesVolumesAndPivots)
     w.dlg->ShowTickData(&m, &w.format);
     const std::vector<std::u16string> want = {
         u"Time:" + DrawDataDlg::FormatBarTime(m.Time), u"Open:10.00", u"High:10.20", u"Low:9.90", u"Close:10.10",
-        u"Prev Vol:4.50 ", u"Prev Close:10.00", u"Avg:10.01", u"Vol/Ttl Vol0/12.35 ",
-        u"AH10.65", u"NH:10.30", u"CDP:10.05", u"AL:9.45", u"NL:9.70"};
+        u"Prev Vol:4.50×10K", u"Prev Close:10.00", u"Avg:10.01", u"Vol/Cum:0/12.35×10K",
+        u"AH:10.65", u"NH:10.30", u"CDP:10.05", u"AL:9.45", u"NL:9.70"};
     EXPECT_EQ(w.texts(), want);
     EXPECT_EQ(w.line(u"High:").color, w.entry(0)); // above the close before
     EXPECT_EQ(w.line(u"Low:").color, w.entry(1));
     EXPECT_EQ(w.line(u"Open:").color, w.entry(2));
-    EXPECT_EQ(w.line(u"AH").color, w.entry(2));
+    EXPECT_EQ(w.line(u"AH:").color, w.entry(2));
 
     // Limit boxes: the lower limit boxes in entry 1, the upper in entry 0, both end in entry 0.
     struct Case {

@@ -112,7 +112,7 @@ TEST_F(ChartFuncBarTest, MenuTextsFollowTheInterfaceLanguage)
         {"1033", Bar::DrawingMenu, 33017, u"Del\tDelete"},
         {"1033", Bar::SubIndicatorMenu, 50093, u"OBV"},
         {"1033", Bar::SubIndicatorMenu, 50103, u"Major institutional investor "},
-        {"1033", Bar::LayoutMenu, 50111, u"6 window"},
+        {"1033", Bar::LayoutMenu, 50111, u"6 windows"},
         {"1033", Bar::TickChartMenu, 50111, u"MKT Buy"},
         {"1033", Bar::TickDrawingMenu, 0, u"Annotations"},
         {"1033", Bar::SecondTickChartMenu, 50130, u"Zoom+/Zoom-"},

@@ -269,6 +269,51 @@ TEST_F(LineDialogsTest, TheLineListMarksRowsAndOkDeletesThemWhereTheToolAllowsIt
     EXPECT_EQ(tool.GetLineCount(3), 0);
 }
 
+// A line keeps in the lines' file the tool name of the language it was drawn in; the list names
+// it in the interface's language of the day it is read.
+TEST_F(LineDialogsTest, TheLineListNamesLinesDrawnInAnotherLanguageInTheInterfacesOwn)
+{
+    DrawLineAuxRecord index{};
+    std::copy_n(u"999999", 6, index.code);
+    index.exch = 1;
+    index.periodKind = 16;
+    index.multiplier = 1;
+    const std::u16string file = scratch(QStringLiteral("lines_drawn_in_english.dat")).toStdU16String();
+    const auto makeTool = [] { return platform::ClassTable::process().create(penlet::linoratool::kClsid); };
+    {
+        UiLanguage english("1033");
+        const std::unique_ptr<platform::Dispatch> object = makeTool();
+        const penlet::LinoraToolDriver tool(object.get());
+        tool.SetAuxInfo(&index, sizeof index);
+        for (std::uint32_t toolIndex : {2u, 0u}) {   // a straight line, then a label
+            tool.CreatLine(toolIndex);
+            line(tool, std::uint32_t(tool.GetLineCount(3) - 1), 3)->state = linora::kIdle;
+        }
+        ASSERT_TRUE(tool.SaveFile(file));
+    }
+    const struct {
+        const char* language;
+        QString straight, label;
+    } cases[] = {{"2052", QStringLiteral("直线"), QStringLiteral("文字工具")},
+                 {"1028", QStringLiteral("直線"), QStringLiteral("文字工具")},
+                 {"1033", QStringLiteral("Straight line"), QStringLiteral("Text")}};
+    for (const auto& c : cases) {
+        UiLanguage ui(c.language);
+        const std::unique_ptr<platform::Dispatch> object = makeTool();
+        const penlet::LinoraToolDriver tool(object.get());
+        ASSERT_TRUE(tool.LoadFile(file));
+        tool.SetAuxInfo(&index, sizeof index);
+        EXPECT_EQ(tool.GetLineName(0, 3), u"Straight line") << "the file keeps the name it was drawn with";
+        DrawLineEditSheet sheet(tool, names());
+        for (DrawLinePage::Kind kind : {DrawLinePage::Current, DrawLinePage::All}) {
+            basic::KtListCtrl* list = sheet.page(kind)->list();
+            ASSERT_EQ(list->GetItemCount(), 3) << c.language << " the two lines and the Clear row";
+            EXPECT_EQ(list->GetItemText(0, 0), c.label) << c.language;
+            EXPECT_EQ(list->GetItemText(1, 0), c.straight) << c.language;
+        }
+    }
+}
+
 TEST_F(LineDialogsTest, AtFiftyLinesTheKLineViewOpensTheLineList)
 {
     KLineView* view = openKLine();
