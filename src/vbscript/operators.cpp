@@ -584,15 +584,7 @@ int cmpTruth(CmpOp op, const Value& a0, const Value& b0, bool textCompare)
             return -1;
         r = compareScalars(x, y, textCompare);
     }
-    switch (op) {
-    case CmpOp::Eq: return r == 0;
-    case CmpOp::Ne: return r != 0;
-    case CmpOp::Lt: return r < 0;
-    case CmpOp::Le: return r <= 0;
-    case CmpOp::Gt: return r > 0;
-    case CmpOp::Ge: return r >= 0;
-    }
-    return -1;
+    return orderTruth(op, r);
 }
 
 Value cmp(CmpOp op, const Value& a, const Value& b, bool textCompare)

@@ -239,6 +239,19 @@ enum class CmpOp { Eq, Ne, Lt, Le, Gt, Ge };
 Value cmp(CmpOp op, const Value& a, const Value& b, bool textCompare = false);
 // The same comparison as 1 (True), 0 (False) or -1 (Null), without a Value.
 int cmpTruth(CmpOp op, const Value& a, const Value& b, bool textCompare = false);
+// An order (-1, 0, 1) as the comparison's truth: 1 (True) or 0 (False).
+inline int orderTruth(CmpOp op, int r)
+{
+    switch (op) {
+    case CmpOp::Eq: return r == 0;
+    case CmpOp::Ne: return r != 0;
+    case CmpOp::Lt: return r < 0;
+    case CmpOp::Le: return r <= 0;
+    case CmpOp::Gt: return r > 0;
+    case CmpOp::Ge: return r >= 0;
+    }
+    return 0;
+}
 // cmpTruth of two Doubles, or of two Integers or Longs, without a call (a quote callback's
 // comparisons are those); -2 for any other pair, which cmpTruth judges. NaN is equal to anything,
 // as cmpTruth has it.
@@ -254,15 +267,7 @@ inline int numberCmpTruth(CmpOp op, const Value& a, const Value& b)
     } else {
         return -2;
     }
-    switch (op) {
-    case CmpOp::Eq: return r == 0;
-    case CmpOp::Ne: return r != 0;
-    case CmpOp::Lt: return r < 0;
-    case CmpOp::Le: return r <= 0;
-    case CmpOp::Gt: return r > 0;
-    case CmpOp::Ge: return r >= 0;
-    }
-    return -2;
+    return orderTruth(op, r);
 }
 // The order of two non-Null values: -1, 0 or 1 (Null raises 94).
 int compare(const Value& a, const Value& b, bool textCompare = false);
