@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QToolButton>
 #include <QWidget>
@@ -241,6 +243,31 @@ inline std::vector<std::string> cutCaptions(const QWidget& window)
         if (c.room < c.needed)
             found.push_back(c.where + " \"" + c.text.toStdString() + "\" " + std::to_string(c.room) + " < " +
                             std::to_string(c.needed));
+    return found;
+}
+
+// The closed drop-down lists (not typed into) whose chosen item their field cuts. What such a
+// list shows is read like a caption, though its items may be data (an account, a commodity), so
+// it is checked for fit only.
+inline std::vector<std::string> cutChoices(const QWidget& window)
+{
+    std::vector<std::string> found;
+    for (const QComboBox* box : window.findChildren<QComboBox*>()) {
+        const QString text = box->currentText();
+        if (!box->isVisibleTo(&window) || box->isEditable() || text.isEmpty())
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = false;
+        // The style draws the item one pixel in from each side of its field.
+        const int room =
+            box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width() - 2;
+        const int needed = box->fontMetrics().horizontalAdvance(text) +
+                           (box->itemIcon(box->currentIndex()).isNull() ? 0 : box->iconSize().width() + 4);
+        if (room < needed)
+            found.push_back(detail::nameOf(*box) + " \"" + text.toStdString() + "\" " + std::to_string(room) + " < " +
+                            std::to_string(needed));
+    }
     return found;
 }
 

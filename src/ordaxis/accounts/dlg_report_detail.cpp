@@ -209,16 +209,24 @@ void Dlg_ReportDetail::resizeEvent(QResizeEvent* event)
     const int cx = width(), cy = height();
     close_->move(cx - 10 - close_->width(), close_->y());
     orders_->setGeometry(orders_->x(), orders_->y(), cx - 10 - orders_->x(), std::max(0, cy / 2 - orders_->y()));
+    layOutUnderOrders();
+    update();
+}
+
+void Dlg_ReportDetail::layOutUnderOrders()
+{
+    const int cx = width(), cy = height();
     int y = cy / 2;
     for (int id : {IDC_MESSAGE, IDC_CANCELLED, IDC_FILL_CAPTION}) {
         QLabel* l = label(id);
+        if (l->isHidden())
+            continue;
         l->setGeometry(orders_->x(), y, cx - 10 - orders_->x(), l->height());
         y += l->height();
     }
     fills_->setGeometry(orders_->x(), y, cx - 10 - orders_->x(), std::max(0, cy - 30 - y));
     QLabel* filled = label(IDC_FILLED);
     filled->setGeometry(orders_->x(), cy - 30 + 4, cx - 10 - orders_->x(), filled->height());
-    update();
 }
 
 QString Dlg_ReportDetail::nameOf(std::uint16_t mExch, std::string_view symbol)
@@ -273,7 +281,11 @@ void Dlg_ReportDetail::Refresh()
     label(IDC_SHEET)->setText(narrow(s.OrderSheet.view()));
     label(IDC_ACCOUNT)->setText(narrow(s.BranchNo.view()) + QLatin1Char('-') + narrow(s.Account.view()));
     label(IDC_KEY)->setText(narrow(s.KeyNo.view()));
-    label(IDC_MESSAGE)->setText(narrow(s.Msg.view()));
+    // The server's message on the order: its line shows only when there is one ("-" is none).
+    const QString message = narrow(s.Msg.view()).trimmed();
+    label(IDC_MESSAGE)->setText(message);
+    label(IDC_MESSAGE)->setHidden(message.isEmpty() || message == QLatin1String("-"));
+    layOutUnderOrders();
     const bool twoLegs = s.symbol2.view() != "--";
     const QString name = nameOf(static_cast<std::uint16_t>(s.mExch), s.Symbol.view());
     const QString name2 = twoLegs ? nameOf(static_cast<std::uint16_t>(s.mExch), s.symbol2.view()) : QString();

@@ -51,6 +51,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The lines between the two lists (the server's message only when shown) and the fill list.
+    void layOutUnderOrders();
 
 private:
     void createControls();

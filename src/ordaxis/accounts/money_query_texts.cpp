@@ -46,7 +46,7 @@ constexpr Row kRows[] = {
     {kCancelBuys, {u"Delete all buy order!", u"确认要删除所有买单吗!", u"確認要刪除所有買單嗎!"}},
     {kCancelSells, {u"Delete all sell order!", u"确认要删除所有卖单吗!", u"確認要刪除所有賣單嗎!"}},
     {kCancelAll, {u"Delete all order!", u"确认要删除所有委托单吗!", u"確認要刪除所有委託單嗎!"}},
-    {kDayTradeSell, {u"PENDING TRADE SELL", u"现冲卖", u"現沖賣"}},
+    {kDayTradeSell, {u"Day-Trade Sell", u"现冲卖", u"現沖賣"}},
     {kFuturesOptions, {u"Futures/Options", u"期权", u"期權"}},
     {kOffHours,
      {u"The price you clicked is outside the current session. Send the order anyway?\r\nYes sends it, No lets you order again.", u"您点选的价格非现行交易时段，是否继续下单委托\r\n按“是”继续下单，按“否”重新委托。",

@@ -37,12 +37,12 @@ constexpr ::KtTextRow kTexts[] = {
     {u"Flatten", u"平仓", u"平倉"},
     {u"Auto", u"自动", u"自動"},
     {u"Mkt", u"市价", u"市價"},
-    {u"Number", u"数量", u"數量"},
+    {u"Qty", u"数量", u"數量"},
     {u"B/S", u"买卖", u"買賣"},
-    {u"Otype", u"委托仓别", u"委託倉別"},
+    {u"Trade Kind", u"委托仓别", u"委託倉別"},
     {u"Exchange", u"交易所", u"交易所"},
     {u"Touch Price", u"触价价位", u"觸價價位"},
-    {u"StopPrc", u"触价种类", u"觸價種類"},
+    {u"Trigger Type", u"触价种类", u"觸價種類"},
 };
 
 constexpr ConfirmationForm::Template kNormal{DlgFProxy::IDD, 324, 268, QRect(7, 218, 110, 43), QRect(199, 248, 50, 14),

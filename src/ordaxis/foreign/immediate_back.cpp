@@ -93,7 +93,7 @@ void CImmediateBack::buildControls()
         filters_[i]->setGeometry(form.at(filterX[i], 249, 40, 10));
         filters_[i]->setChecked(true);
     }
-    searchLabel_ = new QLabel(foreign::ByLanguage(u"Search Condition:", u"搜寻条件：", u"搜尋條件："), this);
+    searchLabel_ = new QLabel(foreign::ByLanguage(u"Search:", u"搜寻条件：", u"搜尋條件："), this);
     searchLabel_->setGeometry(form.at(6, 249, 44, 10));
     searchColumn_ = new QComboBox(this);
     searchColumn_->setGeometry(form.at(50, 248, 66, 12));

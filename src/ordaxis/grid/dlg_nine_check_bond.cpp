@@ -97,7 +97,7 @@ CDlgNineCheckBond::CDlgNineCheckBond(COrdaxisCtrl& control, COkCodeDlg* containe
     addRadio(IDC_CASH, TemplateText(u"現股", u"现股", u"Stock"), true);
     addRadio(IDC_MARGIN, TemplateText(u"融資", u"融资", u"Margin"), false);
     addRadio(IDC_SHORT, TemplateText(u"融券", u"融券", u"Short"), false);
-    addRadio(IDC_DAYSELL, TemplateText(u"現沖賣", u"现冲卖", u"PENDING TRADE SELL"), false);
+    addRadio(IDC_DAYSELL, TemplateText(u"現沖賣", u"现冲卖", u"Day-Trade Sell"), false);
     addLabel(IDC_SIDE_LABEL, TemplateText(u"買 賣 別", u"买 卖 别", u"B/S"));
     addSideRadios();
     addCommodityRow(IDC_NAME);

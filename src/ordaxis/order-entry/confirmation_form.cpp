@@ -325,6 +325,11 @@ std::string ConfirmationForm::tradingDate() const
     return date;
 }
 
+QString ConfirmationForm::shownDate(const std::string& date)
+{
+    return date == "//" ? QStringLiteral("--") : wide(date);
+}
+
 std::string ConfirmationForm::tradingHours(std::string_view commodity) const
 {
     const ListBase<tagSETEXCHINFOEVENT>& list = control_.kernel().ExchInfoList;

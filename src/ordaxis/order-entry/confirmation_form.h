@@ -111,6 +111,9 @@ protected:
     // The trading date of the first exchange entry of the order's trade code, "YYYY/MM/DD" ("//"
     // when none).
     std::string tradingDate() const;
+    // The trading date as the sheet shows it: "--" when there is none, as the sheet's other
+    // empty fields (the log line keeps "//" there, as its readers know it).
+    static QString shownDate(const std::string& date);
     // The opening hours of the order's market and commodity (empty when none match).
     std::string tradingHours(std::string_view commodity) const;
     // The price text with thousands separators when it starts with a digit or '-'.

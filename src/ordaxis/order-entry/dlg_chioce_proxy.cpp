@@ -241,7 +241,7 @@ void DlgChioceProxy::paintForm(platform::Dc& dc, const QRect& client)
                           kCentred, qtext(kTitle));
     const std::string date = tradingDate();
     const int left = cw - 10 - r(fw * 3.0 / 10);
-    fitted(dc, ltrb(left, 20, cw - 20, 45), font, black, qtext(kExpire) + wide(date), kWordBreak);
+    fitted(dc, ltrb(left, 20, cw - 20, 45), font, black, qtext(kExpire) + shownDate(date), kWordBreak);
     fitted(dc, ltrb(left, 55, cw - 20, 80), font, black, wide(tradingHours(commodity)), kWordBreak);
 
     setDisplay(kCombination, narrow(kind));

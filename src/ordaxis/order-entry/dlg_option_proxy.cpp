@@ -135,7 +135,7 @@ void DlgOptionProxy::paintForm(platform::Dc& dc, const QRect& client)
            black, qtext(kTitle), kCentred);
     const std::string date = tradingDate();
     const int left = cw - 10 - r(fw * 3.0 / 10);
-    fitted(dc, ltrb(left, 20, cw - 20, 45), font, black, qtext(kExpire) + wide(date), kWordBreak);
+    fitted(dc, ltrb(left, 20, cw - 20, 45), font, black, qtext(kExpire) + shownDate(date), kWordBreak);
     hours_ = wide(tradingHours(commodity));
     fitted(dc, ltrb(left, 55, cw - 20, 80), font, black, hours_, kWordBreak);
 

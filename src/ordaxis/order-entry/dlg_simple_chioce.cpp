@@ -61,6 +61,7 @@ DlgSimpleChioce::DlgSimpleChioce(QWidget* parent, int templateId) : InputBar(par
     });
     layOut(templateId);
     OnInitDialog();
+    fitCaptions();
 }
 
 DlgSimpleChioce::~DlgSimpleChioce() = default;

@@ -71,6 +71,7 @@ DlgSimpleOpition::DlgSimpleOpition(QWidget* parent, int templateId) : InputBar(p
     });
     layOut(templateId);
     OnInitDialog();
+    fitCaptions();
 }
 
 DlgSimpleOpition::~DlgSimpleOpition() = default;

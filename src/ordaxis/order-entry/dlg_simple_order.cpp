@@ -217,6 +217,14 @@ void DlgSimpleOrder::OnInitDialog()
     futures_->setControl(&control_);
     options_->setControl(&control_);
     options_->setAccountHost(this);
+    // A bar whose captions widened it (English) widens the window; the limit buttons keep to
+    // its right edge.
+    for (InputBar* bar : std::initializer_list<InputBar*>{options_, stock_, futures_})
+        if (const int grow = bar->width() - width(); grow > 0) {
+            setFixedSize(bar->width(), height());
+            limitUp_->move(limitUp_->x() + grow, limitUp_->y());
+            limitDown_->move(limitDown_->x() + grow, limitDown_->y());
+        }
     for (InputBar* bar : std::initializer_list<InputBar*>{options_, stock_, futures_}) {
         bar->setHostWindow(wnd_->handle());
         bar->setGeometry(0, 48, width(), 60);

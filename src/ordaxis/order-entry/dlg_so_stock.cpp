@@ -42,6 +42,7 @@ DlgSOStock::DlgSOStock(QWidget* parent, int templateId) : InputBar(parent)
     });
     layOut(templateId);
     OnInitDialog();
+    fitCaptions();
 }
 
 DlgSOStock::~DlgSOStock() = default;

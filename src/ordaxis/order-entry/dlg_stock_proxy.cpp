@@ -187,7 +187,7 @@ void DlgStockProxy::paintForm(platform::Dc& dc, const QRect& client)
                           kCentred, qtext(kTitle));
     const std::string date = tradingDate();
     fitted(dc, ltrb(cw - 10 - r(fw * 3.0 / 10), 20, cw - 20, r(fh * 3.0 / 10) + 10), font, black,
-           qtext(kExpire) + wide(date), kWordBreak);
+           qtext(kExpire) + shownDate(date), kWordBreak);
 
     setDisplay(kSymbolText, symbolText);
     setDisplay(kKindText, narrow(kind));

@@ -58,7 +58,7 @@ constexpr KtTextRow kStockTexts[] = {
     {u"Sell", u"卖", u"賣"},
     {u"This commodity can\u2019t be traded", u"此商品不可交易", u"此商品不可交易"},
     {u"Please log in", u"请先登录!", u"請先登錄!"},
-    {u"PENDING TRADE SELL", u"现冲卖", u"現沖賣"},
+    {u"Day-Trade Sell", u"现冲卖", u"現沖賣"},
     {u"Day-trade buying of stocks is not supported", u"不支援现股当冲买进", u"不支援現股當沖買進"},
     {u"Futures/Options", u"买进:价位递减，卖出:价位递增", u"買進:價位遞減，賣出:價位遞增"},
 };

@@ -64,7 +64,7 @@ constexpr KtTextRow kUiTexts[] = {
     {u"Trail Liquidate", u"移动出清", u"移動出清"}, // 48
     {u"Trail Flatten", u"移动平仓", u"移動平倉"}, // 49
     {u"Stocks ", u"现股", u"現股"}, // 50
-    {u"PENDING TRADE SELL", u"现冲卖", u"現沖賣"}, // 51
+    {u"Day-Trade Sell", u"现冲卖", u"現沖賣"}, // 51
     {u"The price-grab strategy does not order emerging-market stocks!", u"抢价策略不提供兴柜商品下单！", u"搶價策略不提供興櫃商品下單！"}, // 52
     {u"Trade Kind", u"仓别", u"倉別"}, // 53
     {u"Cash", u"现股", u"現股"}, // 54

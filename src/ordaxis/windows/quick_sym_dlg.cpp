@@ -71,6 +71,12 @@ QTreeWidget* makeList(QWidget* parent, int id, const QString& code, const QStrin
     return list;
 }
 
+// A caption in the interface's language (traditional, simplified, English).
+QString caption(const char16_t* traditional, const char16_t* simplified, const char16_t* english)
+{
+    return dialogCaption(QString::fromUtf16(traditional), QString::fromUtf16(simplified), QString::fromUtf16(english));
+}
+
 QPushButton* makeButton(QWidget* parent, int id, const QString& text, const QString& tip = {})
 {
     auto* button = new QPushButton(text, parent);
@@ -140,28 +146,28 @@ void CSetQuickSym::buildLayout(int templateId)
     platform::setDlgCtrlId(groupName_, IDC_GROUP_NAME);
     groupName_->hide();
     renameButton_ = makeButton(this, IDC_RENAME, q(texts_.GetText(7)), q(texts_.GetText(5)));
-    QPushButton* add = makeButton(this, IDC_ADD, QStringLiteral("加入"), q(texts_.GetText(12)));
-    QPushButton* remove = makeButton(this, IDC_DELETE, QStringLiteral("刪除"), q(texts_.GetText(13)));
-    QPushButton* removeAll = makeButton(this, IDC_DELETE_ALL, QStringLiteral("全刪"));
-    QPushButton* up = makeButton(this, IDC_UP, QStringLiteral("上移"), q(texts_.GetText(14)));
-    QPushButton* down = makeButton(this, IDC_DOWN, QStringLiteral("下移"), q(texts_.GetText(15)));
-    QPushButton* hiddenOk = makeButton(this, IDC_HIDDEN_OK, QStringLiteral("確定"));
+    QPushButton* add = makeButton(this, IDC_ADD, caption(u"加入", u"加入", u"Add"), q(texts_.GetText(12)));
+    QPushButton* remove = makeButton(this, IDC_DELETE, caption(u"刪除", u"删除", u"Delete"), q(texts_.GetText(13)));
+    QPushButton* removeAll = makeButton(this, IDC_DELETE_ALL, caption(u"全刪", u"全删", u"Delete All"));
+    QPushButton* up = makeButton(this, IDC_UP, caption(u"上移", u"上移", u"Up"), q(texts_.GetText(14)));
+    QPushButton* down = makeButton(this, IDC_DOWN, caption(u"下移", u"下移", u"Down"), q(texts_.GetText(15)));
+    QPushButton* hiddenOk = makeButton(this, IDC_HIDDEN_OK, caption(u"確定", u"确定", u"OK"));
     hiddenOk->hide();
 
     auto* searchColumn = new QVBoxLayout;
-    searchColumn->addWidget(new QLabel(QStringLiteral("名稱/代碼"), this));
+    searchColumn->addWidget(new QLabel(caption(u"名稱/代碼", u"名称/代码", u"Name/Code"), this));
     searchColumn->addWidget(search_);
-    searchColumn->addWidget(new QLabel(QStringLiteral("商品分類"), this));
+    searchColumn->addWidget(new QLabel(caption(u"商品分類", u"商品分类", u"Classes"), this));
     searchColumn->addWidget(classes_, 1);
     auto* listColumn = new QVBoxLayout;
-    listColumn->addWidget(new QLabel(QStringLiteral("商品列表"), this));
+    listColumn->addWidget(new QLabel(caption(u"商品列表", u"商品列表", u"Commodities"), this));
     listColumn->addWidget(symbols_, 1);
     auto* buttons = new QVBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {add, remove, removeAll, up, down})
         buttons->addWidget(b);
     buttons->addStretch();
-    auto* box = new QGroupBox(QStringLiteral("快捷商品"), this);
+    auto* box = new QGroupBox(caption(u"快捷商品", u"快捷商品", u"Quick Commodities"), this);
     auto* groupRow = new QHBoxLayout;
     groupRow->addWidget(groups_, 1);
     groupRow->addWidget(groupName_, 1);

@@ -5,24 +5,38 @@
 // change, order detail, column editor, the order confirmations).
 #include "ways_in_fixture.h"
 
+#include "basic/controls/wn_button.h"
 #include "basic/ktregistry.h"
 #include "ordaxis/accounts/dlg_money_query.h"
 #include "ordaxis/core/com_order.h"
 #include "ordaxis/core/order_send.h"
 #include "ordaxis/core/trade_kernel.h"
+#include "ordaxis/grid/dlg_nine_check_bond.h"
+#include "ordaxis/grid/dlg_nine_check_choice.h"
+#include "ordaxis/grid/dlg_nine_check_futures.h"
+#include "ordaxis/grid/grid_ids.h"
 #include "ordaxis/grid/ok_code_dlg.h"
 #include "ordaxis/order-entry/confirmation_form.h"
+#include "ordaxis/foreign/dlg_foreign_order.h"
+#include "ordaxis/order-entry/bar_messages.h"
 #include "ordaxis/order-entry/dlg_quick_order.h"
+#include "ordaxis/order-entry/dlg_simple_order.h"
+#include "ordaxis/order-entry/dlg_sym_info.h"
+#include "ordaxis/order-entry/quick_records.h"
 #include "ordaxis/order-report/order_report_dlg.h"
+#include "ordaxis/strategy/dlg_strategy_price.h"
 #include "platform/codepage.h"
 #include "tessel/frame/menu_table.h"
 #include "tessel/shell/frame_commands.h"
 #include "universe.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTest>
 
 #include <algorithm>
@@ -214,6 +228,143 @@ protected:
         advance(300);
     }
 
+    // The strategy window on the future, with a touch strategy on its ladder, and every dialog its
+    // buttons open.
+    void strategyDialogs(CaptionWalk& walk)
+    {
+        std::int64_t handle = 0;
+        orders().DlgStrategyOrder(&handle);
+        ASSERT_FALSE(orders().strategyWindows().empty());
+        auto* w = dynamic_cast<ordaxis::CDlgStrategyPrice*>(orders().strategyWindows().back().get());
+        ASSERT_NE(w, nullptr);
+        w->resize(1100, 820);
+        w->show();
+        openAndLook(walk, "strategy-symbols", [w, this] {
+            QLineEdit* typed = w->commodityBox()->lineEdit();
+            typed->setText(QString::fromLatin1(future));
+            emit typed->textEdited(typed->text());
+        });
+        // The future's row of the list under the box is taken, as a click on it takes it.
+        if (!w->commodity() || w->commodity()->Symbol != QString::fromLatin1(future).toStdU16String()) {
+            QTreeWidget* list = w->symbolList()->list();
+            for (int r = 0; r < list->topLevelItemCount(); ++r)
+                if (list->topLevelItem(r)->text(0) == QString::fromLatin1(future))
+                    list->setCurrentItem(list->topLevelItem(r));
+            platform::sendMessage(w->messageWindow(), ordaxis::WM_SYM_PICKED);
+        }
+        const auto lastRow = [w] { return w->ladder().RowOfText(w->ladder().lastPriceText()); };
+        if (pump([&] { return lastRow() > 2 && lastRow() + 2 < w->ladder().rowCount(); })) {
+            w->OnKindRadio(1);   // touch
+            const int last = lastRow();
+            w->OnLadderClick(last - 2, ordaxis::StrategyLadder::kBuyStrategies);
+            w->OnLadderClick(last + 2, ordaxis::StrategyLadder::kSellStrategies);
+            advance(200);
+        }
+        walk.look(*w, "strategy-ladder");
+        const ordaxis::StrategyControls& c = w->controls();
+        for (const auto& [name, button] : {std::pair{"quick-symbols", c.quickSetup}, {"log", c.logViewer}, {"holdings", c.holdings},
+                                           {"help", c.help}, {"tree", c.treePick}, {"quick-order", c.quickOrder},
+                                           {"quantities", c.setQuantities}, {"trailing-close", c.trailingClose}})
+            if (button && button->isVisible() && button->isEnabled())
+                openAndLook(walk, std::string("strategy-") + name, [button = button] { button->click(); });
+        w->DeleteAllStrategies();
+        w->hide();
+    }
+
+    // The grid order window's pickers: the symbol list under a typed code, the class tree, the
+    // bid/ask price pop-up of an entered commodity; then the options tab's multi-leg kinds.
+    void gridPickers(CaptionWalk& walk)
+    {
+        std::int64_t handle = 0;
+        orders().DlgNOrder(0, &handle);
+        auto* grid = dynamic_cast<ordaxis::grid::COkCodeDlg*>(orders().gridWindow());
+        ASSERT_NE(grid, nullptr);
+        grid->show();
+        const auto type = [grid](ordaxis::grid::NineCheckPanel& panel, const QByteArray& code) {
+            grid->typedSymbol = true;
+            panel.edit(ordaxis::grid::IDC_SYMBOL)->setText(QString::fromLatin1(code));
+        };
+        grid->OnSecuritiesTab();
+        ordaxis::grid::NineCheckPanel& bond = *grid->securitiesPanel();
+        // The start of the code lists its matches; the whole code is then taken.
+        openAndLook(walk, "grid-symbols", [&] { type(bond, stock.left(stock.size() - 1)); });
+        type(bond, stock);
+        advance(300);
+        if (grid->symbolList()->isVisible())
+            platform::sendMessage(grid->messageWindow(), ordaxis::grid::WM_SYM_PICKED);
+        ASSERT_TRUE(pump([&bond] { return bond.symbol.hInfo != 0; }));
+        openAndLook(walk, "grid-bid-ask", [grid] { grid->OnBidAsk(); });
+        openAndLook(walk, "grid-tree", [&bond] { bond.button(ordaxis::grid::IDC_PICK)->click(); });
+        grid->OnOptionsTab();
+        ordaxis::grid::CDlgNineCheckChoice& options = *grid->optionsPanel();
+        options.button(ordaxis::grid::CDlgNineCheckChoice::IDC_COMBO)->click();
+        advance(100);
+        walk.look(*grid, "grid-multi-leg");
+        openAndLook(walk, "grid-options-tree", [&options] { options.button(ordaxis::grid::IDC_PICK)->click(); });
+        grid->hide();
+    }
+
+    // The simple order window on each market, with its symbol picker, and on the stock and the
+    // future (as a quote window hands them over) the price list its "Q" button opens.
+    void simpleOrderPickers(CaptionWalk& walk)
+    {
+        openAndLook(walk, "simple", [this] { orders().DlgSOrder(); });
+        auto* simple = dynamic_cast<ordaxis::DlgSimpleOrder*>(orders().simpleOrderWindow());
+        ASSERT_NE(simple, nullptr);
+        simple->show();
+        const std::pair<QByteArray, std::uint16_t> commodities[] = {{stock, 1}, {future, futureExch.first}, {{}, 0}};
+        for (int market = 0; market < simple->marketList()->count() && market < 3; ++market) {
+            simple->marketList()->setCurrentIndex(market);
+            emit simple->marketList()->activated(market);
+            advance(100);
+            const std::string name = "simple-" + std::to_string(market);
+            openAndLook(walk, name + "-tree", [simple] { platform::sendMessage(simple->messageWindow(), ordaxis::WM_BAR_SYMTREE); });
+            if (const auto& [code, exch] = commodities[market]; !code.isEmpty()) {
+                struct {
+                    std::int64_t hInfo;
+                    std::int32_t window;
+                } change{frame->quote()->GetHInfo(exch, 0xFFFF, QString::fromLatin1(code).toStdU16String(), nullptr),
+                         static_cast<std::int32_t>(platform::handleToInt(simple->messageWindow()))};
+                platform::BusEvent e{platform::BUS_SYMBOLCHANGE, sizeof change, &change};
+                platform::sendMessage(simple->messageWindow(), platform::WM_BUSEVENT, 0,
+                                      static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&e)));
+                advance(300);
+                openAndLook(walk, name + "-q", [simple] { platform::sendMessage(simple->messageWindow(), ordaxis::WM_BAR_DETAIL); });
+            }
+            walk.look(*simple, name);
+        }
+        simple->hide();
+    }
+
+    // The foreign ticket's report and position lists, and the confirmation of an order for the
+    // first contract of its class tree.
+    void foreignTicketDialogs(CaptionWalk& walk)
+    {
+        std::int64_t handle = 0;
+        orders().DlgForeign(&handle);
+        auto* ticket = dynamic_cast<ordaxis::DlgForeignOrder*>(orders().foreignTicket());
+        ASSERT_NE(ticket, nullptr);
+        ticket->show();
+        for (const auto& [name, id] : {std::pair{"reports", ordaxis::DlgForeignOrder::IDC_REPORTS},
+                                       {"positions", ordaxis::DlgForeignOrder::IDC_POSITIONS}})
+            openAndLook(walk, std::string("foreign-") + name, [ticket, id = id] { ticket->OnImmediate(id); });
+        QTreeWidgetItem* leaf = ticket->classTree()->topLevelItemCount() ? ticket->classTree()->topLevelItem(0) : nullptr;
+        while (leaf && leaf->childCount())
+            leaf = leaf->child(0);
+        ASSERT_NE(leaf, nullptr);
+        ticket->classTree()->setCurrentItem(leaf);
+        ASSERT_TRUE(pump([ticket] { return !ticket->classCommodities().empty() && ticket->symbolList()->topLevelItemCount() > 0; }));
+        ticket->chooseListRow(0);
+        pump([ticket] {
+            const QString buy = ticket->edit(ordaxis::DlgForeignOrder::IDC_BUY_PRICE)->text();
+            return !buy.isEmpty() && buy != QLatin1String("--");
+        });
+        ticket->takePrice(ordaxis::DlgForeignOrder::IDC_TAKE_BUY);
+        ticket->edit(ordaxis::DlgForeignOrder::IDC_QUANTITY)->setText(QStringLiteral("1"));
+        openAndLook(walk, "foreign-confirm", [ticket] { ticket->OnSend(); });
+        ticket->hide();
+    }
+
     // The second screen layout of the demo, with the grid order pane and the order report pane.
     void secondLayout(CaptionWalk& walk)
     {
@@ -227,7 +378,23 @@ protected:
     }
 };
 
+// The market in session, so that the ladders and price lists have prices to show.
+class WalkTradingDialogsTest : public WalkTradingTest {
+protected:
+    QStringList simArguments() const override { return {"--stocks", "40", "--market-day", "--session"}; }
+};
+
 } // namespace
+
+TEST_F(WalkTradingDialogsTest, TheStrategyGridAndSimpleOrderDialogsAndPickersShowTheirCaptionsWholeInOneLanguage)
+{
+    walkEveryLanguage([this](CaptionWalk& walk) {
+        confirmationsThenOrders(walk);
+        strategyDialogs(walk);
+        gridPickers(walk);
+        simpleOrderPickers(walk);
+    });
+}
 
 TEST_F(WalkTradingTest, EveryTradingWindowAndItsDialogsShowTheirCaptionsWholeInOneLanguage)
 {
@@ -264,5 +431,6 @@ TEST_F(WalkTradingTest, TheForeignTicketAndLadderShowTheirCaptionsWholeInOneLang
             ASSERT_NE(item, nullptr) << id;
             openAndLook(walk, std::to_string(id), [item] { item->trigger(); });
         }
+        foreignTicketDialogs(walk);
     });
 }

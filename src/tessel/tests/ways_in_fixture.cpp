@@ -54,6 +54,8 @@ void CaptionWalk::look(QWidget& w, const std::string& opener)
     const std::string where = opener + " " + typeid(w).name();
     for (const std::string& c : captioncheck::cutCaptions(w))
         cut.push_back(where + ": " + c);
+    for (const std::string& c : captioncheck::cutChoices(w))
+        cut.push_back(where + ": " + c);
     if (english())
         for (const std::string& c : captioncheck::chineseCaptions(w, data))
             chinese.push_back(where + ": " + c);

@@ -81,8 +81,8 @@ protected:
     void openAndLook(CaptionWalk& walk, const std::string& opener, const std::function<void()>& open);
     // In English and both Chinese interfaces, each a fresh start logged in to quotes and trading
     // with the toolbars' pictures installed beside the program: runs each(walk), then fails on a
-    // caption its control cuts, on Chinese in the English interface, and on a control one
-    // language leaves without the caption another gives it.
+    // caption its control cuts (a closed list's chosen item too), on Chinese in the English
+    // interface, and on a control one language leaves without the caption another gives it.
     void walkEveryLanguage(const std::function<void(CaptionWalk&)>& each);
 
     std::unique_ptr<ordersim::OrderSimServer> orderSim;

@@ -11,6 +11,8 @@
 #include "basic/controls/kt_listctrl.h"
 #include "basic/ktregistry.h"
 
+#include <QLabel>
+
 using namespace ordaxis;
 using namespace ordertest;
 
@@ -59,6 +61,13 @@ TEST_F(ReportDetailLive, AnOrderFilledInTwoPartsShowsItsFillWithBothPartsUnderIt
     EXPECT_EQ(detail.labelText(Dlg_ReportDetail::IDC_FILL_CAPTION), QString::fromUtf16(u"成交明細(1筆)"));
     detail.resize(900, 420);
     detail.show();
+    // The server sent no message with the order: no line for it, the cancelled count right under
+    // the order list.
+    const QLabel* message = detail.findChild<QLabel*>(QString::number(Dlg_ReportDetail::IDC_MESSAGE));
+    const QLabel* cancelled = detail.findChild<QLabel*>(QString::number(Dlg_ReportDetail::IDC_CANCELLED));
+    ASSERT_TRUE(message && cancelled);
+    EXPECT_FALSE(message->isVisible()) << message->text().toStdString();
+    EXPECT_EQ(cancelled->y(), detail.orders().geometry().bottom() + 1);
     shoot(&detail, "report_detail_partly_filled.png");
 }
 
