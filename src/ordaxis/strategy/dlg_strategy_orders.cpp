@@ -217,7 +217,7 @@ int CDlgStrategyPrice::layoutOrderControls(int top, int right)
         ui_.sendLimit->setGeometry(left + 78, y, 90, h);
         ui_.sendOffset->setGeometry(left + 5, y + h, 190, h);
         ui_.tickOffset->setGeometry(left + 200, y + h, 44, h - 2);
-        ui_.ticksCaption->setGeometry(left + 248, y + h, 20, h);
+        ui_.ticksCaption->setGeometry(left + 248, y + h, std::max(20, ui_.ticksCaption->sizeHint().width()), h);
         ui_.trailingClose->setGeometry(right - 105, y, 100, h + 2);
         top += 2 * h + 16;
     }

@@ -25,6 +25,7 @@
 #include "ordaxis/order-entry/quick_records.h"
 #include "ordaxis/order-report/order_report_dlg.h"
 #include "ordaxis/strategy/dlg_strategy_price.h"
+#include "platform/chinese.h"
 #include "platform/codepage.h"
 #include "tessel/frame/menu_table.h"
 #include "tessel/shell/frame_commands.h"
@@ -121,8 +122,11 @@ protected:
     void confirmationsThenOrders(CaptionWalk& walk)
     {
         QStringList shown;
-        for (const QByteArray& name : names)
-            shown << QString::fromStdU16String(platform::toWide(name.toStdString(), 950));
+        // In both scripts: the English interface shows a name as the data centre gives it.
+        for (const QByteArray& name : names) {
+            const std::u16string traditional = platform::toWide(name.toStdString(), 950);
+            shown << QString::fromStdU16String(traditional) << QString::fromStdU16String(platform::toSimplifiedChinese(traditional));
+        }
         walk.data = [shown](const QString& text) {
             return std::any_of(shown.begin(), shown.end(), [&](const QString& name) { return text.contains(name); });
         };
@@ -244,14 +248,19 @@ protected:
             typed->setText(QString::fromLatin1(future));
             emit typed->textEdited(typed->text());
         });
-        // The future's row of the list under the box is taken, as a click on it takes it.
-        if (!w->commodity() || w->commodity()->Symbol != QString::fromLatin1(future).toStdU16String()) {
-            QTreeWidget* list = w->symbolList()->list();
-            for (int r = 0; r < list->topLevelItemCount(); ++r)
-                if (list->topLevelItem(r)->text(0) == QString::fromLatin1(future))
-                    list->setCurrentItem(list->topLevelItem(r));
-            platform::sendMessage(w->messageWindow(), ordaxis::WM_SYM_PICKED);
-        }
+        // The future with the futures account, as its quick-symbol button picks it; the window
+        // reads itself inside the session (the demo opens its futures on a trading day of its own).
+        for (int i = 0; i < w->accountBox()->count(); ++i)
+            if (reinterpret_cast<const ordaxis::tagSETACCOUNTEVENT*>(w->accountBox()->itemData(i).value<quintptr>())->AccountType == 'F')
+                w->OnAccountChange(i);
+        ordaxis::_KT_SYMINFO entry;
+        entry.Symbol = QString::fromLatin1(future).toStdU16String();
+        entry.Exch = futureExch.first;
+        entry.sExch = futureExch.second;
+        entry.hInfo = frame->quote()->GetHInfo(entry.Exch, 0xFFFF, entry.Symbol, nullptr);
+        w->ChangeCommodity(entry);
+        w->setSessionReader([] { return true; });
+        w->OnTimer();
         const auto lastRow = [w] { return w->ladder().RowOfText(w->ladder().lastPriceText()); };
         if (pump([&] { return lastRow() > 2 && lastRow() + 2 < w->ladder().rowCount(); })) {
             w->OnKindRadio(1);   // touch
