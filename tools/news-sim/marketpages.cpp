@@ -1,5 +1,7 @@
 #include "marketpages.h"
 
+#include "pagelanguage.h"
+
 #include "platform/codepage.h"
 
 #include <QUrlQuery>
@@ -13,16 +15,24 @@ namespace {
 
 struct Page {
     const char* path;
-    const char* name;
+    PageWords name;
 };
+// The names the program's menus and toolbar give the same pages.
 constexpr Page kPages[] = {
-    {"/news/index.phtml", "News index"},          {"/market/opinion.phtml", "Brokers' opinions"},
-    {"/market/consultant.phtml", "Consultants"},   {"/market/sectors.phtml", "Sector distribution"},
-    {"/rank/list.phtml", "Ranking"},               {"/market/global.phtml", "Global indices"},
-    {"/market/overview.phtml", "Market overview"}, {"/rss/list.phtml", "RSS headlines"},
-    {"/invest/report.phtml", "Investment report"}, {"/screen/indicator.phtml", "Indicator screening"},
-    {"/screen/financial.phtml", "Financial query"}, {"/screen/risk.phtml", "Risk review"},
+    {"/news/index.phtml", {"News index", u"新闻首页", u"新聞首頁"}},
+    {"/market/opinion.phtml", {"Brokers' opinions", u"券商观点", u"券商觀點"}},
+    {"/market/consultant.phtml", {"Consultants", u"投顾", u"投顧"}},
+    {"/market/sectors.phtml", {"Sector distribution", u"类股分布", u"類股分佈"}},
+    {"/rank/list.phtml", {"Ranking", u"排行", u"排行"}},
+    {"/market/global.phtml", {"Global indices", u"国际指数", u"國際指數"}},
+    {"/market/overview.phtml", {"Market overview", u"大盘概况", u"大盤概況"}},
+    {"/rss/list.phtml", {"RSS headlines", u"头条新闻(RSS)", u"頭條新聞(RSS)"}},
+    {"/invest/report.phtml", {"Investment report", u"投资情报", u"投資情報"}},
+    {"/screen/indicator.phtml", {"Indicator screening", u"指标选股", u"指標選股"}},
+    {"/screen/financial.phtml", {"Financial query", u"财务选股", u"財務選股"}},
+    {"/screen/risk.phtml", {"Risk review", u"风险回顾", u"風險回顧"}},
 };
+constexpr PageWords kCode{"Code", u"代码", u"代碼"}, kName{"Name", u"名称", u"名稱"};
 constexpr char kRanking[] = "/rank/list.phtml";
 constexpr int kRankRows = 10;
 
@@ -56,7 +66,8 @@ QString MarketPages::body(const QByteArray& path, const QUrlQuery& query) const
     const Page* page = pageOf(path);
     if (!page)
         return QString();
-    QString html = QStringLiteral("<h2>%1</h2>").arg(QLatin1String(page->name));
+    const QString lang = query.queryItemValue(QStringLiteral("lang"), QUrl::FullyDecoded).trimmed();
+    QString html = QStringLiteral("<h2>%1</h2>").arg(inLanguage(lang, page->name).toHtmlEscaped());
     if (path != kRanking)
         return html;
     // A ranking lists the same stocks in an order of its own type, the same every time.
@@ -64,7 +75,7 @@ QString MarketPages::body(const QByteArray& path, const QUrlQuery& query) const
     QList<Stock> rows = stocks_;
     const std::size_t turn = qHash(type) % std::size_t(std::max<qsizetype>(rows.size(), 1));
     std::rotate(rows.begin(), rows.begin() + qsizetype(turn), rows.end());
-    html += QStringLiteral("<table><tr><th>#</th><th>Code</th><th>Name</th></tr>");
+    html += QStringLiteral("<table><tr><th>#</th><th>%1</th><th>%2</th></tr>").arg(inLanguage(lang, kCode), inLanguage(lang, kName));
     for (qsizetype i = 0; i < rows.size(); ++i)
         html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
                     .arg(i + 1)

@@ -4,7 +4,8 @@
 // overview, two RSS groups, ten investment reports and the three screening pages. They are
 // served like the company pages (titled by path and query, in the colours of their background
 // word); this part adds what each page shows: its name and, for a ranking, the demo market's
-// first stocks in an order of the ranking's own.
+// first stocks in an order of the ranking's own, in the language the request asks for (lang=cn
+// or tw, else English).
 
 #include "universe.h"
 

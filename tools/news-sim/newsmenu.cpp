@@ -1,5 +1,7 @@
 #include "newsmenu.h"
 
+#include "pagelanguage.h"
+
 #include <QDate>
 #include <QList>
 #include <QRegularExpression>
@@ -34,15 +36,6 @@ const char* const kVideos[] = {
     "Morning market briefing", "Reading the K chart in five minutes", "Margin trading explained",
     "This week's strongest sectors", "Futures basics for beginners", "Dividend season guide",
 };
-
-QString headingOf(const QString& lang, const char* english, const char16_t* simplified, const char16_t* traditional)
-{
-    if (lang == QLatin1String("cn"))
-        return QString::fromUtf16(simplified);
-    if (lang == QLatin1String("tw"))
-        return QString::fromUtf16(traditional);
-    return QLatin1String(english);
-}
 
 QString page(const QString& title, const QString& body)
 {
@@ -124,7 +117,7 @@ NewsResponse newsMenuPage(const NewsPages& pages, const QByteArray& method, cons
         if (company.isEmpty() || software.isEmpty())
             return {400, "Bad Request", "compid and softn are needed\n", false};
         const QString about = company + QLatin1Char('/') + software;
-        const QString heading = headingOf(lang, "Announcements", u"公告", u"公告") + QStringLiteral(" - ") + about;
+        const QString heading = inLanguage(lang, {"Announcements", u"公告", u"公告"}) + QStringLiteral(" - ") + about;
         return answerWith(method, page(heading, menuBody(heading, about, kAnnouncements, baseOf(head, localPort))));
     }
     if (path == kStockNews) {
@@ -133,7 +126,7 @@ NewsResponse newsMenuPage(const NewsPages& pages, const QByteArray& method, cons
             return {400, "Bad Request", "sno is needed\n", false};
         const QString name = pages.nameOfCode(code.toLatin1());
         const QString about = name.isEmpty() ? code : code + QLatin1Char(' ') + name;
-        const QString heading = headingOf(lang, "Stock news", u"个股新闻", u"個股新聞") + QStringLiteral(" - ") + about;
+        const QString heading = inLanguage(lang, {"Stock news", u"个股新闻", u"個股新聞"}) + QStringLiteral(" - ") + about;
         return answerWith(method, page(heading, menuBody(heading, about, kStockSubjects, baseOf(head, localPort))));
     }
     if (path == kArticle) {

@@ -2,6 +2,7 @@
 
 #include "accountpage.h"
 #include "chartfeed.h"
+#include "pagelanguage.h"
 #include "selectionpages.h"
 
 #include "platform/codepage.h"
@@ -30,15 +31,6 @@ Colours coloursOf(const QString& word)
     if (word == QLatin1String("black"))
         return {"#000000", "#ffffff", "#404040"};
     return {"#ffffff", "#000000", "#c0c0c0"};
-}
-
-QString headingOf(const QString& lang)
-{
-    if (lang == QLatin1String("cn"))
-        return QStringLiteral("相关文件");
-    if (lang == QLatin1String("tw"))
-        return QStringLiteral("相關文件");
-    return QStringLiteral("Related files");
 }
 
 const char* const kSubjects[] = {
@@ -75,7 +67,9 @@ NewsResponse NewsPages::infoPage(const QByteArray& method, const QByteArray& pat
     const Colours colours = coloursOf(items.queryItemValue(QStringLiteral("bgcolor")).trimmed());
     const QString title = QString::fromUtf8(path) + QLatin1Char('?') + QUrl::fromPercentEncoding(query);
     const quotesim::USymbol* symbol = byCode_.value(code.toLatin1(), nullptr);
-    const QString about = symbol ? code + QLatin1Char(' ') + nameOf(*symbol) : code.isEmpty() ? QStringLiteral("Market") : code;
+    const QString about = symbol           ? code + QLatin1Char(' ') + nameOf(*symbol)
+                          : code.isEmpty() ? inLanguage(items.queryItemValue(QStringLiteral("lang")).trimmed(), {"Market", u"大盘", u"大盤"})
+                                           : code;
     const QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title>"
                                         "<style>body{margin:8px;font:13px sans-serif;background:%2;color:%3}"
                                         "h1{font-size:16px;margin:0 0 6px;border-bottom:1px solid %4}</style></head>"
@@ -125,7 +119,7 @@ NewsResponse NewsPages::answer(const QByteArray& method, const QByteArray& targe
     const QUrlQuery query(QString::fromUtf8(mark < 0 ? QByteArray() : target.mid(mark + 1)));
     const QString code = query.queryItemValue(QStringLiteral("sno"), QUrl::FullyDecoded).trimmed();
     const Colours colours = coloursOf(query.queryItemValue(QStringLiteral("bgcolor")).trimmed());
-    const QString heading = headingOf(query.queryItemValue(QStringLiteral("lang")).trimmed());
+    const QString heading = inLanguage(query.queryItemValue(QStringLiteral("lang")).trimmed(), {"Related files", u"相关文件", u"相關文件"});
 
     const quotesim::USymbol* symbol = byCode_.value(code.toLatin1(), nullptr);
     const QString title = symbol ? code + QLatin1Char(' ') + nameOf(*symbol) : code;

@@ -16,20 +16,20 @@ namespace plotrix {
 Dlg_DefSkinEdit::Dlg_DefSkinEdit(QWidget* parent)
     : QDialog(parent), colorList_(new KtColList(this)), fontList_(new QListWidget(this))
 {
-    setWindowTitle(QStringLiteral("Dialog"));
+    setWindowTitle(SkinCaption(kSkinTitle));
     colorList_->setObjectName(QStringLiteral("218"));
     fontList_->setObjectName(QStringLiteral("217"));
     const auto button = [this](int id, const QString& text, std::function<void()> slot) {
         return SkinButton(this, id, text, std::move(slot));
     };
-    auto* edit = new QGroupBox(QStringLiteral("Edit"), this);
+    auto* edit = new QGroupBox(SkinCaption(kSkinEdit), this);
     auto* grid = new QGridLayout(edit);
-    grid->addWidget(new QLabel(QStringLiteral("Font"), this), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Color"), this), 0, 1);
+    grid->addWidget(new QLabel(SkinCaption(kSkinFont), this), 0, 0);
+    grid->addWidget(new QLabel(SkinCaption(kSkinColour), this), 0, 1);
     grid->addWidget(fontList_, 1, 0);
     grid->addWidget(colorList_, 1, 1);
-    grid->addWidget(button(221, QStringLiteral("Change"), [this] { ChangeFont(); }), 2, 0);
-    grid->addWidget(button(220, QStringLiteral("Change"), [this] { ChangeColor(); }), 2, 1);
+    grid->addWidget(button(221, SkinCaption(kSkinChange), [this] { ChangeFont(); }), 2, 0);
+    grid->addWidget(button(220, SkinCaption(kSkinChange), [this] { ChangeColor(); }), 2, 1);
     auto* box = new QVBoxLayout(this);
     box->addWidget(edit, 1);
     box->addLayout(SkinOkCancelRow(this));
@@ -49,11 +49,12 @@ void Dlg_DefSkinEdit::SetColorList(const std::vector<platform::COLORREF>& colors
 void Dlg_DefSkinEdit::SetFontList(const std::vector<platform::LOGFONTW>& fonts)
 {
     fonts_ = fonts;
-    fillFonts(QStringLiteral("%1:%2"));
+    fillFonts();
 }
 
-void Dlg_DefSkinEdit::fillFonts(const QString& format)
+void Dlg_DefSkinEdit::fillFonts()
 {
+    const QString format = SkinCaption(kSkinFontRow);
     fontList_->clear();
     for (const platform::LOGFONTW& lf : fonts_)
         fontList_->addItem(format.arg(platform::faceNameOf(lf)).arg(lf.lfHeight));
@@ -82,7 +83,7 @@ void Dlg_DefSkinEdit::ChangeFont()
     if (!choosers.font(this, lf))
         return;
     fonts_[size_t(i)] = lf;
-    fillFonts(QStringLiteral("Name:%1Height:%2"));
+    fillFonts();
     fontList_->setCurrentRow(i);
 }
 

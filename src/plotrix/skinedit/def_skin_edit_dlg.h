@@ -38,7 +38,8 @@ public:
     SkinChoosers choosers;
 
 private:
-    void fillFonts(const QString& format);
+    // One row per font, face and height, in the interface's language.
+    void fillFonts();
 
     std::vector<platform::COLORREF> colors_;
     std::vector<platform::LOGFONTW> fonts_;

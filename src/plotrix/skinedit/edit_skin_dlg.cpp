@@ -1,6 +1,5 @@
 #include "plotrix/skinedit/edit_skin_dlg.h"
 
-#include "basic/qtext.h"
 #include "plotrix/skinedit/input_dlg.h"
 #include "plotrix/skinedit/skin_dialog_parts.h"
 #include "plotrix/quotelist/quotelist_engine.h"
@@ -25,31 +24,29 @@ namespace plotrix {
 
 namespace {
 
-enum Text { kSelectFirst = 0, kNameTaken, kSaved, kFontText, kBadName };
+enum Text { kSelectFirst = 0, kNameTaken, kSaved, kBadName };
 
 // The list is busy only while it draws a row on this thread; a wait longer than this means
 // something is stuck, and the edit is not applied.
 constexpr int kBusyWaitMs = 2000;
-
-using basic::q;
 
 } // namespace
 
 EditSkinDlg::EditSkinDlg(QWidget* parent)
     : QDialog(parent), skinFolder(QString::fromStdString(platform::programFolder()).toStdU16String()),
       fonts_(new QListWidget(this)), base_(new KtColList(this)), pairs_(new KtColList(this)),
-      saveAs_(new QPushButton(QStringLiteral("另存为..."), this))
+      saveAs_(new QPushButton(SkinCaption(kSkinSaveAs), this))
 {
     KtFillTexts(texts_, {
-        {u"You have to select the column", u"请先选择上方任意一行，否则将无法更改!", u"請先選擇上方任意一行，否則將無法更改!"},
-        {u"This name already exsit, please change another one", u"命名冲突:\n该皮肤已经存在,请更改名称!",
+        {u"Select a row above first: nothing can be changed without one.", u"请先选择上方任意一行，否则将无法更改!",
+         u"請先選擇上方任意一行，否則將無法更改!"},
+        {u"A skin of this name already exists: please choose another name.", u"命名冲突:\n该皮肤已经存在,请更改名称!",
          u"命名衝突:\n該皮膚已經存在,請更改名稱!"},
-        {u"Lay out saved", u"皮肤保存成功!", u"皮膚保存成功!"},
-        {u"Name:%s Hight:%d", u"名称:%s 高度:%d", u"名稱:%s 高度:%d"},
+        {u"Skin saved.", u"皮肤保存成功!", u"皮膚保存成功!"},
         {u"A skin name is a plain file name: no / or \\, no .. and no control characters.",
          u"皮肤名称只能是普通文件名：不能含 /、\\、.. 或控制字符。", u"皮膚名稱只能是普通檔名：不能含 /、\\、.. 或控制字元。"},
     });
-    setWindowTitle(QStringLiteral("皮肤编辑器"));
+    setWindowTitle(SkinCaption(kSkinTitle));
     fonts_->setObjectName(QStringLiteral("203"));
     base_->setObjectName(QStringLiteral("202"));
     pairs_->setObjectName(QStringLiteral("201"));
@@ -67,13 +64,13 @@ EditSkinDlg::EditSkinDlg(QWidget* parent)
         box->addLayout(row);
         return box;
     };
-    auto* group = new QGroupBox(QStringLiteral("列表"), this);
+    auto* group = new QGroupBox(SkinCaption(kSkinLists), this);
     auto* lists = new QHBoxLayout(group);
-    lists->addLayout(column(QStringLiteral("字体"), fonts_, {button(205, QStringLiteral("更改"), [this] { ChangeFont(); })}), 1);
-    lists->addLayout(column(QStringLiteral("基本颜色"), base_, {button(206, QStringLiteral("更改"), [this] { ChangeColor(); })}), 1);
-    lists->addLayout(column(QStringLiteral("过渡颜色"), pairs_,
-                            {button(207, QStringLiteral("更改1"), [this] { ChangePairColor(0); }),
-                             button(208, QStringLiteral("更改2"), [this] { ChangePairColor(1); })}),
+    lists->addLayout(column(SkinCaption(kSkinFont), fonts_, {button(205, SkinCaption(kSkinChange), [this] { ChangeFont(); })}), 1);
+    lists->addLayout(column(SkinCaption(kSkinBaseColours), base_, {button(206, SkinCaption(kSkinChange), [this] { ChangeColor(); })}), 1);
+    lists->addLayout(column(SkinCaption(kSkinPairColours), pairs_,
+                            {button(207, SkinCaption(kSkinChangeFirst), [this] { ChangePairColor(0); }),
+                             button(208, SkinCaption(kSkinChangeSecond), [this] { ChangePairColor(1); })}),
                      2);
     connect(saveAs_, &QPushButton::clicked, this, [this] { SaveAs(); });
     auto* box = new QVBoxLayout(this);
@@ -111,8 +108,7 @@ void EditSkinDlg::fillFonts()
 {
     const int current = fonts_->currentRow();
     fonts_->clear();
-    const QString format = q(texts_.GetText(kFontText)).replace(QStringLiteral("%s"), QStringLiteral("%1")).replace(
-        QStringLiteral("%d"), QStringLiteral("%2"));
+    const QString format = SkinCaption(kSkinFontRow);
     for (const platform::LOGFONTW& lf : engine_->logFonts())
         fonts_->addItem(format.arg(platform::faceNameOf(lf)).arg(lf.lfHeight));
     if (current >= 0 && current < fonts_->count())

@@ -6,7 +6,9 @@
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_register.h"
 #include "penlet/linora_tool.h"
+#include "platform/chinese.h"
 #include "platform/classtable.h"
+#include "platform/codepage.h"
 #include "platform/registry.h"
 #include "tessel/child/view_types.h"
 #include "tessel/compactwin/compact_feature.h"
@@ -19,6 +21,7 @@
 #include "tessel/views/dlg_goods_related.h"
 #include "tessel/views/register_views.h"
 #include "tessel/watchwin/alerts.h"
+#include "universe.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -26,6 +29,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <typeinfo>
@@ -77,6 +81,22 @@ void CaptionWalk::lookAtBox(const platform::MessageBoxCall& box)
     const QString text = QString::fromStdU16String(box.text), caption = QString::fromStdU16String(box.caption);
     if (english() && !(data && data(text)) && (captioncheck::hasHan(text) || captioncheck::hasHan(caption)))
         chinese.push_back("message box \"" + caption.toStdString() + "\": \"" + text.toStdString() + "\"");
+}
+
+bool demoCommodityName(const QString& text)
+{
+    static const std::vector<QString> names = [] {
+        std::set<QString> all;
+        const quotesim::Universe market;
+        for (const quotesim::USymbol& u : market.symbols()) {
+            const std::u16string name = platform::toWide(u.name.toStdString(), 950);
+            for (const std::u16string& form : {name, platform::toSimplifiedChinese(name), platform::toTraditionalChinese(name)})
+                if (captioncheck::hasHan(QString::fromStdU16String(form)))
+                    all.insert(QString::fromStdU16String(form));
+        }
+        return std::vector<QString>(all.begin(), all.end());
+    }();
+    return std::any_of(names.begin(), names.end(), [&](const QString& n) { return text.contains(n); });
 }
 
 std::vector<std::string> missingCaptions(const std::map<std::string, CaptionWalk>& walks)
@@ -144,6 +164,7 @@ void WaysInTest::setTrading(bool on)
 bool WaysInTest::startAssembled()
 {
     features = {WatchLists::make, classTreeBars(), InterfaceWindows::make, Notices::make, InfoWindows::make, CompactWindow::make, Alerts::make};
+    features.insert(features.end(), moreFeatures.begin(), moreFeatures.end());
     if (!startFrame())
         return false;
     docs = QuoteDocuments::attach(*app, *frame);

@@ -51,6 +51,10 @@ struct CaptionWalk {
     std::set<std::pair<const QWidget*, std::string>> seen;
 };
 
+// True for a text that names a commodity of the demo market, in either script: a window's title
+// or a page carries one as data.
+bool demoCommodityName(const QString& text);
+
 // The controls one language leaves without a caption where another language's walk gives the
 // same window's same control one.
 std::vector<std::string> missingCaptions(const std::map<std::string, CaptionWalk>& walks);
@@ -87,4 +91,7 @@ protected:
 
     std::unique_ptr<ordersim::OrderSimServer> orderSim;
     tessel::QuoteDocuments* docs = nullptr;
+    // Features of the program a walk adds to the fixture's (the risk windows of the edition that
+    // has them).
+    std::vector<tessel::FeatureMaker> moreFeatures;
 };

@@ -1,6 +1,6 @@
 // The market, news and ranking pages of the information windows: every path served, titled by
-// path and query in the asked colours, the rankings' order, and what comes from the request
-// escaped.
+// path and query in the asked colours and named in the asked language, the rankings' order, and
+// what comes from the request escaped.
 #include "newspages.h"
 
 #include <QRegularExpression>
@@ -42,11 +42,11 @@ TEST(MarketPages, EveryPageIsTitledByPathAndQueryInItsColours)
     const struct {
         const char* target;
         const char* title;
-        const char* name;
+        const char* name;   // UTF-8, in the language the request asks for
     } cases[] = {
-        {"/news/index.phtml?bgcolor=black&lang=tw", "/news/index.phtml?bgcolor=black&amp;lang=tw", "News index"},
+        {"/news/index.phtml?bgcolor=black&lang=tw", "/news/index.phtml?bgcolor=black&amp;lang=tw", "新聞首頁"},
         {"/market/opinion.phtml?bgcolor=white", "/market/opinion.phtml?bgcolor=white", "Brokers' opinions"},
-        {"/market/consultant.phtml?bgcolor=deep&lang=cn", "/market/consultant.phtml?bgcolor=deep&amp;lang=cn", "Consultants"},
+        {"/market/consultant.phtml?bgcolor=deep&lang=cn", "/market/consultant.phtml?bgcolor=deep&amp;lang=cn", "投顾"},
         {"/market/sectors.phtml?bgcolor=white", "/market/sectors.phtml?bgcolor=white", "Sector distribution"},
         {"/rank/list.phtml?type=up&bgcolor=white", "/rank/list.phtml?type=up&amp;bgcolor=white", "Ranking"},
         {"/market/global.phtml?bgcolor=white", "/market/global.phtml?bgcolor=white", "Global indices"},
@@ -60,7 +60,7 @@ TEST(MarketPages, EveryPageIsTitledByPathAndQueryInItsColours)
     for (const auto& c : cases) {
         const QString page = fetch(pages, c.target);
         EXPECT_TRUE(page.contains(QStringLiteral("<title>%1</title>").arg(QLatin1String(c.title)))) << page.toStdString();
-        EXPECT_TRUE(page.contains(QStringLiteral("<h2>%1</h2>").arg(QString::fromLatin1(c.name).toHtmlEscaped()))) << c.target;
+        EXPECT_TRUE(page.contains(QStringLiteral("<h2>%1</h2>").arg(QString::fromUtf8(c.name).toHtmlEscaped()))) << c.target;
     }
     EXPECT_TRUE(fetch(pages, "/news/index.phtml?bgcolor=black").contains("background:#000000"));
     EXPECT_TRUE(fetch(pages, "/market/global.phtml?bgcolor=deep").contains("background:#082741"));
@@ -83,6 +83,12 @@ TEST(MarketPages, RankingsListTheMarketsStocksInAnOrderOfTheirOwnAndEscapeTheReq
     orders << up.join(u',');
     orders.removeDuplicates();
     EXPECT_GT(orders.size(), 1) << "the types do not all give one order";
+
+    // The columns in the language asked for, the rows the same.
+    const QString traditional = fetch(pages, "/rank/list.phtml?type=up&bgcolor=white&lang=tw");
+    EXPECT_TRUE(traditional.contains(QStringLiteral("<th>代碼</th><th>名稱</th>"))) << traditional.toStdString();
+    EXPECT_TRUE(traditional.contains(QStringLiteral("<h1>大盤</h1>"))) << traditional.toStdString();
+    EXPECT_EQ(rankedCodes(traditional), up);
 
     const QString hostile = fetch(pages, "/rank/list.phtml?type=%3Cscript%3E&bgcolor=white%22");
     EXPECT_FALSE(hostile.contains("<script>"));

@@ -139,7 +139,7 @@ TEST_F(EditSkinTest, SavingANameTwiceIsRefusedAndBadNamesAreRefused)
     for (const char16_t* bad : {u"../Blue", u"a/b", u"a\\b", u"..", u"tab\there"}) {
         typedName = bad;
         dlg.SaveAs();
-        EXPECT_EQ(boxTexts(boxes).back(), dlg.texts().GetText(4)) << QString::fromUtf16(bad).toStdString();
+        EXPECT_EQ(boxTexts(boxes).back(), dlg.texts().GetText(3)) << QString::fromUtf16(bad).toStdString();
     }
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"Blue.ktsk"});
     EXPECT_FALSE(QFile::exists(folder + "../Blue.ktsk"));
@@ -150,7 +150,7 @@ TEST_F(EditSkinTest, AnEmptyNameIsNotAccepted)
     InputDlg input;
     input.accept();
     EXPECT_EQ(input.result(), QDialog::Rejected);
-    EXPECT_EQ(boxTexts(boxes), std::vector<std::u16string>{u"Null is not accepted!"});
+    EXPECT_EQ(boxTexts(boxes), std::vector<std::u16string>{u"The name cannot be empty."});
     input.edit()->setText(QStringLiteral("Green"));
     input.accept();
     EXPECT_EQ(input.result(), QDialog::Accepted);
@@ -198,7 +198,7 @@ TEST(DefSkinEdit, EditsGoBackThroughAPrivateFileThatIsRemoved)
 
     const auto edit = [](Dlg_DefSkinEdit& dlg) {
         EXPECT_EQ(dlg.colorList()->count(), 3);
-        EXPECT_TRUE(dlg.fontList()->item(0)->text().startsWith(QStringLiteral("arial:")));
+        EXPECT_TRUE(dlg.fontList()->item(0)->text().startsWith(QStringLiteral("Name:arial Height:")));
         dlg.choosers.color = [](QWidget*, COLORREF& c) { return c = 0x00445566, true; };
         dlg.choosers.font = [](QWidget*, platform::LOGFONTW& f) { return f.lfHeight = 22, true; };
         dlg.ChangeColor();   // nothing selected: nothing happens
@@ -207,7 +207,7 @@ TEST(DefSkinEdit, EditsGoBackThroughAPrivateFileThatIsRemoved)
         dlg.ChangeColor();
         dlg.fontList()->item(0)->setSelected(true);
         dlg.ChangeFont();
-        EXPECT_TRUE(dlg.fontList()->item(0)->text().startsWith(QStringLiteral("Name:arialHeight:22")));
+        EXPECT_TRUE(dlg.fontList()->item(0)->text().startsWith(QStringLiteral("Name:arial Height:22")));
         return int(QDialog::Accepted);
     };
     EXPECT_TRUE(EditSkinRoundTrip(nullptr, access, edit));

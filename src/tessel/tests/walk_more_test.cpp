@@ -1,0 +1,260 @@
+// The windows the other walks leave, in the edition that has the risk windows: the market pages
+// with what the demo information server puts in them, the risk window and the buy/sell radar
+// with their menus and the commodity search, a chart's risk light, and the skin editors of the
+// quote panes and charts; each read in English and both Chinese interfaces through the shared
+// caption check, a page's own text too.
+#include "ways_in_fixture.h"
+
+#include "basic/ktregistry.h"
+#include "basic/tests/caption_check.h"
+#include "newspages.h"
+#include "newsserver.h"
+#include "platform/logfont.h"
+#include "platform/timerclock.h"
+#include "platform/webengine/web_engine_browser.h"
+#include "plotrix/skinedit/def_skin_edit_dlg.h"
+#include "plotrix/skinedit/edit_skin_dlg.h"
+#include "plotrix/skinedit/input_dlg.h"
+#include "riskservice.h"
+#include "tessel/frame/market_pages.h"
+#include "tessel/frame/menu_table.h"
+#include "tessel/frame/web_dlg.h"
+#include "tessel/riskwin/dlg_bs_radar.h"
+#include "tessel/riskwin/dlg_risk.h"
+#include "tessel/riskwin/risk_and_radar.h"
+#include "tessel/shell/frame_commands.h"
+#include "tessel/tech/tech_frame.h"
+#include "tessel/views/kline_view.h"
+
+#include <QApplication>
+#include <QHostAddress>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+using namespace tessel;
+
+namespace {
+
+// The page engine's settings precede the application, which the frame tests' environment makes.
+const bool kEnginePrepared = (platform::prepareWebEngine(), true);
+
+// The market pages the walk opens: the sectors and the first ranking from their menus, the
+// indicator screening from the information menu, and the financial query and the risk review,
+// which only the edition's market toolbar carries.
+struct PageOpener {
+    int command;
+    std::optional<MenuPlace> menu;   // none: a toolbar button's command
+};
+const PageOpener kPages[] = {
+    {ID_SECTORS, MenuPlace::Distribution},        {ID_RANKING_FIRST, MenuPlace::Ranking},
+    {ID_INDICATOR_SCREENING, MenuPlace::Information}, {ID_FINANCIAL_QUERY, std::nullopt},
+    {ID_RISK_REVIEW, std::nullopt},
+};
+
+class MoreWalkTest : public WaysInTest {
+protected:
+    // The demo quote server with its generated market, as `make run` starts it.
+    QStringList simArguments() const override { return {"--market", "--today", "--market-day", "--session"}; }
+    // The order link stays up through a slow walk.
+    ordersim::SimOptions orderSimOptions() const override
+    {
+        ordersim::SimOptions options = WaysInTest::orderSimOptions();
+        options.heartbeatMs = 2000;
+        return options;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(kEnginePrepared);
+        WaysInTest::SetUp();
+        // The program's windows run on real timers: the wait dialog a layout shows follows the
+        // data centre's send queue inside its own loop, and that queue drains on one.
+        platform::TimerClock::setProcessDefault(nullptr);
+        platform::useWebEngine();
+        writeConfigIni("[MenuInfo]\r\nType=ZQ-Prime\r\n");
+        // The demo information server of the same market, which is the risk service too.
+        pages = std::make_unique<newssim::NewsPages>(market);
+        risk = std::make_unique<newssim::RiskService>(market);
+        server = std::make_unique<newssim::NewsServer>(*pages, risk.get());
+        ASSERT_TRUE(server->listen(QHostAddress::LocalHost));
+        const std::u16string base = QStringLiteral("http://127.0.0.1:%1").arg(server->serverPort()).toStdU16String();
+        KtRegistry link(u"Tessel\\Link");
+        for (const char16_t* host : {u"InfoHost", u"AppInfoHost", u"RiskHost"})
+            link.WriteString(host, base.c_str());
+        moreFeatures = {[this](FeatureHost& host) -> std::unique_ptr<Feature> {
+            auto feature = std::make_unique<RiskAndRadar>(host);
+            riskFeature = feature.get();
+            return feature;
+        }};
+    }
+    void TearDown() override
+    {
+        WaysInTest::TearDown();
+        server.reset();
+        platform::setWebBrowserFactory(nullptr);
+    }
+
+    // The shown web window the command filled, once its page has come (the demo server titles
+    // a page by its address).
+    CWebDlg* pageOf(int command)
+    {
+        const MarketPage* page = FindMarketPage(command);
+        CWebDlg* shown = nullptr;
+        pump([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* web = dynamic_cast<CWebDlg*>(w); web && web->isVisible() && web->filledBy() == command &&
+                                                           web->windowTitle().startsWith(QLatin1String(page->before)))
+                    shown = web;
+            return shown != nullptr;
+        });
+        return shown;
+    }
+    // The text the page shows, once it shows one.
+    QString pageText(CWebDlg& web)
+    {
+        auto* view = web.findChild<QWebEngineView*>();
+        if (!view)
+            return QString();
+        QString text;
+        pump([&] {
+            // Shared with the answer, which may come after a wait that gave up.
+            auto answer = std::make_shared<std::optional<QString>>();
+            view->page()->toPlainText([answer](const QString& t) { *answer = t; });
+            pump([&] { return answer->has_value(); });
+            text = answer->value_or(QString());
+            return !text.trimmed().isEmpty();
+        });
+        return text;
+    }
+    // A market page: the window's captions, and in English no Chinese on the page but the
+    // commodities' names.
+    void lookAtPage(CaptionWalk& walk, const PageOpener& page)
+    {
+        const std::string opener = "page-" + std::to_string(page.command);
+        if (!page.menu) {
+            frame->OnCommand(page.command);
+        } else {
+            QAction* item = itemIn(frame->menuAt(*page.menu), page.command);
+            ASSERT_NE(item, nullptr) << opener;
+            item->trigger();
+        }
+        CWebDlg* web = pageOf(page.command);
+        ASSERT_NE(web, nullptr) << opener;
+        const QString text = pageText(*web);
+        EXPECT_FALSE(text.trimmed().isEmpty()) << opener;
+        QTest::qWait(300);   // the engine paints the page a moment after its document is there
+        walk.look(*web, opener);
+        // Lines in the interface's script: Chinese words outside the commodities' names.
+        bool chineseWords = false;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (captioncheck::hasHan(line) && !demoCommodityName(line)) {
+                chineseWords = true;
+                if (walk.english())
+                    walk.chinese.push_back(opener + " page: " + line.toStdString());
+            }
+        EXPECT_TRUE(walk.english() || chineseWords) << opener << " in " << walk.language << " reads:\n" << text.toStdString();
+        web->hide();
+    }
+
+    // The risk window with its two menus, and the buy/sell radar with the commodity search a
+    // right click on a chart opens.
+    void lookAtRiskWindows(CaptionWalk& walk)
+    {
+        frame->OnCommand(ID_RISK_RANK);
+        ASSERT_TRUE(pump([this] { return riskFeature->riskWindow() && riskFeature->riskWindow()->isVisible(); }));
+        Dlg_Risk* window = riskFeature->riskWindow();
+        QTest::qWait(1000);   // the groups' quotes, for the picture
+        walk.look(*window, "risk");
+        walk.look(*window->listMenu(), "risk-list-menu");
+        walk.look(*window->tickMenu(), "risk-tick-menu");
+        window->hide();
+
+        frame->OnCommand(ID_BS_RADAR);
+        ASSERT_TRUE(pump([this] { return riskFeature->radarWindow() && riskFeature->radarWindow()->isVisible(); }));
+        Dlg_BSRadar* radar = riskFeature->radarWindow();
+        walk.look(*radar, "radar");
+        const std::vector<platform::Variant> rightClick{platform::Variant(std::int16_t(2)), platform::Variant(std::int16_t(0)),
+                                                        platform::Variant(std::int32_t(10)), platform::Variant(std::int32_t(10))};
+        openAndLook(walk, "radar-search", [&] { radar->chart(0)->events().invokeEvent(-605, rightClick); });
+        radar->hide();
+    }
+
+    // A technical-analysis window of the edition (its period bar has the risk index) and the
+    // risk light its K-line shows.
+    void lookAtRiskLight(CaptionWalk& walk)
+    {
+        itemIn(frame->menuAt(MenuPlace::ShowTech), 33166)->trigger();
+        TechnicalAnalysisFrm* chart = nullptr;
+        ASSERT_TRUE(pump([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* t = dynamic_cast<TechnicalAnalysisFrm*>(w); t && t->isVisible())
+                    chart = t;
+            return chart != nullptr;
+        }));
+        walk.look(*chart, "chart");
+        KLineView* kline = nullptr;
+        ASSERT_TRUE(pump([&] {
+            for (QWidget* w : chart->findChildren<QWidget*>())
+                kline = kline ? kline : dynamic_cast<KLineView*>(w);
+            return kline != nullptr;
+        }));
+        kline->OnCommand(KLineView::ID_RISK_LIGHT);
+        ASSERT_TRUE(pump([kline] { return kline->riskLight() && kline->riskLight()->isVisible(); }));
+        walk.look(*kline->riskLight(), "chart-risk-light");
+        kline->OnCommand(KLineView::ID_RISK_LIGHT);
+    }
+
+    // The skin editors: the quote list's, with saving under a name and the name it asks for,
+    // and the plain one of the charts and quote panels; a change without a choice says so.
+    void lookAtSkinEditors(CaptionWalk& walk)
+    {
+        openAndLook(walk, "skin-editor", [this] {
+            plotrix::EditSkinDlg editor(frame);
+            editor.SetEngine(nullptr, true);
+            editor.ChangeColor();
+            editor.exec();
+        });
+        openAndLook(walk, "skin-name", [this] {
+            plotrix::InputDlg name(frame);
+            name.accept();
+            name.exec();
+        });
+        openAndLook(walk, "skin-editor-plain", [this] {
+            plotrix::Dlg_DefSkinEdit editor(frame);
+            editor.SetColorList({0x0000ff, 0x00ff00});
+            editor.SetFontList({platform::fromQFont(QApplication::font())});
+            editor.exec();
+        });
+    }
+
+    const quotesim::Universe market{{}};
+    std::unique_ptr<newssim::NewsPages> pages;
+    std::unique_ptr<newssim::RiskService> risk;
+    std::unique_ptr<newssim::NewsServer> server;
+    RiskAndRadar* riskFeature = nullptr;
+};
+
+} // namespace
+
+// The market pages, the risk windows, the risk light and the skin editors in English and both
+// Chinese interfaces: no caption wider than its control, no Chinese in the English interface or
+// on its pages but the commodities' names, no control without a caption where another language
+// gives it one, and a page in a Chinese interface in Chinese.
+TEST_F(MoreWalkTest, MarketPagesRiskWindowsAndSkinEditorsShowTheirCaptionsWholeInOneLanguage)
+{
+    walkEveryLanguage([this](CaptionWalk& walk) {
+        walk.data = demoCommodityName;
+        ASSERT_TRUE(writeDemoFiles());
+        frame->resize(1920, 1080);
+        for (const PageOpener& page : kPages)
+            lookAtPage(walk, page);
+        lookAtRiskWindows(walk);
+        lookAtRiskLight(walk);
+        lookAtSkinEditors(walk);
+    });
+}

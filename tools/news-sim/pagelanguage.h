@@ -1,0 +1,26 @@
+#pragma once
+// The pages' words in the language a request asks for ("lang=cn" simplified Chinese, "lang=tw"
+// traditional Chinese, anything else English), so that a page reads in the interface's language
+// as the windows around it do. Header-only: one small choice shared by every page.
+
+#include <QString>
+
+namespace newssim {
+
+// One text in the three languages.
+struct PageWords {
+    const char* english;
+    const char16_t* simplified;
+    const char16_t* traditional;
+};
+
+inline QString inLanguage(const QString& lang, const PageWords& words)
+{
+    if (lang == QLatin1String("cn"))
+        return QString::fromUtf16(words.simplified);
+    if (lang == QLatin1String("tw"))
+        return QString::fromUtf16(words.traditional);
+    return QLatin1String(words.english);
+}
+
+} // namespace newssim
