@@ -1,8 +1,8 @@
 // The windows the other walks leave, in the edition that has the risk windows: the market pages
-// with what the demo information server puts in them, the risk window and the buy/sell radar
-// with their menus and the commodity search, a chart's risk light, and the skin editors of the
-// quote panes and charts; each read in English and both Chinese interfaces through the shared
-// caption check, a page's own text too.
+// with what the demo information server puts in them, the option selector the market toolbar
+// fills, the risk window and the buy/sell radar with their menus and the commodity search, a
+// chart's risk light, and the skin editors of the quote panes and charts; each read in English
+// and both Chinese interfaces through the shared caption check, a page's own text too.
 #include "ways_in_fixture.h"
 
 #include "basic/ktregistry.h"
@@ -10,6 +10,7 @@
 #include "newspages.h"
 #include "newsserver.h"
 #include "platform/logfont.h"
+#include "platform/tests/wait.h"
 #include "platform/timerclock.h"
 #include "platform/webengine/web_engine_browser.h"
 #include "plotrix/skinedit/def_skin_edit_dlg.h"
@@ -28,7 +29,6 @@
 
 #include <QApplication>
 #include <QHostAddress>
-#include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -44,17 +44,21 @@ namespace {
 const bool kEnginePrepared = (platform::prepareWebEngine(), true);
 
 // The market pages the walk opens: the sectors and the first ranking from their menus, the
-// indicator screening from the information menu, and the financial query and the risk review,
-// which only the edition's market toolbar carries.
+// indicator screening from the information menu, the news index and the global indices, which
+// only toolbar buttons carry, and the financial query and the risk review, which only the
+// edition's market toolbar carries.
 struct PageOpener {
     int command;
     std::optional<MenuPlace> menu;   // none: a toolbar button's command
 };
 const PageOpener kPages[] = {
     {ID_SECTORS, MenuPlace::Distribution},        {ID_RANKING_FIRST, MenuPlace::Ranking},
-    {ID_INDICATOR_SCREENING, MenuPlace::Information}, {ID_FINANCIAL_QUERY, std::nullopt},
+    {ID_INDICATOR_SCREENING, MenuPlace::Information}, {ID_NEWS_INDEX, std::nullopt},
+    {ID_GLOBAL_INDEX, std::nullopt},              {ID_FINANCIAL_QUERY, std::nullopt},
     {ID_RISK_REVIEW, std::nullopt},
 };
+// The market toolbar's two buttons that fill the list bar's option selector with the futures.
+constexpr int kOptionSets[] = {ID_OPTSET_FUTURES, ID_OPTSET_FUTURES_T1};
 
 class MoreWalkTest : public WaysInTest {
 protected:
@@ -147,7 +151,7 @@ protected:
         ASSERT_NE(web, nullptr) << opener;
         const QString text = pageText(*web);
         EXPECT_FALSE(text.trimmed().isEmpty()) << opener;
-        QTest::qWait(300);   // the engine paints the page a moment after its document is there
+        platform::testing::pumpFor(300);   // the engine paints the page a moment after its document is there
         walk.look(*web, opener);
         // Lines in the interface's script: Chinese words outside the commodities' names.
         bool chineseWords = false;
@@ -168,7 +172,7 @@ protected:
         frame->OnCommand(ID_RISK_RANK);
         ASSERT_TRUE(pump([this] { return riskFeature->riskWindow() && riskFeature->riskWindow()->isVisible(); }));
         Dlg_Risk* window = riskFeature->riskWindow();
-        QTest::qWait(1000);   // the groups' quotes, for the picture
+        platform::testing::pumpFor(1000);   // the groups' quotes, for the picture
         walk.look(*window, "risk");
         walk.look(*window->listMenu(), "risk-list-menu");
         walk.look(*window->tickMenu(), "risk-tick-menu");
@@ -253,6 +257,11 @@ TEST_F(MoreWalkTest, MarketPagesRiskWindowsAndSkinEditorsShowTheirCaptionsWholeI
         frame->resize(1920, 1080);
         for (const PageOpener& page : kPages)
             lookAtPage(walk, page);
+        for (int command : kOptionSets) {
+            frame->OnCommand(command);
+            platform::testing::pumpFor(300);
+            walk.look(*frame, "option-set-" + std::to_string(command));
+        }
         lookAtRiskWindows(walk);
         lookAtRiskLight(walk);
         lookAtSkinEditors(walk);

@@ -10,7 +10,7 @@ void FillRadarTexts(KtLangText& table)
         {u"Code", u"代码", u"代碼"},
         {u"Name", u"名称", u"名稱"},
         {u"Out of contract", u"商品已过期下架", u"商品已過期下架"},
-        {u"%s,Already exsit", u"商品:%s,已经存在", u"商品:%s,已經存在"},
+        {u"%s: already in the alert list", u"商品:%s,已经存在", u"商品:%s,已經存在"},
         {u"Catalog", u"商品分类", u"商品分類"},
         {u"List", u"商品列表", u"商品選單"},
         {u"Add to radar list", u"加入到警示商品列表", u"加入到警示商品選單"},
@@ -26,30 +26,30 @@ void FillRadarTexts(KtLangText& table)
         {u"Alert setting:%s[%s]", u"警示设定:%s[%s]", u"警示設定:%s[%s]"},
         {u"Select the commodity", u"请选择要设定的商品", u"請選擇要設定的商品"},
         {u"Status", u"状态", u"狀態"},
-        {u"Processing", u"尚未达成", u"尚未達成"},
-        {u"Partially", u"部分达成", u"部分達成"},
-        {u"All down", u"全部达成", u"全部達成"},
-        {u"%s,Limit up", u"警示列表已经达到上限,%s,无法加入", u"警示列表已經達到上限,%s,無法加入"},
-        {u"Radar on", u"开启警示，当设定条件达成时会跳出警示消息", u"開啟警示，當設定條件達成時會跳出警示消息"},
-        {u"Alert sound will active when matchingcondition that you arrangement.", u"当设定条件达成时会发出您设定的警示声音",
+        {u"Pending", u"尚未达成", u"尚未達成"},
+        {u"Partly met", u"部分达成", u"部分達成"},
+        {u"All met", u"全部达成", u"全部達成"},
+        {u"The alert list is full: %s not added", u"警示列表已经达到上限,%s,无法加入", u"警示列表已經達到上限,%s,無法加入"},
+        {u"Alerts on: a message pops up when a condition you set is met", u"开启警示，当设定条件达成时会跳出警示消息", u"開啟警示，當設定條件達成時會跳出警示消息"},
+        {u"The alert sound you chose plays when a condition you set is met", u"当设定条件达成时会发出您设定的警示声音",
          u"當設定條件達成時會發出您設定的警示聲音"},
         {u"Radar list", u"警示商品列表", u"警示商品列表"},
         {u"Alert setting", u"设定警示条件", u"設定警示條件"},
         {u"Alert sound", u"设定警示声音", u"設定警示聲音"},
         {u"Restart", u"再次启用已经达成的条件", u"再次啟用已經達成的條件"},
         {u"Del from Radar list", u"清除警示商品列表", u"清除警示商品選單"},
-        {u"--？", u"确定要全部删除吗？", u"您將要全部刪除？"},
-        {u"--？", u"确定", u"確定"},
+        {u"Delete every commodity from the alert list?", u"确定要全部删除吗？", u"您將要全部刪除？"},
+        {u"Confirm", u"确定", u"確定"},
     });
 }
 
 void FillRadarMsgTexts(KtLangText& table)
 {
     KtFillTexts(table, {
-        {u"Msg", u"视窗提示", u"視窗提示"},
-        {u"Please select the Msg that you want to deletw.", u"请选择要删除的消息", u"請選擇要刪除的消息"},
-        {u"Do you want to delete the Msg which you selected", u"是否要删除所选消息", u"是否要刪除所選消息"},
-        {u"Empty the Msg?", u"是否要清理所有消息", u"是否要清理所有消息"},
+        {u"Message", u"视窗提示", u"視窗提示"},
+        {u"Select the messages to delete.", u"请选择要删除的消息", u"請選擇要刪除的消息"},
+        {u"Delete the selected messages?", u"是否要删除所选消息", u"是否要刪除所選消息"},
+        {u"Clear all messages?", u"是否要清理所有消息", u"是否要清理所有消息"},
     });
 }
 

@@ -184,7 +184,7 @@ TEST_F(BarsTest, TheWindowsKeysGoToTheActiveChartViewItsTipsAreTheBarsTextsAndIt
     EXPECT_EQ(tip(ChartFuncBar::ToolBar, 4), "XD/XR");
     EXPECT_EQ(tip(ChartFuncBar::ToolBar, 5), "Crosshair");
     EXPECT_EQ(tip(ChartFuncBar::ToolBar, 10), "Print");
-    EXPECT_EQ(tip(ChartFuncBar::StyleBar, 0), "Candlestick1");
+    EXPECT_EQ(tip(ChartFuncBar::StyleBar, 0), "Solid K");
     EXPECT_EQ(tip(ChartFuncBar::PeriodBar, 0), "00--59");
     EXPECT_EQ(tip(ChartFuncBar::PeriodBar, 6), "Day");
     EXPECT_EQ(w->toolTips(0)->GetToolCount(), 11);

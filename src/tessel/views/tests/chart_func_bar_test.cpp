@@ -256,7 +256,7 @@ TEST_F(ChartFuncWindowsTest, AMissingBitmapGivesTextButtonsForThatBarOnly)
         texts << style->buttonAt(i)->text();
         commands.push_back(style->commandOf(style->buttonAt(i)));
     }
-    EXPECT_EQ(texts, QStringList({"Candlestick1", "Candlestick2", "Bar chart", "Tick chart", "Tower"}));
+    EXPECT_EQ(texts, QStringList({"Solid K", "Hollow K", "Bar chart", "Tick chart", "Tower"}));
     EXPECT_EQ(commands, (std::vector<unsigned>{50011, 50012, 50013, 50015, 50016}));
     // Without pictures the period buttons show their texts and still mark the chosen period.
     basic::Wn_ImageToolBar* periods = bar->toolBar(Bar::PeriodBar);

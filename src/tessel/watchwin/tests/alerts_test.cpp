@@ -284,7 +284,7 @@ TEST_F(AlertsTest, TheEditorStopsTheAlertsWhileOpenAndRegistersThemWhenItCloses)
     for (int c = 2; c <= Dlg_UserComRadar::kStatusColumn; ++c)
         EXPECT_EQ(editor->alertList()->topLevelItem(0)->text(c), QString());
     editor->AddSelected();
-    EXPECT_EQ(boxes.calls().back().text.find(u"Already exsit") != std::u16string::npos, true);
+    EXPECT_EQ(boxes.calls().back().text.find(u"already in the alert list") != std::u16string::npos, true);
 
     // The status: one set and not fired, three of four fired, all four fired.
     const std::int64_t when = 1772528707;
