@@ -12,6 +12,7 @@
 #include "platform/chinese.h"
 #include "platform/classtable.h"
 #include "platform/codepage.h"
+#include "platform/tests/wait.h"
 #include "platform/timerclock.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/datawin/drawdatadlg.h"
@@ -33,9 +34,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMenu>
-#include <QThread>
 
 #include <algorithm>
 #include <cstdlib>
@@ -81,17 +80,6 @@ protected:
         // wait dialog follows inside its own loop while a layout registers its commodities,
         // drains on one.
         platform::TimerClock::setProcessDefault(nullptr);
-    }
-
-    // Runs the event loop for ms of real time.
-    static void run(int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        }
     }
 
     // The demo market's commodity names in both scripts: a window's title carries one as data.
@@ -239,7 +227,7 @@ protected:
         lookAtLineList(walk, *kline);
         // Its data window opens over the shown window, as a trader double-clicks it.
         chart->show();
-        run(300);
+        platform::testing::pumpFor(300);
         lookAtDataWindows(walk, *chart, "chart");
         EXPECT_TRUE(opened(walk, "chart-data-window-1"));
         chart->hide();
@@ -258,11 +246,11 @@ TEST_F(QuoteWalkTest, EveryQuoteWindowPaneAndMenuShowsItsCaptionsWholeInOneLangu
         ASSERT_TRUE(writeDemoFiles());
         frame->resize(1920, 1080);
         frame->OnCommand(ID_FILE_NEW);
-        run(500);
+        platform::testing::pumpFor(500);
         for (int layout : kLayouts) {
             const std::string opener = "layout" + std::to_string(layout - ID_LAYOUT_USER1 + 1);
             docs->OnCommand(layout);
-            run(1500);
+            platform::testing::pumpFor(1500);
             CChildFrame* child = docs->activeChild();
             ASSERT_NE(child, nullptr) << opener;
             walk.look(*frame, opener);
