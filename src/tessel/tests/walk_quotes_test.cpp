@@ -9,9 +9,7 @@
 #include "basic/tests/caption_check.h"
 #include "linora/library.h"
 #include "linora/lineinfo.h"
-#include "platform/chinese.h"
 #include "platform/classtable.h"
-#include "platform/codepage.h"
 #include "platform/tests/wait.h"
 #include "platform/timerclock.h"
 #include "plotrix/control/plotrixctrl.h"
@@ -30,7 +28,6 @@
 #include "tessel/views/kline_view.h"
 #include "tessel/views/list_quote.h"
 #include "tessel/views/tick_chart_view.h"
-#include "universe.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -38,7 +35,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
 #include <string>
 
 using namespace tessel;
@@ -80,28 +76,6 @@ protected:
         // wait dialog follows inside its own loop while a layout registers its commodities,
         // drains on one.
         platform::TimerClock::setProcessDefault(nullptr);
-    }
-
-    // The demo market's commodity names in both scripts: a window's title carries one as data.
-    static bool commodityName(const QString& text)
-    {
-        static const std::vector<QString> names = [] {
-            std::set<QString> all;
-            const quotesim::Universe market;
-            std::vector<QByteArray> big5;
-            for (const quotesim::USymbol& u : market.symbols())
-                big5.push_back(u.name);
-            for (const quotesim::UContract& c : market.contracts())   // an option's name starts with its contract's
-                big5.push_back(c.name);
-            for (const QByteArray& b : big5) {
-                const std::u16string name = platform::toWide(b.toStdString(), 950);
-                for (const std::u16string& form : {name, platform::toSimplifiedChinese(name), platform::toTraditionalChinese(name)})
-                    if (captioncheck::hasHan(QString::fromStdU16String(form)))
-                        all.insert(QString::fromStdU16String(form));
-            }
-            return std::vector<QString>(all.begin(), all.end());
-        }();
-        return std::any_of(names.begin(), names.end(), [&](const QString& n) { return text.contains(n); });
     }
 
     // The right-click menus of a quote window's panes, each read as a window of its own.
@@ -242,7 +216,7 @@ protected:
 TEST_F(QuoteWalkTest, EveryQuoteWindowPaneAndMenuShowsItsCaptionsWholeInOneLanguage)
 {
     walkEveryLanguage([this](CaptionWalk& walk) {
-        walk.data = commodityName;
+        walk.data = demoCommodityName;
         ASSERT_TRUE(writeDemoFiles());
         frame->resize(1920, 1080);
         frame->OnCommand(ID_FILE_NEW);

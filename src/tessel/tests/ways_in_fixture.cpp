@@ -88,8 +88,13 @@ bool demoCommodityName(const QString& text)
     static const std::vector<QString> names = [] {
         std::set<QString> all;
         const quotesim::Universe market;
-        for (const quotesim::USymbol& u : market.symbols()) {
-            const std::u16string name = platform::toWide(u.name.toStdString(), 950);
+        std::vector<QByteArray> big5;
+        for (const quotesim::USymbol& u : market.symbols())
+            big5.push_back(u.name);
+        for (const quotesim::UContract& c : market.contracts())   // an option's name starts with its contract's
+            big5.push_back(c.name);
+        for (const QByteArray& b : big5) {
+            const std::u16string name = platform::toWide(b.toStdString(), 950);
             for (const std::u16string& form : {name, platform::toSimplifiedChinese(name), platform::toTraditionalChinese(name)})
                 if (captioncheck::hasHan(QString::fromStdU16String(form)))
                     all.insert(QString::fromStdU16String(form));
