@@ -51,6 +51,19 @@ protected:
         aux = make(CQtegrpAux::kClsid);
     }
 
+    // Registers 2330 through the script object and hands it a quote: price 502.5 (field 4), 500.0
+    // (field 5) and volume 1200 (field 8).
+    int64_t registerQuoted2330(COVQuote& ov)
+    {
+        const int64_t h = ov.call(ovquote::kRegSymbol, {Variant(int16_t{1}), Variant(65535.0), Variant(u"2330")}).toInt64();
+        QByteArray f;
+        quotesim::appendCompactField(f, 4, 50250);
+        quotesim::appendCompactField(f, 5, 50000);
+        quotesim::appendCompactField(f, 8, 1200);
+        hand(quotesim::quoteFrame(1, "2330", 1, 2, f));
+        return h;
+    }
+
     _QTEGRP* group(const char* name, const char* sset, const char* udly, int32_t qteTp, int32_t grpId)
     {
         auto& t = ctrl->basicsTables().qtegrp;
@@ -158,12 +171,7 @@ TEST_F(QtegrpAuxTest, ScriptsRegisterAndReadQuotesWithVariants)
 TEST_F(QtegrpAuxTest, TheHostReadsAllFieldsOfARegistrationAtOnceAsGetDataAnswersThem)
 {
     auto ov = std::make_unique<COVQuote>();
-    const int64_t h = ov->call(ovquote::kRegSymbol, {Variant(int16_t{1}), Variant(65535.0), Variant(u"2330")}).toInt64();
-    QByteArray f;
-    quotesim::appendCompactField(f, 4, 50250);
-    quotesim::appendCompactField(f, 5, 50000);
-    quotesim::appendCompactField(f, 8, 1200);
-    hand(quotesim::quoteFrame(1, "2330", 1, 2, f));
+    const int64_t h = registerQuoted2330(*ov);
     // A kind-1 record 76 (code 331, which GetData answers with the symbol's code).
     auto* reg = quotes::FromHandle<_REGQUOTE>(h);
     const _QTEFIELD symbolCode{76, {0xFF, 0xFF}, 9, 0};
@@ -201,12 +209,7 @@ TEST_F(QtegrpAuxTest, TheHostReadsAllFieldsOfARegistrationAtOnceAsGetDataAnswers
 TEST_F(QtegrpAuxTest, TheNumberFaceAnswersEachNumberFieldAsGetDataDoes)
 {
     auto ov = std::make_unique<COVQuote>();
-    const int64_t h = ov->call(ovquote::kRegSymbol, {Variant(int16_t{1}), Variant(65535.0), Variant(u"2330")}).toInt64();
-    QByteArray f;
-    quotesim::appendCompactField(f, 4, 50250);
-    quotesim::appendCompactField(f, 5, 50000);
-    quotesim::appendCompactField(f, 8, 1200);
-    hand(quotesim::quoteFrame(1, "2330", 1, 2, f));
+    const int64_t h = registerQuoted2330(*ov);
 
     std::set<platform::VarType> kinds;
     for (int64_t code = 1; code < 600; ++code) {
