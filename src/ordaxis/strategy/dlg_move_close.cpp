@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include <algorithm>
+
 namespace ordaxis {
 
 namespace {
@@ -81,7 +83,8 @@ void CMoveClose::buildControls(bool)
     spin->setGeometry(180, 116, 18, 24);
     spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     connect(spin, &QSpinBox::valueChanged, this, [this](int v) { ticks_->setText(QString::number(v)); });
-    addLabel(551, dialogCaption(QStringLiteral("檔"), QStringLiteral("档"), QStringLiteral("ticks")), {204, 116, 30, 24});
+    QLabel* unit = addLabel(551, dialogCaption(QStringLiteral("檔"), QStringLiteral("档"), QStringLiteral("ticks")), {204, 116, 30, 24});
+    unit->resize(std::max(unit->width(), unit->sizeHint().width()), unit->height());
     // The tick distance starts as the window's stop-loss ticks.
     ticks_->setText(window_.controls().stopLoss->text());
 
@@ -109,7 +112,7 @@ void CMoveClose::buildControls(bool)
         rowLabels_[row] = addLabel(kLabels[row], QString(), {x + 22, y, 138, 24});
         rowLabels_[row]->setStyleSheet(left ? QStringLiteral("color: rgb(255, 0, 0)") : QStringLiteral("color: rgb(0, 128, 0)"));
     }
-    auto* cancel = new QPushButton(QStringLiteral("取     消"), this);
+    auto* cancel = new QPushButton(dialogCaption(QStringLiteral("取     消"), QStringLiteral("取     消"), QStringLiteral("Cancel")), this);
     cancel->setObjectName(QStringLiteral("button%1").arg(IDC_CANCEL));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::hide);

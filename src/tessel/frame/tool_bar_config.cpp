@@ -15,8 +15,6 @@ namespace tessel {
 
 namespace {
 
-constexpr int kAlgoText = 47;
-
 constexpr ToolButton kSep{0, 0, ToolBarConfig::kSeparatorText};
 
 bool isChineseUi(std::uint16_t language)
@@ -40,9 +38,6 @@ QString ToolBarConfig::text(int n)
 
 QString ToolBarConfig::text(int n, std::uint16_t language)
 {
-    // 3076 writes the program-trading button in its own characters.
-    if (language == 3076 && n == kAlgoText)
-        return QStringLiteral("程式下單");
     const char16_t* t = texts_.GetTextOf(language, n);
     if (!t)
         t = texts_.GetTextOf(1033, n);

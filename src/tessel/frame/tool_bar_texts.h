@@ -1,7 +1,7 @@
 #pragma once
 // The main window's toolbar button texts, by number: English, simplified Chinese, then
-// traditional Chinese for 1028 and 3076 (3076 differs only in text 47). The toolbars show them
-// as captions and tooltips; the picture tool of tools/ writes them under the pictures.
+// traditional Chinese for 1028 and 3076. The toolbars show them as captions and tooltips; the
+// picture tool of tools/ writes them under the pictures.
 
 #include "basic/langtext_rows.h"
 
@@ -39,10 +39,10 @@ inline constexpr KtTextRow kToolBarButtonTexts[52] = {
     {u"Ranking", u"涨跌排行", u"漲跌排行"},
     {u"Global Index", u"全球股市", u"全球股市"},
     {u"Risk Expert", u"选股宝", u"選股寶"},
-    {u"BS Radar", u"力道雷达", u" 力道雷達"},
+    {u"BS Radar", u"力道雷达", u"力道雷達"},
     {u"Pro. Filter", u"谋财专家", u"謀財專家"},
     {u"Dr. Examiner", u"五路财审", u"五路財審"},
-    {u"Risk", u"风险回顾", u" 風險回顧"},
+    {u"Risk", u"风险回顾", u"風險回顧"},
     {u"Futures", u"台期近月", u"台期近月"},
     {u"Warrant", u"权证商品", u"權證商品"},
     {u"Instructions", u"使用说明", u"使用說明"},
@@ -55,7 +55,7 @@ inline constexpr KtTextRow kToolBarButtonTexts[52] = {
     {u"Quote API", u"报价接口", u"報價接口"},
     {u"Brokel", u"下单接口", u"下單接口"},
     {u"Window", u"窗口", u"視窗"},
-    {u"OVEALGO", u"程序交易", u"程式下单"},
+    {u"OVEALGO", u"程序交易", u"程式下單"},
     {u"Investment Info", u"投资情报", u"投資情報"},
     {u"Notices", u"公告", u"公告"},
     {u"Value-added API", u"增值接口", u"加值接口"},

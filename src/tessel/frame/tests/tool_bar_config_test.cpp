@@ -120,9 +120,10 @@ TEST_F(ToolBarConfigTest, BitmapFolderAndTextsFollowTheLanguage)
         EXPECT_EQ(config->text(14), c.text14);
         EXPECT_EQ(texts(ToolBarConfig::Edition).value(1), c.text14);
     }
+    // Traditional captions in traditional characters only, without a leading space.
     EXPECT_EQ(config->text(47, 3076), "程式下單");
-    EXPECT_EQ(config->text(47, 1028), "程式下单");
-    EXPECT_EQ(config->text(31, 1028), " 力道雷達");
+    EXPECT_EQ(config->text(47, 1028), "程式下單");
+    EXPECT_EQ(config->text(31, 1028), "力道雷達");
 }
 
 TEST_F(ToolBarConfigTest, RegistryButtonsCountOnlyWhenEveryValueHasItsSize)
