@@ -2,8 +2,6 @@
 // records and the quote of the chosen commodity.
 #include "ordaxis/foreign/dlg_foreign_order.h"
 
-#include "ordaxis/foreign/caption_fit.h"
-
 #include "basic/controls/draw_button.h"
 #include "ordaxis/core/dialog_window.h"
 #include "ordaxis/core/nm_message_box.h"
@@ -16,6 +14,7 @@
 #include "ordaxis/foreign/immediate_back.h"
 #include "ordaxis/foreign/oco_order.h"
 #include "ordaxis/foreign/price_rules.h"
+#include "ordaxis/windows/caption_fit.h"
 #include "ordaxis/windows/dialog_frame.h"
 #include "ordaxis/windows/quick_sym_dlg.h"
 
@@ -264,7 +263,7 @@ void DlgForeignOrder::OnInitDialog()
     for (QWidget* w : {static_cast<QWidget*>(stop_), static_cast<QWidget*>(steppers_[2]),
                        static_cast<QWidget*>(steppers_[5])})
         w->setEnabled(false);
-    foreign::FitCaptions(*this);   // the English captions are longer than the template's places
+    FitCaptions(*this);   // the English captions are longer than the template's places
     RestoreDlgPlacement(this, normal_ ? u"ForeignOrder1" : u"ForeignOrder2");
     LoadQuickSym();
     OnQuickSymChange();

@@ -8,13 +8,13 @@
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
-#include "ordaxis/foreign/caption_fit.h"
 #include "ordaxis/foreign/dlg_trade.h"
 #include "ordaxis/foreign/foreign_texts.h"
 #include "ordaxis/foreign/form_builder.h"
 #include "ordaxis/foreign/goods_info.h"
 #include "ordaxis/foreign/price_rules.h"
 #include "ordaxis/foreign/trade_lists.h"
+#include "ordaxis/windows/caption_fit.h"
 #include "ordaxis/windows/dialog_frame.h"
 
 #include "platform/codepage.h"
@@ -155,7 +155,7 @@ void CFuturesOrderDlg::buildControls()
     lineUp_ = button(QString::fromUtf16(u"▲(↑)"), 4, 164, 182, 11);
     ladderList_ = form.place(new basic::QuickListCtrl(this), 4, 176, 182, 104);
     lineDown_ = button(QString::fromUtf16(u"▼(↓)"), 4, 281, 182, 11);
-    foreign::FitCaptions(*this);   // the English captions are longer than the template's places
+    FitCaptions(*this);   // the English captions are longer than the template's places
 
     connect(pickerButton_, &QPushButton::clicked, this, [this] { TogglePicker(); });
     connect(fixed_, &QCheckBox::clicked, this, [this] { onFixedClicked(); });

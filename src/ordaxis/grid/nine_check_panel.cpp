@@ -12,6 +12,7 @@
 #include "ordaxis/grid/grid_texts.h"
 #include "ordaxis/grid/ok_code_dlg.h"
 #include "ordaxis/order-entry/margin_trial.h"
+#include "ordaxis/windows/caption_fit.h"
 #include "ordaxis/windows/dialog_frame.h"
 #include "quonda/drivers/dispids.h"
 #include "quonda/drivers/quote_ctrl_calls.h"
@@ -24,8 +25,6 @@
 
 #include <initializer_list>
 #include <QComboBox>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -339,87 +338,28 @@ void NineCheckPanel::PlaceControls()
     FitCaptions();
 }
 
-namespace {
-
-// The width a caption needs: a radio its box and text, a push button or label its text with a
-// little air; 0 for a control without a caption of its own (edits, lists, picture buttons).
-int captionNeed(const QWidget& w)
-{
-    constexpr int kAir = 4;
-    if (const auto* b = qobject_cast<const basic::WnButton*>(&w)) {
-        if (b->text().trimmed().isEmpty())
-            return 0;
-        if (b->kind() == basic::WnButton::RadioButton && !b->hasBitmap())
-            return b->sizeHint().width();
-        return b->fontMetrics().horizontalAdvance(b->text()) + 2 * kAir;
-    }
-    if (const auto* l = qobject_cast<const QLabel*>(&w))
-        return l->text().trimmed().isEmpty() ? 0 : l->fontMetrics().horizontalAdvance(l->text()) + kAir;
-    // A list shows its chosen item whole (an account, a strategy kind).
-    if (const auto* c = qobject_cast<const QComboBox*>(&w); c && !c->currentText().isEmpty()) {
-        QStyleOptionComboBox option;
-        option.initFrom(c);
-        const QSize text(c->fontMetrics().horizontalAdvance(c->currentText()), c->fontMetrics().height());
-        return c->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, c).width();
-    }
-    return 0;
-}
-
-// Two controls share a row when the middle of one lies within the other's height (a list that
-// hangs into the row below from a zero-height cell does not join that row).
-bool sameRow(const QRect& a, const QRect& b)
-{
-    const auto within = [](int y, const QRect& r) { return y >= r.top() && y <= r.bottom(); };
-    return within(a.center().y(), b) || within(b.center().y(), a);
-}
-
-} // namespace
-
 void NineCheckPanel::FitCaptions()
 {
-    // The templates' cells hold the Chinese captions; another language may need more. Every
-    // control starts from its cell; the row labels share one column as wide as the widest of
-    // them; then, left to right by cell, a caption narrower than its text widens and a control
-    // that would cover the one before it in its row moves right, so a row runs on to the right
-    // instead of cutting or covering a caption. With captions that fit (the Chinese templates)
-    // every control keeps its cell. Hidden controls keep their cells and join when shown.
+    // Every control starts from its cell, then the shared fitter widens the captions their cells
+    // cut (another language than the templates' Chinese) and moves the columns after them, so the
+    // row labels stay one column and a row runs on to the right instead of cutting or covering a
+    // caption. Hidden controls keep their cells and join when shown.
     static constexpr int kOwnPlace[] = {IDC_STATUS, IDC_LOGIN_TEXT, IDC_BUY_BIG, IDC_SELL_BIG};
     std::vector<QWidget*> placed;
-    std::vector<QLabel*> rowLabels;
-    int labelWidth = 0;
     for (const CellRule& r : cellRules()) {
         QWidget* w = item(r.id);
         const auto cell = cells_.find(r.id);
         if (!w || cell == cells_.end() ||
             std::find(std::begin(kOwnPlace), std::end(kOwnPlace), r.id) != std::end(kOwnPlace))
             continue;
-        // Fields and lists keep their own width (an account list widens to its items).
-        const bool field = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w);
-        w->setGeometry(cell->second.x(), cell->second.y(), field ? w->width() : cell->second.width(),
-                       cell->second.height());
-        if (w->isHidden() || std::find(placed.begin(), placed.end(), w) != placed.end())
-            continue;
-        placed.push_back(w);
-        if (auto* l = qobject_cast<QLabel*>(w); l && r.a == 2) {
-            rowLabels.push_back(l);
-            labelWidth = std::max(labelWidth, captionNeed(*l));
-        }
+        w->setGeometry(cell->second);
+        if (!w->isHidden() && std::find(placed.begin(), placed.end(), w) == placed.end())
+            placed.push_back(w);
     }
-    for (QLabel* l : rowLabels)
-        l->resize(std::max(labelWidth, 1), l->height());
-    std::stable_sort(placed.begin(), placed.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    ordaxis::FitCaptions(placed);
     int right = 0;
-    for (std::size_t i = 0; i < placed.size(); ++i) {
-        QWidget* w = placed[i];
-        if (std::find(rowLabels.begin(), rowLabels.end(), w) == rowLabels.end())
-            w->resize(std::max(w->width(), captionNeed(*w)), w->height());
-        int left = w->x();
-        for (std::size_t j = 0; j < i; ++j)
-            if (sameRow(placed[j]->geometry(), w->geometry()))
-                left = std::max(left, placed[j]->geometry().right() + 1);
-        w->move(left, w->y());
+    for (const QWidget* w : placed)
         right = std::max(right, w->geometry().right());
-    }
     naturalWidth_ = std::max(kWidth + kColumns * steps_, right + 1);
     if (container_)
         container_->placePanels();
@@ -506,10 +446,12 @@ void NineCheckPanel::FillAccounts()
     std::stable_sort(items.begin(), items.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     for (const auto& [text, record] : items)
         accounts->addItem(text, QVariant::fromValue(reinterpret_cast<quintptr>(record)));
-    // Wide enough for its labels where the row leaves room, and for the chosen one in any case.
-    const int room = cellX(kColumns - 8) - accounts->x();
-    accounts->resize(std::clamp(accounts->sizeHint().width(), accounts->width(), std::max(accounts->width(), room)),
-                     accounts->height());
+    // Wide enough for its labels where the row leaves room; the fitter widens it further where
+    // the room is too narrow.
+    if (auto cell = cells_.find(IDC_ACCOUNT); cell != cells_.end()) {
+        const int width = cell->second.width(), room = cellX(kColumns - 8) - cell->second.x();
+        cell->second.setWidth(std::clamp(accounts->sizeHint().width(), width, std::max(width, room)));
+    }
     FitCaptions();
 }
 

@@ -210,8 +210,8 @@ protected:
     // Lays out every control by its rule (after all were added).
     void PlaceControls();
     // Places the controls on their cells again, widening the captions that their cells cut and
-    // moving the controls after them in their row (the panel widens with them); nothing moves
-    // where every caption fits.
+    // moving the columns after them (the panel widens with them); nothing moves where every
+    // caption fits.
     void FitCaptions();
     // The cell of a control as its rule and the size steps place it (empty for none); a panel
     // that rearranges its rows moves the cells and fits again.

@@ -9,6 +9,7 @@
 #include "ordaxis/order-entry/lot_stepper.h"
 #include "ordaxis/order-entry/margin_trial.h"
 #include "ordaxis/order-entry/sym_info.h"
+#include "ordaxis/windows/caption_fit.h"
 
 #include "platform/messagebox.h"
 
@@ -61,7 +62,7 @@ DlgSimpleChioce::DlgSimpleChioce(QWidget* parent, int templateId) : InputBar(par
     });
     layOut(templateId);
     OnInitDialog();
-    fitCaptions();
+    FitCaptions(*this);   // the English captions are longer than the template's places
 }
 
 DlgSimpleChioce::~DlgSimpleChioce() = default;

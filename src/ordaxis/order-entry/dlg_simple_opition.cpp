@@ -10,6 +10,7 @@
 #include "ordaxis/order-entry/lot_stepper.h"
 #include "ordaxis/order-entry/margin_trial.h"
 #include "ordaxis/order-entry/sym_info.h"
+#include "ordaxis/windows/caption_fit.h"
 
 #include "platform/messagebox.h"
 
@@ -71,7 +72,7 @@ DlgSimpleOpition::DlgSimpleOpition(QWidget* parent, int templateId) : InputBar(p
     });
     layOut(templateId);
     OnInitDialog();
-    fitCaptions();
+    FitCaptions(*this);   // the English captions are longer than the template's places
 }
 
 DlgSimpleOpition::~DlgSimpleOpition() = default;

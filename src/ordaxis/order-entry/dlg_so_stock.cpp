@@ -6,6 +6,7 @@
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/order-entry/bar_messages.h"
 #include "ordaxis/order-entry/lot_stepper.h"
+#include "ordaxis/windows/caption_fit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -42,7 +43,7 @@ DlgSOStock::DlgSOStock(QWidget* parent, int templateId) : InputBar(parent)
     });
     layOut(templateId);
     OnInitDialog();
-    fitCaptions();
+    FitCaptions(*this);   // the English captions are longer than the template's places
 }
 
 DlgSOStock::~DlgSOStock() = default;

@@ -19,11 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 
-#include <algorithm>
-#include <vector>
 
 namespace ordaxis {
 
@@ -98,48 +94,6 @@ LotStepper* InputBar::addStepper(int id, QLineEdit* buddy, QRect r)
     stepper->setObjectName(QString::number(id));
     stepper->setGeometry(r);
     return stepper;
-}
-
-
-namespace {
-
-// The width a control needs to show its caption (a button) or any of its items (a list not typed
-// into) whole; 0 for the others.
-int neededWidth(const QWidget& w)
-{
-    if (const auto* button = qobject_cast<const QPushButton*>(&w))
-        return button->text().isEmpty() ? 0 : button->fontMetrics().horizontalAdvance(button->text()) + 6;
-    const auto* list = qobject_cast<const QComboBox*>(&w);
-    if (!list || list->isEditable() || list->count() == 0)
-        return 0;
-    QStyleOptionComboBox option;
-    option.initFrom(list);
-    const int field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width();
-    int widest = 0;
-    for (int i = 0; i < list->count(); ++i)
-        widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
-    return list->width() - field + 2 + widest;
-}
-
-} // namespace
-
-void InputBar::fitCaptions()
-{
-    std::vector<QWidget*> controls;
-    for (QObject* child : children())
-        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow())
-            controls.push_back(w);
-    // Left to right; a group's caption comes before the controls under it, so it moves with them.
-    std::stable_sort(controls.begin(), controls.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
-    int shift = 0;
-    for (QWidget* w : controls) {
-        QRect place = w->geometry().translated(shift, 0);
-        const int grow = std::max(0, neededWidth(*w) - place.width());
-        place.setWidth(place.width() + grow);
-        shift += grow;
-        w->setGeometry(place);
-    }
-    resize(width() + shift, height());
 }
 
 void InputBar::setFocusFields(std::initializer_list<std::pair<int, QWidget*>> fields)

@@ -74,11 +74,6 @@ protected:
     int indexOfField(int id) const;
     // A field took the focus: its text is selected (edits and editable lists) and it is framed.
     void frameField(int id);
-    // After the lists are filled: a button or closed list whose caption or widest item its
-    // template place cuts (the places hold the Chinese captions; some English ones are a few
-    // pixels wider) grows to it, the controls right of it move over by as much, and the bar
-    // widens by the sum.
-    void fitCaptions();
 
     // The names and defaults of the bar's lot range in Order\PreSet.
     // The market whose lot range of Order\PreSet the bar reads (through the store's clamped reader).

@@ -161,8 +161,10 @@ TEST_F(GridWindow, StoredSizeStepsZoomAndTheWheel)
     toGrid(platform::BUS_ZOOMIN, 0, nullptr);
     EXPECT_EQ(w.sizeIndex(), 2);
     EXPECT_EQ(w.securitiesPanel()->height(), NineCheckPanel::kHeight + 36);
+    // Larger, the trial's caption and the row titles need a few pixels more than their cells, and
+    // every column after them moves over by as much.
     EXPECT_GE(w.securitiesPanel()->width(), NineCheckPanel::kWidth + 48);
-    EXPECT_LT(w.securitiesPanel()->width(), NineCheckPanel::kWidth + 48 + 24);
+    EXPECT_LT(w.securitiesPanel()->width(), NineCheckPanel::kWidth + 48 + 32);
     EXPECT_EQ(w.securitiesPanel()->fontHeight(), 18);
     shootAs(host.get(), "grid-size-plus2.png");
 }
