@@ -14,6 +14,20 @@ namespace vbs {
 
 struct Procedure;
 struct ClassDef;
+struct Stmt;
+struct Expr;
+struct Frame;
+struct NumberFace;
+class Interpreter;
+
+// How a statement left: on to the next, or out of a loop or of the procedure.
+enum class Flow : uint8_t { Normal, ExitDo, ExitFor, ExitProc };
+
+// A statement's compiled form (compiled.h): its handler, picked once by its shape after its
+// first run has bound its names.
+using StmtRun = Flow (*)(Interpreter&, const Stmt&, Frame&);
+// A condition's compiled form: 1 (True), 0 (False) or -1 (Null).
+using TruthRun = int (*)(Interpreter&, const Expr&, Frame&);
 
 // Where a name that is not a local was found, kept by the node after its first use.
 enum class Binding : uint8_t {
@@ -52,6 +66,12 @@ enum class Op : uint8_t {
     And, Or, Xor, Eqv, Imp,
 };
 
+// A comparison operator (Eq .. Ge, in CmpOp's order) as the comparison it makes.
+inline CmpOp cmpOpOf(Op op)
+{
+    return static_cast<CmpOp>(static_cast<int>(op) - static_cast<int>(Op::Eq));
+}
+
 struct Expr {
     ExprKind kind;
     Op op = Op::Add;
@@ -77,11 +97,18 @@ struct Expr {
     // Member of a host object: where the member sat in the last host object met here (checked
     // against the name before use), so a call run once per quote skips the search by name.
     mutable int hostMember = -1;
-    // Member of a named host object with a number face: the object and the member's place in it,
-    // found at the first call (a named object stays what it is while the code lives).
+    // Member of a named host object: the object met at the first call and its member's number
+    // face (null: none); a named object stays what it is while the code lives.
     mutable const void* faceHost = nullptr;
-    mutable int faceMember = -1;
+    mutable const NumberFace* face = nullptr;
+    // A condition's compiled form, picked at its first evaluation (null until then).
+    mutable TruthRun truthRun = nullptr;
 };
+
+inline bool isComparison(const Expr& e)
+{
+    return e.kind == ExprKind::Binary && e.op >= Op::Eq && e.op <= Op::Ge;
+}
 
 enum class StmtKind : uint8_t {
     Assign, Set, Call, Dim, ReDim, Const, Erase, If, Select, For, ForEach, Do, While, Exit,
@@ -116,6 +143,7 @@ struct Stmt {
     std::vector<Block> blocks;                           // If: one per condition, then Else (may be absent)
     std::vector<CaseClause> cases;                       // Select
     Block body;                                          // loops, With
+    mutable StmtRun run = nullptr;                       // the compiled form, after the first run
 };
 
 enum class ProcKind : uint8_t { Sub, Function, PropertyGet, PropertyLet, PropertySet };

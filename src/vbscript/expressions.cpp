@@ -3,6 +3,7 @@
 #include "vbscript/interpreter.h"
 
 #include "vbscript/lexer.h"
+#include "vbscript/number_face.h"
 #include "vbscript/parser.h"
 #include "vbscript/script_objects.h"
 #include "vbscript/stack_guard.h"
@@ -259,20 +260,6 @@ const Value& Interpreter::evalRef(const Expr& e, Frame& f, Value& tmp)
     tmp = eval(e, f);
     return tmp;
 }
-
-namespace {
-
-bool isComparison(const Expr& e)
-{
-    return e.kind == ExprKind::Binary && e.op >= Op::Eq && e.op <= Op::Ge;
-}
-
-CmpOp cmpOpOf(Op op)
-{
-    return static_cast<CmpOp>(static_cast<int>(op) - static_cast<int>(Op::Eq));
-}
-
-} // namespace
 
 int Interpreter::comparisonTruth(const Expr& e, Frame& f)
 {
@@ -561,6 +548,11 @@ Value Interpreter::evalMember(const Expr& e, Frame& f)
 {
     if (Value r; callFace(e, f, r))
         return r;
+    return evalMemberWithoutFace(e, f);
+}
+
+Value Interpreter::evalMemberWithoutFace(const Expr& e, Frame& f)
+{
     Value tmp;
     const Value& holder = !e.object ? (tmp = withObject(f), tmp) : evalRef(*e.object, f, tmp);
     const std::shared_ptr<Object> o = holder.toObject();
@@ -584,6 +576,9 @@ bool Interpreter::callFace(const Expr& e, Frame& f, Value& result)
     // so its member's place is found once, and reading its arguments runs no code.
     constexpr std::size_t kMost = 4;
     const Expr* o = e.object.get();
+    // The general way would resolve the name first too, with the same effect (and error).
+    if (o && o->kind == ExprKind::Name && o->binding == Binding::Unresolved)
+        resolve(*o, f, false);
     if (!o || o->binding != Binding::Object || o->kind != ExprKind::Name || !o->args.empty() || o->parens ||
         e.args.size() > kMost)
         return false;
@@ -592,10 +587,10 @@ bool Interpreter::callFace(const Expr& e, Frame& f, Value& result)
     if (!host)
         return false;
     if (e.faceHost != host) {
-        e.faceMember = host->faceMember(e.lower);
+        e.face = host->numberFace(e.lower);
         e.faceHost = host;
     }
-    if (e.faceMember < 0)
+    if (!e.face)
         return false;
     std::int64_t whole[kMost];
     for (std::size_t k = 0; k < e.args.size(); ++k) {
@@ -604,7 +599,7 @@ bool Interpreter::callFace(const Expr& e, Frame& f, Value& result)
         if (!v || !wholeNumber(*v, whole[k]))
             return false;
     }
-    return host->answerByFace(e.faceMember, std::span<const std::int64_t>(whole, e.args.size()), result);
+    return e.face->answer(std::span<const std::int64_t>(whole, e.args.size()), result);
 }
 
 bool Interpreter::callHost(DispatchObject& host, const Expr& e, Frame& f, Value& result)

@@ -1,5 +1,6 @@
 #include "vbscript/interpreter.h"
 
+#include "vbscript/compiled.h"
 #include "vbscript/lexer.h"
 #include "vbscript/parser.h"
 #include "vbscript/script_objects.h"
@@ -278,7 +279,7 @@ Interpreter::Flow Interpreter::execBlock(const Block& block, Frame& f)
             runReleases();
         try {
             try {
-                const Flow flow = exec(s, f);
+                const Flow flow = s.run ? s.run(*this, s, f) : execFirst(s, f);
                 if (flow != Flow::Normal)
                     return flow;
             } catch (const std::bad_alloc&) {
@@ -296,6 +297,13 @@ Interpreter::Flow Interpreter::execBlock(const Block& block, Frame& f)
         }
     }
     return Flow::Normal;
+}
+
+Interpreter::Flow Interpreter::execFirst(const Stmt& s, Frame& f)
+{
+    const Flow flow = exec(s, f);
+    s.run = Compiled::pick(s);
+    return flow;
 }
 
 // `s = s & a & b ...` with s a String variable and a, b ... literals or variables that hold no

@@ -28,18 +28,21 @@ class ErrObject;
 // large script): parsing takes memory and time a multiple of the text's, and nothing stops it.
 inline constexpr std::size_t kMaxCodeLength = std::size_t{1} << 20;
 
+// The state of one running procedure (or of global code: no procedure, no locals).
+struct Frame {
+    const Procedure* proc = nullptr;
+    Value* locals = nullptr;
+    Instance* self = nullptr;
+    bool resumeNext = false;        // On Error Resume Next
+    bool explicitNames = false;     // Option Explicit of the running code
+    const std::vector<std::u16string>* source = nullptr;
+    std::vector<Value> with;        // the objects of the enclosing With statements
+};
+
 class Interpreter {
 public:
-    // The state of one running procedure (or of global code: no procedure, no locals).
-    struct Frame {
-        const Procedure* proc = nullptr;
-        Value* locals = nullptr;
-        Instance* self = nullptr;
-        bool resumeNext = false;        // On Error Resume Next
-        bool explicitNames = false;     // Option Explicit of the running code
-        const std::vector<std::u16string>* source = nullptr;
-        std::vector<Value> with;        // the objects of the enclosing With statements
-    };
+    using Frame = vbs::Frame;
+    using Flow = vbs::Flow;
 
     Interpreter(Runtime& runtime, std::atomic<bool>& interrupt);
     ~Interpreter();
@@ -90,10 +93,12 @@ private:
     // sanitizer build's calls (about 6 KB) meet the floor first, near 1,000 deep.
     static constexpr int kMaxDepth = 3000;
     friend class Evaluator;
-    enum class Flow { Normal, ExitDo, ExitFor, ExitProc };
+    friend class Compiled;
 
     Flow execBlock(const Block& block, Frame& f);
     Flow exec(const Stmt& s, Frame& f);
+    // A statement's first run: the general way, then its compiled form is picked.
+    Flow execFirst(const Stmt& s, Frame& f);
     bool appendInPlace(const Stmt& s, Frame& f);
     Flow execFor(const Stmt& s, Frame& f);
     Flow execForEach(const Stmt& s, Frame& f);
@@ -159,6 +164,8 @@ public:
 private:
     Value evalName(const Expr& e, Frame& f);
     Value evalMember(const Expr& e, Frame& f);
+    // A member's value or call the general way, its number face passed over (it declined).
+    Value evalMemberWithoutFace(const Expr& e, Frame& f);
     // A host object's member whose arguments need no cell of their own (callHost), or false.
     bool callHost(DispatchObject& host, const Expr& e, Frame& f, Value& result);
     // A named host object's method with a number face, called with variables and literals that

@@ -4,21 +4,27 @@
 // the round trip through dispatch (a variant per argument and for the result, the platform's
 // member table, the conversions back), which is most of a host call's cost; or it declines
 // (false), and the member is called as ever, so texts, errors and odd arguments keep the one
-// answer the member gives.
+// answer the member gives. The face is a plain function and its context rather than a
+// std::function: a quote callback calls it a few times per quote, and the indirection of a
+// std::function costs as much as the rest of the call site.
 
 #include "vbscript/value.h"
 
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 
 namespace vbs {
 
+// A face answers a number (or a text) into `result`, or declines leaving `result` as it was: the
+// compiled form of `x = Obj.Member(...)` lets it answer into x's cell.
 struct NumberFace {
+    using Call = bool (*)(void* context, std::span<const std::int64_t> args, Value& result);
     std::u16string member;   // a method of the object, any case
-    std::function<bool(std::span<const std::int64_t> args, Value& result)> call;
+    Call call = nullptr;
+    void* context = nullptr;   // passed to call as it stands
+    bool answer(std::span<const std::int64_t> args, Value& result) const { return call(context, args, result); }
 };
 
 // The value (not a reference) as the whole number a number face takes: an Integer or Long, or a

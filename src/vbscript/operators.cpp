@@ -366,7 +366,7 @@ Value add(const Value& a0, const Value& b0)
     const Value& a = a0.deref();
     const Value& b = b0.deref();
     Value r;
-    if (plainArith(a, b, [](auto x, auto y) { return x + y; }, r))
+    if (numberArith(ArithOp::Add, a, b, r) || plainArith(a, b, [](auto x, auto y) { return x + y; }, r))
         return r;
     const Type ta = a.type(), tb = b.type();
     if (ta == Type::Object || tb == Type::Object)
@@ -389,7 +389,7 @@ Value sub(const Value& a0, const Value& b0)
     const Value& a = a0.deref();
     const Value& b = b0.deref();
     Value r;
-    if (plainArith(a, b, [](auto x, auto y) { return x - y; }, r))
+    if (numberArith(ArithOp::Sub, a, b, r) || plainArith(a, b, [](auto x, auto y) { return x - y; }, r))
         return r;
     const Value x = a.scalar(), y = b.scalar();
     if (x.isNull() || y.isNull())
@@ -402,7 +402,7 @@ Value mul(const Value& a0, const Value& b0)
     const Value& a = a0.deref();
     const Value& b = b0.deref();
     Value r;
-    if (plainArith(a, b, [](auto x, auto y) { return x * y; }, r))
+    if (numberArith(ArithOp::Mul, a, b, r) || plainArith(a, b, [](auto x, auto y) { return x * y; }, r))
         return r;
     const Value x = a.scalar(), y = b.scalar();
     if (x.isNull() || y.isNull())

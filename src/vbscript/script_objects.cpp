@@ -331,16 +331,11 @@ namespace {
 
 } // namespace
 
-int DispatchObject::faceMember(std::u16string_view lower) const
+const NumberFace* DispatchObject::numberFace(std::u16string_view lower) const
 {
     const int k = lower.empty() ? -1 : indexOf(lower);
-    return k >= 0 && members_[static_cast<std::size_t>(k)].second.face >= 0 ? k : -1;
-}
-
-bool DispatchObject::answerByFace(int place, std::span<const std::int64_t> args, Value& result) const
-{
-    const Member& m = members_[static_cast<std::size_t>(place)].second;
-    return faces_[static_cast<std::size_t>(m.face)].call(args, result);
+    const int face = k < 0 ? -1 : members_[static_cast<std::size_t>(k)].second.face;
+    return face < 0 ? nullptr : &faces_[static_cast<std::size_t>(face)];
 }
 
 bool DispatchObject::answerByFace(const Member& m, std::span<Value> args, Value& result) const
@@ -352,7 +347,7 @@ bool DispatchObject::answerByFace(const Member& m, std::span<Value> args, Value&
     for (std::size_t k = 0; k < args.size(); ++k)
         if (!wholeNumber(args[k].deref(), whole[k]))
             return false;
-    return faces_[static_cast<std::size_t>(m.face)].call(std::span<const std::int64_t>(whole, args.size()), result);
+    return faces_[static_cast<std::size_t>(m.face)].answer(std::span<const std::int64_t>(whole, args.size()), result);
 }
 
 Value DispatchObject::invoke(const Member& m, std::span<Value> args)

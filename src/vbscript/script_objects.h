@@ -106,11 +106,8 @@ public:
     // A member's value or result by its lower-case name; `hint` is the caller's memory of where
     // the member sat last time, tried first and updated.
     Value get(std::u16string_view lower, int& hint, std::span<Value> args);
-    // The place of the method of that lower-case name that has a number face, or -1.
-    int faceMember(std::u16string_view lower) const;
-    // The answer of the number face of the member at that place (faceMember) for these whole
-    // numbers, or false when it declines.
-    bool answerByFace(int place, std::span<const std::int64_t> args, Value& result) const;
+    // The number face of the method of that lower-case name, or null; it lives as the object does.
+    const NumberFace* numberFace(std::u16string_view lower) const;
 
     static std::shared_ptr<Object> wrap(platform::Dispatch* d);
 

@@ -112,14 +112,6 @@ Value Value::byte(uint8_t b)
     return v;
 }
 
-Value Value::integer(int16_t i)
-{
-    Value v;
-    v.type_ = Type::Integer;
-    v.u_.i = i;
-    return v;
-}
-
 Value Value::single(float f)
 {
     Value v;

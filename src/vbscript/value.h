@@ -10,6 +10,7 @@
 
 #include "vbscript/errors.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -123,7 +124,13 @@ public:
     static Value missing();                         // an optional argument left out
     static Value boolean(bool v) { return Value(v); }
     static Value byte(uint8_t v);
-    static Value integer(int16_t v);
+    static Value integer(int16_t v)
+    {
+        Value r;
+        r.type_ = Type::Integer;
+        r.u_.i = v;
+        return r;
+    }
     static Value longInt(int32_t v) { return Value(v); }
     static Value single(float v);
     static Value dbl(double v) { return Value(v); }
@@ -268,6 +275,34 @@ inline int numberCmpTruth(CmpOp op, const Value& a, const Value& b)
         return -2;
     }
     return orderTruth(op, r);
+}
+enum class ArithOp { Add, Sub, Mul };
+// a op b of two Integers or Longs (an Integer result overflowing to Long, a Long one to Double)
+// or of two Doubles, without a call; false for any other pair and for a Double that overflows,
+// which the operator (add, sub, mul: this is their first step) judges.
+inline bool numberArith(ArithOp op, const Value& a, const Value& b, Value& out)
+{
+    const Type ta = a.type(), tb = b.type();
+    if ((ta == Type::Integer || ta == Type::Long) && (tb == Type::Integer || tb == Type::Long)) {
+        const int64_t x = a.rawInt(), y = b.rawInt();
+        const int64_t r = op == ArithOp::Add ? x + y : op == ArithOp::Sub ? x - y : x * y;
+        if (ta == Type::Integer && tb == Type::Integer && r >= INT16_MIN && r <= INT16_MAX)
+            out = Value::integer(static_cast<int16_t>(r));
+        else if (r >= INT32_MIN && r <= INT32_MAX)
+            out = Value(static_cast<int32_t>(r));
+        else
+            out = Value(static_cast<double>(r));
+        return true;
+    }
+    if (ta == Type::Double && tb == Type::Double) {
+        const double x = a.rawDouble(), y = b.rawDouble();
+        const double r = op == ArithOp::Add ? x + y : op == ArithOp::Sub ? x - y : x * y;
+        if (!std::isfinite(r))
+            return false;
+        out = Value(r);
+        return true;
+    }
+    return false;
 }
 // The order of two non-Null values: -1, 0 or 1 (Null raises 94).
 int compare(const Value& a, const Value& b, bool textCompare = false);

@@ -165,14 +165,17 @@ void ScriptHost::AddObject(const std::u16string& name, platform::Dispatch* objec
     if (vb_) {
         std::vector<vbs::NumberFace> faces;
         if (fields.numbers)
-            faces.push_back({fields.member, [numbers = fields.numbers](std::span<const std::int64_t> args, vbs::Value& r) {
+            faces.push_back({fields.member,
+                             [](void* context, std::span<const std::int64_t> args, vbs::Value& r) {
+                                 auto* numbers = static_cast<quonda::OVQuoteFields*>(context);
                                  const std::optional<quonda::OVQuoteFields::Number> n =
                                      args.size() == 2 ? numbers->FieldNumber(args[0], args[1]) : std::nullopt;
                                  if (!n)
                                      return false;
                                  r = n->isLong ? vbs::Value::longInt(static_cast<std::int32_t>(n->value)) : vbs::Value::dbl(n->value);
                                  return true;
-                             }});
+                             },
+                             fields.numbers});
         vb_->AddObject(name, object, members, std::move(faces));
         return;
     }

@@ -88,6 +88,13 @@ TEST(VbsHostMember, AMemberIsFoundAtEachSiteWhateverObjectItMeetsAndArgumentsAre
 
 // Pair's number face answers x * 10 + y + 1000 (so its answers show), a Long, for two whole
 // numbers, and declines when x is 99.
+const NumberFace kPairFace{u"PAIR", [](void*, std::span<const std::int64_t> args, Value& r) {
+                               if (args.size() != 2 || args[0] == 99)
+                                   return false;
+                               r = Value::longInt(static_cast<int32_t>(args[0] * 10 + args[1] + 1000));
+                               return true;
+                           }};
+
 TEST(VbsHostMember, ANumberFaceAnswersCallsWithWholeNumbersAndTheMemberEveryOther)
 {
     struct Case {
@@ -115,18 +122,45 @@ TEST(VbsHostMember, ANumberFaceAnswersCallsWithWholeNumbersAndTheMemberEveryOthe
         SCOPED_TRACE(c.what);
         Host a(1, true);
         Engine engine;
-        const NumberFace face{u"PAIR", [](std::span<const std::int64_t> args, Value& r) {
-                                  if (args.size() != 2 || args[0] == 99)
-                                      return false;
-                                  r = Value::longInt(static_cast<int32_t>(args[0] * 10 + args[1] + 1000));
-                                  return true;
-                              }};
-        engine.AddObject(u"A", &a, {u"Pair"}, {face});
+        engine.AddObject(u"A", &a, {u"Pair"}, {kPairFace});
         ASSERT_TRUE(engine.AddCode(kCode));
         Value v;
         const std::string got =
             engine.Eval(c.expression, &v) ? test::outcome([&] { return v; }) : "error " + std::to_string(engine.lastError()->number);
         EXPECT_EQ(got, c.expected);
+    }
+}
+
+// The compiled form of `x = A.Pair(h, n)` calls the face from its pointer: each call after the
+// first must still meet the member whenever the face would not answer.
+TEST(VbsHostMember, AnAssignmentRunAgainCallsTheNumberFaceOrTheMemberAsItsFirstRunDid)
+{
+    struct Call {
+        const char* what;
+        Value h, n;
+        const char* expected;
+    };
+    const Call calls[] = {
+        {"Integers", test::i(3), test::i(4), "Long 1034"},
+        {"a fraction", Value(1.5), test::i(2), "Double 17"},
+        {"declined", test::i(99), test::i(1), "Double 991"},
+        {"a text", Value(u"1"), test::i(2), "Double 2"},
+        {"a whole Double", Value(5.0), test::i(0), "Long 1050"},
+        {"Null", Value::null(), test::i(0), "Double 0"},
+    };
+    Host a(1, true);
+    Engine engine;
+    engine.AddObject(u"A", &a, {u"Pair"}, {kPairFace});
+    ASSERT_TRUE(engine.AddCode(u"Function G(h, n)\n  x = A.Pair(h, n)\n  G = x\nEnd Function\n"));
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Call& c : calls) {
+            SCOPED_TRACE(c.what);
+            Value args[] = {c.h, c.n};
+            Value r;
+            const std::string got = engine.Run(u"G", args, &r) ? test::outcome([&] { return r; })
+                                                               : "error " + std::to_string(engine.lastError()->number);
+            EXPECT_EQ(got, c.expected) << "pass " << pass;
+        }
     }
 }
 

@@ -248,6 +248,22 @@ TEST(HostileScripts, TheStopEndsLongBuiltIns)
     }
 }
 
+TEST(HostileScripts, TheStopEndsAnEndlessLoopOfCompiledStatements)
+{
+    // The loop's body runs in its compiled form from its second pass on.
+    Engine engine;
+    ASSERT_TRUE(engine.AddCode(u"Function Spin(a)\n  Do\n    n = n + a\n    If n > 10 Then m = n\n  Loop\nEnd Function"));
+    Value args[] = {Value::integer(1)};
+    const auto start = std::chrono::steady_clock::now();
+    {
+        StopAfter stop(engine, std::chrono::milliseconds(200));
+        EXPECT_FALSE(engine.Run(u"Spin", args));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    ASSERT_TRUE(engine.lastError().has_value());
+    EXPECT_TRUE(engine.lastError()->interrupted);
+}
+
 TEST(HostileScripts, TheStopEndsClassTerminatesThatReleaseForever)
 {
     // Each terminate makes a new object and releases the last one.

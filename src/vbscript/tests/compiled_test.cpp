@@ -1,0 +1,104 @@
+// A statement's compiled form, picked after its first run, must give what the tree walk gives:
+// each case runs a function once in a fresh engine (every statement's first run: the tree walk)
+// and once after a run with plain numbers (the statements compiled for numbers), and both must
+// give the expected value, or the same error on the same line.
+#include "vbscript/engine.h"
+
+#include "outcome.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace vbs {
+namespace {
+
+std::string runF(Engine& engine, Value a, Value b)
+{
+    Value args[] = {std::move(a), std::move(b)};
+    Value r;
+    if (!engine.Run(u"F", args, &r))
+        return "error " + std::to_string(engine.lastError()->number) + " line " + std::to_string(engine.lastError()->line);
+    return test::outcome([&] { return r; });
+}
+
+Value arrayOf(std::vector<Value> values)
+{
+    return Value::array(Array::fromValues(std::move(values)));
+}
+
+TEST(VbsCompiled, AStatementRunAgainGivesWhatTheTreeWalkGivesForEveryKindOfOperand)
+{
+    struct Case {
+        const char* what;
+        const char16_t* body;   // the lines of Function F(a, b), from line 2
+        Value a, b;
+        const char* expected;
+    };
+    const double huge = std::numeric_limits<double>::max();
+    const char16_t* const kOrder = u"If a > b Then\n F = \"more\"\nElseIf a = b Then\n F = \"same\"\nElse\n F = \"less\"\nEnd If";
+    const Case cases[] = {
+        {"Integers overflowing to a Long", u"F = a + b", test::i(32767), test::i(1), "Long 32768"},
+        {"Longs overflowing to a Double", u"F = a + b", Value(int32_t{2147483647}), test::i(1), "Double 2147483648"},
+        {"Doubles overflowing", u"F = a + b", Value(huge), Value(huge), "error 6 line 2"},
+        {"a Double less an Integer", u"F = a - b", Value(0.5), test::i(2), "Double -1.5"},
+        {"Integers multiplied past 16 bits", u"F = a * b", test::i(300), test::i(300), "Long 90000"},
+        {"a Byte and an Integer", u"F = a + b", Value::byte(255), test::i(1), "Integer 256"},
+        {"a text and a number", u"F = a + b", Value(u"1"), test::i(2), "Double 3"},
+        {"two texts", u"F = a + b", Value(u"a"), Value(u"b"), "String ab"},
+        {"True and an Integer", u"F = a + b", Value(true), test::i(1), "Integer 0"},
+        {"Null", u"F = a + b", Value::null(), test::i(1), "Null"},
+        {"Empty", u"F = a + b", Value(), Value(), "Integer 0"},
+        {"an array", u"F = a + b", arrayOf({test::i(1)}), test::i(1), "error 13 line 2"},
+        {"an error on a later line", u"F = 1\nF = a * b", Value(1e200), Value(1e200), "error 6 line 3"},
+        {"a copied text", u"x = a\nF = x & b", Value(u"abc"), Value(u"d"), "String abcd"},
+        {"a copied array, changed apart", u"x = a\nx(0) = 5\nF = a(0) & x(0)", arrayOf({test::i(1)}), test::i(0),
+         "String 15"},
+        {"a text against a number", kOrder, Value(u"10"), test::i(9), "String more"},
+        {"texts in binary order", kOrder, Value(u"B"), Value(u"a"), "String less"},
+        {"Null in a comparison", kOrder, Value::null(), test::i(1), "String less"},
+        {"Empty against zero", kOrder, Value(), Value(0.0), "String same"},
+        {"a Long against a Double", kOrder, Value(int32_t{100000}), Value(99999.5), "String more"},
+        {"Null And True", u"If a > 0 And b > 0 Then F = 1 Else F = 0", Value::null(), test::i(1), "Integer 0"},
+        {"Null Or True", u"If a > 0 Or b > 0 Then F = 1 Else F = 0", Value::null(), test::i(1), "Integer 1"},
+        {"an array in a comparison", u"If a > 0 And b > 0 Then F = 1", arrayOf({}), test::i(1), "error 13 line 2"},
+        {"On Error Resume Next goes on after the failing statement",
+         u"On Error Resume Next\nF = a + b\nF = F & \"|\" & Err.Number", Value(huge), Value(huge), "String |6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::u16string code = u"Function F(a, b)\n" + std::u16string(c.body) + u"\nEnd Function\n";
+        Engine walked, compiled;
+        ASSERT_TRUE(walked.AddCode(code));
+        ASSERT_TRUE(compiled.AddCode(code));
+        runF(compiled, test::i(1), test::i(2));
+        runF(compiled, Value(2.5), Value(0.5));
+        EXPECT_EQ(runF(walked, c.a, c.b), c.expected);
+        EXPECT_EQ(runF(compiled, c.a, c.b), c.expected);
+    }
+}
+
+TEST(VbsCompiled, GlobalsAndLoopsKeepTheirValuesThroughTheCompiledForm)
+{
+    // A counter kept in a global across calls, a loop whose body is compiled at its first pass,
+    // and a global assigned from a procedure's local.
+    Engine engine;
+    ASSERT_TRUE(engine.AddCode(u"Dim n, total\n"
+                               u"Function F(a, b)\n"
+                               u"  For k = 1 To a\n"
+                               u"    n = n + 1\n"
+                               u"    If k > b Then total = total + k\n"
+                               u"  Next\n"
+                               u"  F = n\n"
+                               u"End Function\n"));
+    EXPECT_EQ(runF(engine, test::i(4), test::i(2)), "Integer 4");
+    EXPECT_EQ(runF(engine, test::i(32765), test::i(32760)), "Long 32769");
+    Value total;
+    ASSERT_TRUE(engine.Eval(u"total", &total));
+    EXPECT_EQ(test::outcome([&] { return total; }), "Long 163822");
+}
+
+} // namespace
+} // namespace vbs
