@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -23,6 +24,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QToolButton>
 #include <QWidget>
@@ -160,7 +162,121 @@ inline void addMenu(const QMenu& menu, const std::string& where, std::vector<Cap
     }
 }
 
+// The part of a control its caption needs on screen, in the control's own coordinates (empty
+// where it shows none): a label's text and a check box's indicator with its text where the
+// control places them (such controls are often laid out wider than their text, and the blank
+// rest may run under an edge unseen), a group box's title, and the whole of a button or a
+// drop-down list, which reads as cut once its frame is.
+inline QRect captionArea(const QWidget& w)
+{
+    const Qt::Alignment leftMiddle = QStyle::visualAlignment(w.layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter);
+    if (const auto* l = qobject_cast<const QLabel*>(&w)) {
+        if (l->text().isEmpty() || !l->pixmap().isNull() || l->movie())
+            return {};
+        const int inset = l->margin() + std::max(0, l->indent());
+        const QRect room = l->contentsRect().adjusted(inset, l->margin(), -inset, -l->margin());
+        const Qt::Alignment align = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+        const QString text = l->buddy() ? plain(l->text()) : l->text();
+        const QFontMetrics metrics = l->fontMetrics();
+        QRect line = metrics.boundingRect(room, int(align | (l->wordWrap() ? Qt::TextWordWrap : 0)), text);
+        if (!l->wordWrap() && !text.contains(u'\n')) {
+            // One line: the glyphs' own height, so that the blank under a line without
+            // descenders may run under an edge while a Chinese glyph's foot may not.
+            const QRect ink = metrics.tightBoundingRect(text);
+            line.setTop(line.top() + metrics.ascent() + ink.top());
+            line.setHeight(ink.height());
+        }
+        return line & l->rect();
+    }
+    if (const auto* g = qobject_cast<const QGroupBox*>(&w)) {
+        if (g->title().isEmpty())
+            return {};
+        QStyleOptionGroupBox option;
+        option.initFrom(g);
+        option.text = g->title();
+        option.textAlignment = g->alignment();
+        option.subControls = QStyle::SC_GroupBoxLabel | (g->isCheckable() ? QStyle::SC_GroupBoxCheckBox : QStyle::SC_None);
+        QRect title = g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, g);
+        if (g->isCheckable())
+            title |= g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, g);
+        return title;
+    }
+    if (const auto* box = qobject_cast<const QComboBox*>(&w))
+        return box->currentText().isEmpty() ? QRect() : box->rect();
+    const auto* b = qobject_cast<const QAbstractButton*>(&w);
+    if (!b || (b->text().isEmpty() && b->icon().isNull()) || qobject_cast<const QAbstractItemView*>(b->parent()))
+        return {};
+    int drawn = 0;   // the width from the leading edge a box-and-text button draws
+    if (const auto* wn = qobject_cast<const basic::WnButton*>(b); wn && wn->kind() != basic::WnButton::PushButton)
+        drawn = wn->boxWidth() + 3 + b->fontMetrics().horizontalAdvance(plain(b->text()));
+    else if (qobject_cast<const QRadioButton*>(b) || qobject_cast<const QCheckBox*>(b))
+        drawn = b->sizeHint().width();
+    if (drawn == 0)
+        return b->rect();
+    return QStyle::alignedRect(b->layoutDirection(), leftMiddle, QSize(std::min(drawn, b->width()), b->height()), b->rect());
+}
+
+// A control the user scrolls to by design: one inside a scroll area's viewport.
+inline bool scrolledTo(const QWidget& w)
+{
+    for (const QWidget* at = w.parentWidget(); at && !at->isWindow(); at = at->parentWidget())
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(at->parentWidget()); area && area->viewport() == at)
+            return true;
+    return false;
+}
+
+// The first of `w`'s parents, up to its window, whose rectangle cuts `area` (in `w`'s
+// coordinates) as Qt clips a child to its parent; null when the whole of it shows.
+inline const QWidget* cutterOf(const QWidget& w, QRect area)
+{
+    area.translate(w.pos());
+    for (const QWidget* at = w.parentWidget(); at; at = at->parentWidget()) {
+        if (!at->rect().contains(area))
+            return at;
+        if (at->isWindow())
+            return nullptr;
+        area.translate(at->pos());
+    }
+    return nullptr;
+}
+
+inline std::string rectText(const QRect& r)
+{
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
 } // namespace detail
+
+// The shown controls whose caption their parent's or their window's edge cuts: a button, a
+// drop-down list or a group box title half under the dialog's edge, a label under the panel's,
+// the way a window too small for its content in one language shows them. Controls in a scroll
+// area's viewport are left out: the user scrolls to them.
+inline std::vector<std::string> clippedCaptions(const QWidget& window)
+{
+    std::vector<std::string> found;
+    if (qobject_cast<const QMenu*>(&window))
+        return found;
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window) || w->window() != window.window() || w->isWindow() || detail::scrolledTo(*w))
+            continue;
+        const QRect area = detail::captionArea(*w);
+        if (area.isEmpty())
+            continue;
+        const QWidget* cutter = detail::cutterOf(*w, area);
+        if (!cutter)
+            continue;
+        const QRect inWindow(w->mapTo(w->window(), area.topLeft()), area.size());
+        const QString text = qobject_cast<const QComboBox*>(w)   ? static_cast<const QComboBox*>(w)->currentText()
+                             : qobject_cast<const QLabel*>(w)    ? static_cast<const QLabel*>(w)->text()
+                             : qobject_cast<const QGroupBox*>(w) ? static_cast<const QGroupBox*>(w)->title()
+                                                                 : detail::plain(static_cast<const QAbstractButton*>(w)->text());
+        found.push_back(detail::nameOf(*w) + " \"" + text.toStdString() + "\" at " + detail::rectText(inWindow) +
+                        " cut by " + (cutter->isWindow() ? std::string("the window's edge ") : detail::nameOf(*cutter) + " ") +
+                        detail::rectText(QRect(cutter->mapTo(w->window(), QPoint(0, 0)), cutter->size())));
+    }
+    return found;
+}
 
 // Every caption a trader can see on the window now (hidden controls show nothing), with the
 // items of its menu bar and of the menus its buttons drop.
@@ -234,8 +350,9 @@ inline std::vector<std::string> chineseCaptions(const QWidget& window,
     return found;
 }
 
-// The shown captions that do not fit their control: a radio or check box narrower than its
-// indicator and text need, a button, label or column narrower than its text.
+// The shown captions a trader sees cut: a radio or check box narrower than its indicator and
+// text need, a button, label or column narrower than its text, and a control its parent's or its
+// window's edge cuts.
 inline std::vector<std::string> cutCaptions(const QWidget& window)
 {
     std::vector<std::string> found;
@@ -243,6 +360,8 @@ inline std::vector<std::string> cutCaptions(const QWidget& window)
         if (c.room < c.needed)
             found.push_back(c.where + " \"" + c.text.toStdString() + "\" " + std::to_string(c.room) + " < " +
                             std::to_string(c.needed));
+    const std::vector<std::string> clipped = clippedCaptions(window);
+    found.insert(found.end(), clipped.begin(), clipped.end());
     return found;
 }
 

@@ -66,6 +66,7 @@ class DlgSimpleChioce;
 class DlgSimpleOpition;
 class InputBar;
 class PriceButton;
+class SummaryStrip;
 
 class DlgMoneyQuery : public QDialog, public MoneyQueryWindow, public AccountHost, public OrderSentListener {
 public:
@@ -332,6 +333,7 @@ private:
     basic::CExplorer1* browser_ = nullptr;
     std::unique_ptr<PositionListPage> positions_;
     std::unordered_map<int, QWidget*> summary_;
+    SummaryStrip* summaryStrip_ = nullptr;   // holds the summary_ controls under the position list
     QPointer<CQuotaDlg> quota_;
     std::int64_t lastQuote_ = 0;
     KtTabOrder rings_[3];   // stock, futures, options

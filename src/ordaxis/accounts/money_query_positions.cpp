@@ -14,6 +14,7 @@
 #include "ordaxis/order-entry/dlg_so_stock.h"
 #include "ordaxis/order-entry/lot_stepper.h"
 #include "ordaxis/order-report/position_cells.h"
+#include "ordaxis/order-report/summary_strip.h"
 
 #include "basic/controls/explorer.h"
 #include "basic/controls/kt_headerctrl.h"
@@ -79,8 +80,10 @@ QString priceText(double price, int decimals)
 
 void DlgMoneyQuery::buildSummaryRow()
 {
+    summaryStrip_ = new SummaryStrip(*positionList_, this);
+    summaryStrip_->hide();
     for (int id : kSummaryIds) {
-        auto* label = new basic::CWnStatic(this);
+        auto* label = new basic::CWnStatic(summaryStrip_->row());
         label->setObjectName(QString::number(id));
         label->hide();
         summary_[id] = label;
@@ -92,7 +95,7 @@ void DlgMoneyQuery::buildSummaryRow()
                    PositionListPage::IDC_TOTAL_SHORT, PositionListPage::IDC_GRAND_TOTAL})
         static_cast<QLabel*>(summary_[id])->setText(QStringLiteral("--"));
     static_cast<QLabel*>(summary_[PositionListPage::IDC_GRAND_TOTAL_TEXT])->setText(Main(kGrandTotal));
-    auto* exportButton = new QPushButton(Main(kExport), this);
+    auto* exportButton = new QPushButton(Main(kExport), summaryStrip_->row());
     exportButton->setObjectName(QString::number(PositionListPage::IDC_EXPORT));
     exportButton->setAutoDefault(false);
     exportButton->hide();
@@ -110,6 +113,7 @@ void DlgMoneyQuery::showSummary(bool shown)
 {
     for (auto& [id, w] : summary_)
         w->setVisible(shown);
+    summaryStrip_->setVisible(shown);
 }
 
 void DlgMoneyQuery::choosePositionsAccount()
@@ -232,9 +236,8 @@ void DlgMoneyQuery::layOutEstimate()
     const int top = button(IDC_CANCEL_BUYS)->geometry().bottom() + 1 + 10;
     positionList_->setGeometry(c.left() + 5, top, c.width() - 10, std::max(c.bottom() + 1 - 100 - top, 0));
     positions_->ShowTotals([this](int id) { return summaryControl(id); });
-    const int right = positions_->PlaceSummary(*this, [this](int id) { return summaryControl(id); }, 40);
-    const int listBottom = positionList_->geometry().bottom() + 1;
-    summary_[PositionListPage::IDC_TOTAL_END]->setGeometry(right, listBottom, std::max(c.right() + 1 - 5 - right, 0), 70);
+    const int right = positions_->PlaceSummary(*summaryStrip_, [this](int id) { return summaryControl(id); }, 40);
+    summary_[PositionListPage::IDC_TOTAL_END]->setGeometry(right, 0, std::max(summaryStrip_->rowWidth() - right, 0), 70);
 }
 
 QSize DlgMoneyQuery::minimumSizeHint() const

@@ -10,6 +10,7 @@
 #include "ordaxis/core/stored_zoom.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/order-report/report_texts.h"
+#include "ordaxis/order-report/summary_strip.h"
 #include "ordaxis/windows/dialog_frame.h"
 
 #include "platform/bus_record.h"
@@ -256,6 +257,7 @@ void COrderReportDlg::createControls()
     reportList_ = static_cast<basic::KtListCtrl*>(place(IDC_REPORT_LIST, new basic::KtListCtrl(this), {160, 5, 313, 138}));
     positionList_ =
         static_cast<basic::KtListCtrl*>(place(IDC_POSITION_LIST, new basic::KtListCtrl(this), {160, 5, 313, 138}));
+    summary_ = new SummaryStrip(*positionList_, this);
     QObject::connect(reportList_, &basic::KtListCtrl::cellCommand, this,
                      [this](int row, int column) { OnListCommand(row, column); });
     reportList_->viewport()->installEventFilter(this);
@@ -274,13 +276,13 @@ void COrderReportDlg::createControls()
     for (int id : {IDC_TOTAL_BLANK, IDC_TOTAL_ODD_TEXT, IDC_TOTAL_ODD, IDC_TOTAL_STOCK_TEXT, IDC_TOTAL_STOCK,
                    IDC_TOTAL_MARGIN_TEXT, IDC_TOTAL_MARGIN, IDC_TOTAL_SHORT_TEXT, IDC_TOTAL_SHORT,
                    IDC_GRAND_TOTAL_TEXT, IDC_GRAND_TOTAL, IDC_TOTAL_END}) {
-        auto* total = new basic::CWnStatic(this);
+        auto* total = new basic::CWnStatic(summary_->row());
         total->setText(QStringLiteral("--"));
         place(id, total, {160, 130, 20, 10});
     }
     for (int id : {IDC_TOTAL_BLANK, IDC_TOTAL_END})
         static_cast<QLabel*>(control(id))->clear();
-    place(IDC_EXPORT, new QPushButton(this), {72, 118, 43, 12});
+    place(IDC_EXPORT, new QPushButton(summary_->row()), {72, 118, 43, 12});
     QObject::connect(static_cast<QPushButton*>(control(IDC_EXPORT)), &QPushButton::clicked, this, [this] { OnExport(); });
     auto* stocks = new QPushButton(templateText(u"證券", u"证券", u"Stock"), this);
     auto* futures = new QPushButton(templateText(u"期貨&&選擇權", u"期货&&选择权", u"Futures && Options"), this);

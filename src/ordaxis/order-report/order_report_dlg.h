@@ -48,6 +48,7 @@ namespace ordaxis {
 
 class COrdaxisCtrl;
 class DialogWindow;
+class SummaryStrip;
 
 class COrderReportDlg : public QWidget {
 public:
@@ -272,6 +273,7 @@ private:
     QComboBox* orderKindCombo_ = nullptr;
     basic::KtListCtrl* reportList_ = nullptr;
     basic::KtListCtrl* positionList_ = nullptr;
+    SummaryStrip* summary_ = nullptr;   // the totals under the position list
     QLabel* loading_ = nullptr;
     QLabel* loginNotice_ = nullptr;
 

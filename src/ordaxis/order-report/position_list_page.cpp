@@ -4,6 +4,7 @@
 
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/trade_kernel.h"
+#include "ordaxis/order-report/summary_strip.h"
 
 #include "basic/controls/draw_helpers.h"
 #include "basic/controls/kt_headerctrl.h"
@@ -12,6 +13,7 @@
 
 #include <QDateTime>
 #include <QLabel>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -455,17 +457,18 @@ void PositionListPage::ShowTotals(const std::function<QWidget*(int)>& controlByI
             label->setText(positioncell::Total(totals_[static_cast<std::size_t>(k)]));
 }
 
-int PositionListPage::PlaceSummary(QWidget& host, const std::function<QWidget*(int)>& controlById, int height2)
+int PositionListPage::PlaceSummary(SummaryStrip& strip, const std::function<QWidget*(int)>& controlById, int height2)
 {
+    strip.placeUnder(30 + height2);
     basic::KtHeaderCtrl& header = list_.header();
-    auto leftOf = [&](int column) { return header.mapTo(&host, header.GetItemRect(column).topLeft()).x(); };
+    const int scrolled = list_.horizontalScrollBar()->value();
+    auto leftOf = [&](int column) { return header.mapTo(&list_, header.GetItemRect(column).topLeft()).x() + scrolled; };
     auto widthOf = [&](int first, int last) {
         int w = 0;
         for (int c = first; c <= last && c < header.GetItemCount(); ++c)
             w += header.GetItemWidth(c);
         return w;
     };
-    const int listBottom = list_.geometry().bottom() + 1;
     auto place = [&](int id, int left, int width, int top, int height) {
         if (QWidget* w = controlById(id))
             w->setGeometry(left, top, std::max(width, 0), height);
@@ -473,19 +476,19 @@ int PositionListPage::PlaceSummary(QWidget& host, const std::function<QWidget*(i
     };
     int x = leftOf(0);
     const int blankLeft = x;
-    x = place(IDC_TOTAL_BLANK, x, widthOf(0, 0), listBottom, 30);
+    x = place(IDC_TOTAL_BLANK, x, widthOf(0, 0), 0, 30);
     const int blankRight = x;
-    x = place(IDC_TOTAL_ODD_TEXT, x, widthOf(1, 2), listBottom, 30);
-    x = place(IDC_TOTAL_ODD, x, widthOf(3, 3), listBottom, 30);
-    x = place(IDC_TOTAL_STOCK_TEXT, x, widthOf(4, 6), listBottom, 30);
-    x = place(IDC_TOTAL_STOCK, x, widthOf(7, 7), listBottom, 30);
+    x = place(IDC_TOTAL_ODD_TEXT, x, widthOf(1, 2), 0, 30);
+    x = place(IDC_TOTAL_ODD, x, widthOf(3, 3), 0, 30);
+    x = place(IDC_TOTAL_STOCK_TEXT, x, widthOf(4, 6), 0, 30);
+    x = place(IDC_TOTAL_STOCK, x, widthOf(7, 7), 0, 30);
     const int stockRight = x;
-    x = place(IDC_TOTAL_MARGIN_TEXT, x, widthOf(8, 9), listBottom, 30);
-    x = place(IDC_TOTAL_MARGIN, x, widthOf(10, 10), listBottom, 30);
-    x = place(IDC_TOTAL_SHORT_TEXT, x, widthOf(11, 12), listBottom, 30);
-    x = place(IDC_TOTAL_SHORT, x, widthOf(13, 13), listBottom, 30);
+    x = place(IDC_TOTAL_MARGIN_TEXT, x, widthOf(8, 9), 0, 30);
+    x = place(IDC_TOTAL_MARGIN, x, widthOf(10, 10), 0, 30);
+    x = place(IDC_TOTAL_SHORT_TEXT, x, widthOf(11, 12), 0, 30);
+    x = place(IDC_TOTAL_SHORT, x, widthOf(13, 13), 0, 30);
     const int shortRight = x;
-    const int top = listBottom + 30;
+    const int top = 30;
     place(IDC_EXPORT, blankLeft, blankRight - blankLeft, top, height2);
     place(IDC_GRAND_TOTAL_TEXT, blankRight, stockRight - blankRight, top, height2);
     place(IDC_GRAND_TOTAL, stockRight, shortRight - stockRight, top, height2);

@@ -34,6 +34,7 @@ class QWidget;
 namespace ordaxis {
 
 class COrdaxisCtrl;
+class SummaryStrip;
 
 class PositionListPage : public PositionListsListener {
 public:
@@ -96,11 +97,11 @@ public:
     // (controlById: the window's control of an id).
     void ShowTotals(const std::function<QWidget*(int)>& controlById);
     double total(int which) const { return totals_[static_cast<std::size_t>(which)]; }
-    // Places the summary row under the list: the first row of statics directly under it, 30
-    // high, each under its columns; then, 30 to 30 + height2 under it, the export button under
-    // column 0, the grand-total caption under columns 1-7 and the grand total under 8-13.
-    // Returns the right edge of column 13.
-    int PlaceSummary(QWidget& host, const std::function<QWidget*(int)>& controlById, int height2);
+    // Places the summary row in `strip` (the controls are its row's children) right under the
+    // list: the first row of statics 30 high, each under its columns; then, 30 to 30 + height2
+    // under it, the export button under column 0, the grand-total caption under columns 1-7 and
+    // the grand total under 8-13. Returns the right edge of column 13 in the row.
+    int PlaceSummary(SummaryStrip& strip, const std::function<QWidget*(int)>& controlById, int height2);
 
     // The estimate's workbook: header, a row per position of the chosen account, subtotals and
     // the grand total; false (nothing written) without an account.

@@ -6,6 +6,7 @@
 #include "ordaxis/core/trade_kernel.h"
 #include "ordaxis/order-report/order_report_dlg.h"
 #include "ordaxis/order-report/report_texts.h"
+#include "ordaxis/order-report/summary_strip.h"
 
 #include "basic/controls/draw_helpers.h"
 #include "basic/controls/wn_static.h"
@@ -63,6 +64,7 @@ void COrderReportDlg::showTotals(bool visible)
                    IDC_TOTAL_MARGIN_TEXT, IDC_TOTAL_MARGIN, IDC_TOTAL_SHORT_TEXT, IDC_TOTAL_SHORT,
                    IDC_GRAND_TOTAL_TEXT, IDC_GRAND_TOTAL, IDC_TOTAL_END, IDC_EXPORT})
         control(id)->setVisible(visible);
+    summary_->setVisible(visible);
 }
 
 void COrderReportDlg::ShowPositionsPage()
@@ -165,9 +167,8 @@ void COrderReportDlg::layOutPage()
     const QRect positions = positionList_->geometry();
     if (page == IDC_PAGE_ACCOUNT || page == IDC_PAGE_PROFIT) {
         positionList_->setGeometry(QRect(positions.topLeft(), QPoint(width() - 6, height() - 101)));
-        const int shortRight = positions_->PlaceSummary(*this, [this](int id) { return control(id); }, 40);
-        const int top = positionList_->geometry().bottom() + 1 + 30;
-        control(IDC_TOTAL_END)->setGeometry(shortRight, top, std::max(width() - shortRight, 0), 40);
+        const int shortRight = positions_->PlaceSummary(*summary_, [this](int id) { return control(id); }, 40);
+        control(IDC_TOTAL_END)->setGeometry(shortRight, 30, std::max(summary_->rowWidth() - shortRight, 0), 40);
     } else if (page == IDC_PAGE_POSITIONS) {
         positionList_->setGeometry(QRect(positions.topLeft(), QPoint(width() - 6, height() - 81)));
     }

@@ -92,6 +92,8 @@ protected:
         return it == r.end() ? -1 : static_cast<int>(it - r.begin());
     }
     QString summary(int id) { return static_cast<QLabel*>(mq->summaryControl(id))->text(); }
+    // Where a control shows on the window.
+    QRect onWindow(const QWidget* w) { return QRect(w->mapTo(mq.get(), QPoint(0, 0)), w->size()); }
     // 1101 bought on margin (3,000 shares at 45) and sold short (1,000 at 50).
     ordaxis::tagSETOPENINTERESTEVENTSTOCK& marginAndShortSale()
     {
@@ -338,7 +340,7 @@ TEST_F(MoneyQueryPositions, TheEstimateTotalsItsProfitsUnderTheirColumnsAndTheHe
         basic::KtHeaderCtrl& header = rows().header();
         const int left = header.mapTo(mq.get(), header.GetItemRect(first).topLeft()).x();
         const int right = header.mapTo(mq.get(), header.GetItemRect(last).topRight()).x() + 1;
-        const QRect r = mq->summaryControl(id)->geometry();
+        const QRect r = onWindow(mq->summaryControl(id));
         EXPECT_EQ(r.left(), left) << id;
         EXPECT_EQ(r.right() + 1, right) << id;
         EXPECT_EQ(r.top(), rows().geometry().bottom() + 1) << id;
@@ -439,7 +441,7 @@ TEST_F(MoneyQueryPositions, ALiveProfitThatOutgrowsItsColumnWidensItAndTheTotals
     EXPECT_EQ(summary(PositionListPage::IDC_TOTAL_SHORT), "-1,229,567");
     EXPECT_EQ(summary(PositionListPage::IDC_GRAND_TOTAL), "2,474,135");
     for (auto [id, column] : {std::pair{PositionListPage::IDC_TOTAL_MARGIN, 10}, {PositionListPage::IDC_TOTAL_SHORT, 13}}) {
-        const QRect r = mq->summaryControl(id)->geometry();
+        const QRect r = onWindow(mq->summaryControl(id));
         EXPECT_EQ(r.left(), header.mapTo(mq.get(), header.GetItemRect(column).topLeft()).x()) << id;
         EXPECT_EQ(r.width(), header.GetItemWidth(column)) << id;
     }

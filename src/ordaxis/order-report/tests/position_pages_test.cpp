@@ -5,6 +5,10 @@
 #include "ordaxis/order-report/position_cells.h"
 
 #include "basic/controls/draw_helpers.h"
+#include "basic/tests/caption_check.h"
+#include "platform/tests/wait.h"
+
+#include <QScrollBar>
 
 namespace positiontest {
 namespace {
@@ -268,16 +272,37 @@ TEST_F(StockPositions, TheProfitPageShowsRoundedProfitsAndAddsTheShownTextsInIts
         {COrderReportDlg::IDC_TOTAL_SHORT, 13, 13, 0, 30},    {COrderReportDlg::IDC_EXPORT, 0, 0, 30, 40},
         {COrderReportDlg::IDC_GRAND_TOTAL_TEXT, 1, 7, 30, 40}, {COrderReportDlg::IDC_GRAND_TOTAL, 8, 13, 30, 40},
     };
-    for (const Place& p : places) {
-        const QRect r = window->control(p.id)->geometry();
-        EXPECT_EQ(r, QRect(columnLeft(p.first), listBottom + p.top, columnRight(p.last) - columnLeft(p.first), p.height))
-            << p.id;
-        EXPECT_TRUE(window->control(p.id)->isVisible()) << p.id;
-    }
-    const QRect end = window->control(COrderReportDlg::IDC_TOTAL_END)->geometry();
+    auto onWindow = [&](int id) {
+        const QWidget* w = window->control(id);
+        return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+    };
+    const auto placedUnderColumns = [&] {
+        for (const Place& p : places) {
+            EXPECT_EQ(onWindow(p.id),
+                      QRect(columnLeft(p.first), list().geometry().bottom() + 1 + p.top, columnRight(p.last) - columnLeft(p.first), p.height))
+                << p.id;
+            EXPECT_TRUE(window->control(p.id)->isVisible()) << p.id;
+        }
+    };
+    placedUnderColumns();
+    const QRect end = onWindow(COrderReportDlg::IDC_TOTAL_END);
     EXPECT_EQ(end.left(), columnRight(13));
-    EXPECT_EQ(end.right(), window->width() - 1);
+    EXPECT_EQ(end.right(), list().geometry().right());
     shot("position_profit.png");
+
+    // In a window narrower than the columns the row scrolls with the list: the short subtotal
+    // comes into view under its column, and no cell runs under the window's edge meanwhile.
+    window->resize(700, 400);
+    ASSERT_GT(list().horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(captioncheck::clippedCaptions(*window), std::vector<std::string>());
+    list().horizontalScrollBar()->setValue(list().horizontalScrollBar()->maximum());
+    platform::testing::pumpFor(50);
+    placedUnderColumns();
+    EXPECT_GE(columnLeft(13), list().geometry().left());
+    EXPECT_LE(columnRight(13), list().geometry().right() + 1);
+    EXPECT_EQ(onWindow(COrderReportDlg::IDC_TOTAL_END).right(), list().geometry().right());
+    EXPECT_EQ(captioncheck::clippedCaptions(*window), std::vector<std::string>());
+    shot("position_profit_narrow_scrolled.png");
 
     // The other pages hide the totals.
     page(COrderReportDlg::IDC_PAGE_POSITIONS);

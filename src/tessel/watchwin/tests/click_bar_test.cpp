@@ -48,6 +48,13 @@ protected:
         bar->create();
         return bar;
     }
+    // The room a host gives the bar: as high and as wide as its controls reach. The bar scales its
+    // rows with the font and leaves its own size to the host.
+    static QSize roomFor(const Dlg_Det& bar)
+    {
+        const QRect controls = bar.childrenRect();
+        return bar.size().expandedTo(QSize(controls.right() + 1, controls.bottom() + 1));
+    }
     static KtRegistry keyOf(const std::u16string& suffix) { return KtRegistry(u"Tessel\\UserData\\Detail" + suffix); }
     // A fresh, empty key per call, so cases never see each other's values (or an earlier run's).
     static std::u16string freshSuffix()
@@ -269,7 +276,7 @@ TEST_F(ClickBarTest, InAPaneNarrowerThanTheBarTheStepButtonsGiveWayAndComeBackWh
         const int whole = bar->fullWidth();
         for (const auto& [width, steps] : {std::pair{whole, true}, std::pair{whole - 1, false}, std::pair{whole * 2 / 3, false}}) {
             SCOPED_TRACE(width);
-            bar->resize(width, bar->height());
+            bar->resize(width, roomFor(*bar).height());
             EXPECT_EQ(bar->control(Dlg_Det::IDC_PLUS50)->isVisibleTo(bar.get()), steps);
             EXPECT_EQ(bar->control(Dlg_Det::IDC_MINUS5)->isVisibleTo(bar.get()), steps);
             EXPECT_LE(bar->control(Dlg_Det::IDC_ICON)->geometry().right(), width);
@@ -290,13 +297,13 @@ TEST_F(ClickBarTest, EveryCaptionShowsWholeInEachLanguageAndFontStep)
         saveShot(*bar, QStringLiteral("click_bar_%1.png").arg(QLatin1String(language)));
         for (int step = 0; step < 6; ++step) {
             SCOPED_TRACE(step);
+            bar->resize(roomFor(*bar));
             EXPECT_EQ(captioncheck::cutCaptions(*bar), std::vector<std::string>{});
             EXPECT_EQ(captioncheck::uncaptionedButtons(*bar), std::vector<std::string>{});
             bar->FontLarger();
         }
         // Its host gives the grown bar its room: the picture shows every control.
-        const QRect controls = bar->childrenRect();
-        bar->resize(bar->size().expandedTo(QSize(controls.right() + 5, controls.bottom() + 5)));
+        bar->resize(roomFor(*bar) + QSize(4, 4));
         saveShot(*bar, QStringLiteral("click_bar_%1_large.png").arg(QLatin1String(language)));
     }
     unsetenv("TESSEL_UI_LANGUAGE");
