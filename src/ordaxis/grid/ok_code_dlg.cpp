@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -395,6 +396,15 @@ void COkCodeDlg::placePanels()
     bar.setRight(std::max(bar.right(), size.width() - 1));
     tab(IDC_BAR)->setGeometry(bar);
     content_->resize(std::max(size.width(), bar.right() + 1), top + size.height() + 5);
+    // A layout pane gives the window its size. On its own the window opens as large as its panels
+    // (as far as the screen allows), and once shown it grows to show them but never shrinks
+    // under the user.
+    if (isWindow()) {
+        QSize wanted = content_->size() + QSize(2 * frameWidth(), 2 * frameWidth());
+        if (const QScreen* screen = this->screen())
+            wanted = wanted.boundedTo(screen->availableGeometry().size());
+        resize(isVisible() ? this->size().expandedTo(wanted) : wanted);
+    }
 }
 
 void COkCodeDlg::ApplySkin(int skin)

@@ -78,7 +78,7 @@ public:
     Dlg_SymBidAsk* bidAskList() const { return bidAsk_.get(); }
     basic::WnButton* tab(int id) const;
     // Places the panels under the tabs at the widest panel's width (a panel calls it when its
-    // captions widen it).
+    // captions widen it); a window of its own (no layout pane) grows to show them whole.
     void placePanels();
     // The panel of the current tab.
     NineCheckPanel* currentPanel() const;

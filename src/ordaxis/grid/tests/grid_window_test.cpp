@@ -64,6 +64,22 @@ std::vector<std::string> chineseTexts(const QWidget& panel)
     return found;
 }
 
+// The controls shown in the window's content that lie past the visible part of the window (under
+// its edge until scrolled).
+std::vector<std::string> pastTheEdge(const COkCodeDlg& w)
+{
+    std::vector<std::string> found;
+    const QRect visible = w.viewport()->rect();
+    for (const QWidget* c : w.content()->findChildren<QWidget*>()) {
+        const QRect at(c->mapTo(w.viewport(), QPoint(0, 0)), c->size());
+        if (c->isVisibleTo(w.content()) && !c->isWindow() && !visible.contains(at))
+            found.push_back(std::string(c->metaObject()->className()) + " " + std::to_string(at.right()) + "," +
+                            std::to_string(at.bottom()) + " past " + std::to_string(visible.right()) + "," +
+                            std::to_string(visible.bottom()));
+    }
+    return found;
+}
+
 std::u16string tw(const char16_t* text)
 {
     return text;
@@ -113,6 +129,30 @@ TEST_F(GridWindow, EveryCaptionIsWholeInEachLanguageAndEnglishShowsNoChinese)
             }
             shootAs(w.widget(), QStringLiteral("grid-captions-%1-%2.png").arg(language, name));
         }
+        close();
+    }
+}
+
+TEST_F(GridWindow, OnItsOwnTheWindowShowsEveryControlWithoutScrollingAndInAPaneKeepsThePanesSize)
+{
+    for (const char* language : {"1033", "2052", "1028"}) {
+        ScopedUiLanguage ui(language);
+        COkCodeDlg own(*control, nullptr);
+        own.show();
+        const std::pair<const char*, std::function<void()>> views[] = {
+            {"securities", [&] { own.OnSecuritiesTab(); }},
+            {"futures", [&] { own.OnFuturesTab(); }},
+            {"options", [&] { own.OnOptionsTab(); }},
+            {"combination", [&] { click(*own.optionsPanel(), CDlgNineCheckChoice::IDC_COMBO); }},
+        };
+        for (const auto& [name, show] : views) {
+            show();
+            QCoreApplication::processEvents();   // the scroll bars settle as the window shows
+            EXPECT_EQ(pastTheEdge(own), std::vector<std::string>{}) << language << " " << name;
+        }
+        shootAs(&own, QStringLiteral("grid-own-%1.png").arg(language));
+        COkCodeDlg& pane = open();
+        EXPECT_EQ(pane.size(), host->size()) << language;
         close();
     }
 }
