@@ -82,6 +82,17 @@ int closedListWidth(const QComboBox& list)
     return list.width() - field + 2 + widest;
 }
 
+// The width a control takes in the fitted form: its template width, or its caption's where that
+// is wider. A label keeps a little air after its text, which would otherwise run on into the
+// caption right of it (a label's text draws to its edge, a button's sits inside its frame).
+int fittedWidth(const Span& s)
+{
+    constexpr int kLabelAir = 4;
+    const int caption = CaptionWidth(*s.control);
+    const int air = caption > 0 && qobject_cast<const QLabel*>(s.control) ? kLabelAir : 0;
+    return std::max(s.right - s.left, caption + air);
+}
+
 } // namespace
 
 int CaptionWidth(const QWidget& control)
@@ -130,7 +141,7 @@ int FitCaptions(const std::vector<QWidget*>& controls)
         place = previousPlace + (edge - previous);
         for (const Span& s : spans)
             if (s.right == edge)
-                place = std::max(place, placed.at(s.left) + std::max(s.right - s.left, CaptionWidth(*s.control)));
+                place = std::max(place, placed.at(s.left) + fittedWidth(s));
         previous = edge;
         previousPlace = place;
     }

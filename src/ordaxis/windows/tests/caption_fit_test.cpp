@@ -82,6 +82,9 @@ TEST(CaptionFit, ACutCaptionGrowsToItsTextAndTheControlsAfterItKeepTheirGapColum
         EXPECT_EQ(form.window.width(), 200 + moved);
         EXPECT_EQ(form.window.minimumWidth(), form.window.maximumWidth());
         EXPECT_EQ(captioncheck::cutCaptions(form.window), std::vector<std::string>{});
+        if (auto* label = qobject_cast<QLabel*>(form.caption)) {   // its text does not run on into the next caption
+            EXPECT_GE(form.neighbour->x() - (label->x() + label->fontMetrics().horizontalAdvance(label->text())), 8);
+        }
         if (auto* list = qobject_cast<QComboBox*>(form.caption)) {
             list->setCurrentIndex(1);
             EXPECT_EQ(captioncheck::cutChoices(form.window), std::vector<std::string>{});
