@@ -1,6 +1,7 @@
 // Dialog units, captions and the title-bar icon of the trading control's dialogs.
 #include "ordaxis/windows/dialog_frame.h"
 
+#include "ordaxis/windows/caption_fit.h"
 #include "platform/language.h"
 
 #include <QApplication>
@@ -12,7 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <iterator>
+#include <vector>
 
 namespace ordaxis {
 
@@ -58,17 +59,15 @@ void fitRow(QWidget* dialog, std::initializer_list<QWidget*> row)
 {
     if (!dialog || row.size() == 0)
         return;
-    const int margin = dialog->width() - (*std::prev(row.end()))->geometry().right();
-    int shift = 0;
-    for (QWidget* w : row) {
-        w->move(w->x() + shift, w->y());
-        const int wanted = w->sizeHint().width();
-        if (wanted > w->width()) {
-            shift += wanted - w->width();
-            w->resize(wanted, w->height());
-        }
-    }
-    const int width = (*std::prev(row.end()))->geometry().right() + margin;
+    const auto rowRight = [row] {
+        int right = 0;
+        for (const QWidget* w : row)
+            right = std::max(right, w->geometry().right());
+        return right;
+    };
+    const int margin = dialog->width() - rowRight();
+    FitCaptions(std::vector<QWidget*>(row));
+    const int width = rowRight() + margin;
     if (width <= dialog->width())
         return;
     if (dialog->minimumWidth() == dialog->maximumWidth())

@@ -20,10 +20,10 @@ QRect dialogUnits(int x, int y, int width, int height);
 // captions only.
 QString dialogCaption(const QString& traditional, const QString& simplified, const QString& english);
 
-// The templates' widths hold the texts of one language only. Widens each control of a row, left
-// to right, to its own size hint where its width is smaller (a label or check box whose text
-// would be cut), moving the controls after it right by as much; the dialog widens to keep its
-// right margin after the row.
+// The templates' widths hold the texts of one language only. Fits the captions of a row's
+// controls as the caption fitter does (a label or check box whose text would be cut widens, the
+// controls after it move right by as much, controls stacked in one column stay in it); the
+// dialog widens to keep its right margin after the row.
 void fitRow(QWidget* dialog, std::initializer_list<QWidget*> row);
 
 // Moves a dialog about to show beside the control that opened it: to the right of the caller,

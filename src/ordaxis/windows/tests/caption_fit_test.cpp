@@ -36,6 +36,12 @@ struct Form {
     }
 };
 
+// A kind of control and how to make one on a form.
+struct Case {
+    const char* kind;
+    std::function<QWidget*(QWidget*)> make;
+};
+
 QComboBox* closedList(QWidget* parent)
 {
     auto* list = new QComboBox(parent);
@@ -48,10 +54,7 @@ QComboBox* closedList(QWidget* parent)
 TEST(CaptionFit, ACutCaptionGrowsToItsTextAndTheControlsAfterItKeepTheirGapColumnAndTheFormWidens)
 {
     platform::testing::ensureGuiApp();
-    const struct {
-        const char* kind;
-        std::function<QWidget*(QWidget*)> make;
-    } cases[] = {
+    const Case cases[] = {
         {"label", [](QWidget* p) { return new QLabel(QStringLiteral("Lots1~200"), p); }},
         {"push button", [](QWidget* p) { return new QPushButton(QStringLiteral("Confirm"), p); }},
         {"check box", [](QWidget* p) { return new QCheckBox(QStringLiteral("Day-Trade Sell"), p); }},
@@ -95,10 +98,7 @@ TEST(CaptionFit, ACutCaptionGrowsToItsTextAndTheControlsAfterItKeepTheirGapColum
 TEST(CaptionFit, CaptionsThatFitAndControlsWithoutACaptionKeepTheirPlaces)
 {
     platform::testing::ensureGuiApp();
-    const struct {
-        const char* kind;
-        std::function<QWidget*(QWidget*)> make;
-    } cases[] = {
+    const Case cases[] = {
         {"short label", [](QWidget* p) { return new QLabel(QStringLiteral("B"), p); }},
         {"empty button", [](QWidget* p) { return new QPushButton(p); }},
         {"edit holding data", [](QWidget* p) { return new QLineEdit(QStringLiteral("TXF202401 long name"), p); }},
