@@ -9,7 +9,13 @@ using platform::rgb;
 using platform::SysColor;
 using platform::sysColor;
 
-CWnStatic::CWnStatic(QWidget* parent) : QLabel(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+CWnStatic::CWnStatic(QWidget* parent) : QLabel(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The text keeps clear of the frame's lines; the margins tell a layout and a caption check
+    // the room it has.
+    setContentsMargins(kTextInset, 0, kTextInset, 0);
+}
 
 void CWnStatic::paintEvent(QPaintEvent*)
 {
@@ -22,7 +28,7 @@ void CWnStatic::paintEvent(QPaintEvent*)
     // The text takes the desktop colour, whose usual value is black; no palette role holds it,
     // so the dark window text stands in.
     dc.setTextColor(platform::fromQColor(palette().color(QPalette::WindowText)));
-    dc.drawText(text(), r, platform::dt::SingleLine | platform::dt::VCenter | platform::dt::Right);
+    dc.drawText(text(), contentsRect(), platform::dt::SingleLine | platform::dt::VCenter | platform::dt::Right);
 }
 
 } // namespace basic

@@ -1,6 +1,6 @@
 #pragma once
 // CWnStatic: a label on a light vertical gradient (white to a pale grey) inside a thin 3-D
-// frame, its text right-aligned and vertically centred on one line.
+// frame, its text right-aligned a few pixels inside the frame and vertically centred on one line.
 
 #include <QLabel>
 
@@ -10,6 +10,7 @@ class CWnStatic : public QLabel {
     Q_OBJECT
 public:
     explicit CWnStatic(QWidget* parent = nullptr);
+    static constexpr int kTextInset = 4;   // pixels between the text and each side of the frame
 
 protected:
     void paintEvent(QPaintEvent* event) override;

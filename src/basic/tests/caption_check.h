@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -216,10 +217,17 @@ inline QRect captionArea(const QWidget& w)
     return QStyle::alignedRect(b->layoutDirection(), leftMiddle, QSize(std::min(drawn, b->width()), b->height()), b->rect());
 }
 
-// A control the user scrolls to by design: one inside a scroll area's viewport.
+// The window a control shows in: its top-level window, or the sub-window of a multi-document
+// area that holds it (the area itself scrolls its sub-windows).
+inline bool actsAsWindow(const QWidget& w)
+{
+    return w.isWindow() || qobject_cast<const QMdiSubWindow*>(&w);
+}
+
+// A control the user scrolls to by design: one inside a scroll area's viewport within its window.
 inline bool scrolledTo(const QWidget& w)
 {
-    for (const QWidget* at = w.parentWidget(); at && !at->isWindow(); at = at->parentWidget())
+    for (const QWidget* at = w.parentWidget(); at && !actsAsWindow(*at); at = at->parentWidget())
         if (const auto* area = qobject_cast<const QAbstractScrollArea*>(at->parentWidget()); area && area->viewport() == at)
             return true;
     return false;
@@ -233,7 +241,7 @@ inline const QWidget* cutterOf(const QWidget& w, QRect area)
     for (const QWidget* at = w.parentWidget(); at; at = at->parentWidget()) {
         if (!at->rect().contains(area))
             return at;
-        if (at->isWindow())
+        if (actsAsWindow(*at))
             return nullptr;
         area.translate(at->pos());
     }
@@ -251,7 +259,8 @@ inline std::string rectText(const QRect& r)
 // The shown controls whose caption their parent's or their window's edge cuts: a button, a
 // drop-down list or a group box title half under the dialog's edge, a label under the panel's,
 // the way a window too small for its content in one language shows them. Controls in a scroll
-// area's viewport are left out: the user scrolls to them.
+// area's viewport are left out: the user scrolls to them; a sub-window of a multi-document area
+// is read as the window it is, whatever the area scrolls.
 inline std::vector<std::string> clippedCaptions(const QWidget& window)
 {
     std::vector<std::string> found;
@@ -272,7 +281,7 @@ inline std::vector<std::string> clippedCaptions(const QWidget& window)
                              : qobject_cast<const QGroupBox*>(w) ? static_cast<const QGroupBox*>(w)->title()
                                                                  : detail::plain(static_cast<const QAbstractButton*>(w)->text());
         found.push_back(detail::nameOf(*w) + " \"" + text.toStdString() + "\" at " + detail::rectText(inWindow) +
-                        " cut by " + (cutter->isWindow() ? std::string("the window's edge ") : detail::nameOf(*cutter) + " ") +
+                        " cut by " + (detail::actsAsWindow(*cutter) ? std::string("the window's edge ") : detail::nameOf(*cutter) + " ") +
                         detail::rectText(QRect(cutter->mapTo(w->window(), QPoint(0, 0)), cutter->size())));
     }
     return found;

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QWidget>
@@ -106,6 +108,17 @@ TEST(CaptionCheck, AControlWhoseCaptionAnEdgeCutsIsFoundAndOneShownWholeOrScroll
              area->setWidget(content);
              return b;
          }, false},
+        {"a button past the edge of a sub-window in a multi-document area",
+         [](QDialog& d) {
+             auto* area = new QMdiArea(&d);
+             area->setGeometry(0, 0, 200, 100);
+             auto* pane = new QWidget;
+             pane->setMinimumSize(1, 1);
+             auto* b = new QPushButton(QStringLiteral("Confirm"), pane);
+             b->setGeometry(60, 10, 80, 24);
+             area->addSubWindow(pane)->setGeometry(0, 0, 120, 80);
+             return b;
+         }, true},
     };
     for (const Case& c : cases) {
         QDialog dialog;

@@ -281,6 +281,7 @@ TEST_F(ButtonsTest, TheGradientLabelRunsFromWhiteToPaleGreyWithItsTextOnTheRight
     const QRect text = inkBounds(image, QRect(1, 1, 198, 28), rgb(246, 246, 246), 60);
     ASSERT_FALSE(text.isEmpty());
     EXPECT_GE(text.right(), 190);
+    EXPECT_LE(text.right(), 199 - CWnStatic::kTextInset) << "clear of the frame's right line";
     EXPECT_GT(text.left(), 100);
 }
 
