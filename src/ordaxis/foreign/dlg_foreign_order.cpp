@@ -59,6 +59,16 @@ void apply(basic::DrawButton* button, const Look& look)
     foreign::ApplyLook(button, look);
 }
 
+// The quick commodities share the table's width equally; the last, one-pixel column takes what
+// the division leaves. Again after the captions widened the table.
+void spreadQuickCells(QTableWidget& table, int columns)
+{
+    const int cellWidth = (table.width() - 2 * table.frameWidth() - 1) / columns;
+    for (int c = 0; c < columns; ++c)
+        table.setColumnWidth(c, cellWidth);
+    table.setColumnWidth(columns, 1);
+}
+
 } // namespace
 
 DlgForeignOrder::DlgForeignOrder(COrdaxisCtrl& control, bool normalSize)
@@ -193,10 +203,7 @@ void DlgForeignOrder::buildControls()
     quick_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     quick_->verticalHeader()->setDefaultSectionSize(32);
     place(quick_, 114, 186, 213, 52);
-    const int cellWidth = (quick_->width() - 2 * quick_->frameWidth() - 1) / kQuickColumns;
-    for (int c = 0; c < kQuickColumns; ++c)
-        quick_->setColumnWidth(c, cellWidth);
-    quick_->setColumnWidth(kQuickColumns, 1);
+    spreadQuickCells(*quick_, kQuickColumns);
 
     typeLabel_->setAttribute(Qt::WA_TranslucentBackground);
 
@@ -264,6 +271,7 @@ void DlgForeignOrder::OnInitDialog()
                        static_cast<QWidget*>(steppers_[5])})
         w->setEnabled(false);
     FitCaptions(*this);   // the English captions are longer than the template's places
+    spreadQuickCells(*quick_, kQuickColumns);
     RestoreDlgPlacement(this, normal_ ? u"ForeignOrder1" : u"ForeignOrder2");
     LoadQuickSym();
     OnQuickSymChange();

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTime>
 #include <QTreeWidget>
 #include <QCoreApplication>
@@ -186,6 +187,12 @@ TEST_F(ImmediateWindow, EveryCaptionOfTheTicketShowsWholeInEnglishAndInChinese)
         DlgForeignOrder* t = openTicket();
         ASSERT_NE(t, nullptr);
         EXPECT_GE(foreigntest::expectCaptionsWhole(*t, language), 20) << language;
+        // The quick commodities span their table, widened or not: no empty column after them.
+        const QTableWidget& quick = *t->quickCells();
+        int spanned = 0;
+        for (int c = 0; c < quick.columnCount(); ++c)
+            spanned += quick.columnWidth(c);
+        EXPECT_LT(quick.viewport()->width() - spanned, DlgForeignOrder::kQuickColumns) << language;
         shoot(t, QStringLiteral("foreign-ticket-captions-%1.png").arg(QString::fromLatin1(language)));
         t->close();
     }
