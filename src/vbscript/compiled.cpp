@@ -68,13 +68,18 @@ constexpr std::size_t kMostFaceArgs = 4;
 
 } // namespace
 
-StmtRun Compiled::pick(const Stmt& s)
+StmtRun Compiled::pick(Interpreter& in, const Stmt& s)
 {
     if (s.kind == StmtKind::If)
         return &runIf;
     if (s.kind != StmtKind::Assign || !hasCell(*s.target))
         return &general;
     const Expr& v = *s.value;
+    // The first run bound every name; a plain variable read as a value keeps its cell from now.
+    const Expr* operands[] = {&v, v.lhs.get(), v.rhs.get()};
+    for (const Expr* operand : operands)
+        if (operand && operand->kind == ExprKind::Name)
+            in.keepCell(*operand);
     if (isLeaf(v))
         return &assignLeaf;
     if (v.kind == ExprKind::Member && v.face && v.args.size() <= kMostFaceArgs && leaves(v.args))
@@ -138,9 +143,8 @@ Flow Compiled::assignArith(Interpreter& in, const Stmt& s, Frame& f)
     const Expr& e = *s.value;
     const Value& a = leaf(*e.lhs, f);
     const Value& b = leaf(*e.rhs, f);
-    if (Value r; numberArith(op, a, b, r))
-        cell(*s.target, f) = std::move(r);
-    else
+    // numberArith reads both operands before it writes, so the target may be one of them.
+    if (!numberArith(op, a, b, cell(*s.target, f)))
         store(in, *s.target, general(a, b), f);
     return Flow::Normal;
 }

@@ -21,7 +21,7 @@ namespace vbs {
 class Compiled {
 public:
     // The handler of a statement that has run once.
-    static StmtRun pick(const Stmt& s);
+    static StmtRun pick(Interpreter& in, const Stmt& s);
     // The truth of a condition (1 True, 0 False, -1 Null), its compiled form picked at the first.
     static int truth(Interpreter& in, const Expr& e, Frame& f)
     {

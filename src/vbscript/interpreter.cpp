@@ -302,7 +302,7 @@ Interpreter::Flow Interpreter::execBlock(const Block& block, Frame& f)
 Interpreter::Flow Interpreter::execFirst(const Stmt& s, Frame& f)
 {
     const Flow flow = exec(s, f);
-    s.run = Compiled::pick(s);
+    s.run = Compiled::pick(*this, s);
     return flow;
 }
 

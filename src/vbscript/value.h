@@ -279,7 +279,8 @@ inline int numberCmpTruth(CmpOp op, const Value& a, const Value& b)
 enum class ArithOp { Add, Sub, Mul };
 // a op b of two Integers or Longs (an Integer result overflowing to Long, a Long one to Double)
 // or of two Doubles, without a call; false for any other pair and for a Double that overflows,
-// which the operator (add, sub, mul: this is their first step) judges.
+// which the operator (add, sub, mul: this is their first step) judges. Both are read before out
+// is written, so out may be one of them.
 inline bool numberArith(ArithOp op, const Value& a, const Value& b, Value& out)
 {
     const Type ta = a.type(), tb = b.type();
