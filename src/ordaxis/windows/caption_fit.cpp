@@ -114,9 +114,11 @@ int CaptionWidth(const QWidget& control)
 
 int FitCaptions(const std::vector<QWidget*>& controls)
 {
+    // A control without a place (a list kept hidden at no size) is no part of the layout.
     std::vector<Span> spans;
     for (QWidget* w : controls)
-        spans.push_back({w, w->x(), w->x() + w->width()});
+        if (!w->size().isEmpty())
+            spans.push_back({w, w->x(), w->x() + w->width()});
     if (spans.empty())
         return 0;
     // A label whose place runs on under the next control of its row (a row title over two

@@ -27,6 +27,7 @@ int FitCaptions(const std::vector<QWidget*>& controls);
 
 // Fits every child control of the form, shown or hidden (a hidden one fits when shown), and widens
 // the form by as much as their right-most edge moved; a form of fixed width keeps a fixed width.
+// A control of no size has no place in the layout and is left out.
 void FitCaptions(QWidget& form);
 
 } // namespace ordaxis

@@ -119,6 +119,21 @@ TEST(CaptionFit, CaptionsThatFitAndControlsWithoutACaptionKeepTheirPlaces)
     }
 }
 
+TEST(CaptionFit, AHiddenListWithoutAPlaceMovesNothing)
+{
+    platform::testing::ensureGuiApp();
+    QWidget window;
+    window.resize(200, 30);
+    QComboBox* unplaced = closedList(&window);
+    unplaced->setGeometry(QRect());
+    unplaced->hide();
+    auto* field = new QLineEdit(&window);
+    field->setGeometry(4, 0, 40, 24);
+    ordaxis::FitCaptions(window);
+    EXPECT_EQ(field->geometry(), QRect(4, 0, 40, 24));
+    EXPECT_EQ(window.width(), 200);
+}
+
 TEST(CaptionFit, AControlReachingAPixelOrTwoIntoItsNeighbourOrALabelRunningUnderItEndsWhereTheNeighbourBegins)
 {
     platform::testing::ensureGuiApp();
