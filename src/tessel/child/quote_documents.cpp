@@ -11,6 +11,7 @@
 #include "tessel/frame/menu_table.h"
 #include "tessel/shell/layout/layout_files.h"
 #include "platform/message_bus.h"
+#include "quonda/drivers/aux_drivers.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/shell/watch_list_host.h"
 
@@ -116,6 +117,17 @@ CChildFrame* QuoteDocuments::activeChild() const
         if (auto* child = dynamic_cast<CChildFrame*>(*it))
             return child;
     return nullptr;
+}
+
+void QuoteDocuments::nameActiveWindow(std::int64_t commodity)
+{
+    CChildFrame* child = activeChild();
+    const ViewContext context = viewContext();
+    if (!child || child->orderMode() || !context.symbolAux)
+        return;
+    const quonda::SymbolAuxDriver symbol(context.symbolAux);
+    symbol.put_Handle(commodity);
+    child->setWindowTitle(QString::fromStdU16String(symbol.get_Name()));
 }
 
 CChildFrame* QuoteDocuments::OnFileNew()

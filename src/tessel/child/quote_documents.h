@@ -62,6 +62,11 @@ public:
     CChildFrame* OnFileNew();
     void OnFileClose();
     CChildFrame* activeChild() const;
+    // A commodity chosen for the whole frame (the symbol search's pick, a quote list's row)
+    // names the active quote window, whose panes follow it. The order-mode window keeps its
+    // title: its order panes hold commodities of their own and follow no choice made elsewhere,
+    // so the name would be of a commodity it does not show.
+    void nameActiveWindow(std::int64_t commodity);
 
     // What the panes of a new quote window are given.
     ViewContext viewContext() const;

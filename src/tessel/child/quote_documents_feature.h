@@ -24,6 +24,9 @@ public:
     bool available(int id) const override;
     void run(int id) override;
     bool firstLook(int id) override;
+    // The frame's commodity choices, which name the active quote window.
+    std::span<const std::int32_t> busTypes() const override;
+    void onBusEvent(platform::WPARAM wParam, const platform::BusEvent& event) override;
 
 private:
     FeatureHost& host_;

@@ -116,12 +116,11 @@ void CMainFrame::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& e
         break;
     case platform::BUS_SYMBOLCHANGE:
         if (const auto* r = platform::busRecord<SymbolChangeRecord>(event)) {
+            // The quote windows' document names its active window after the choice.
             app_.currentCommodity = r->firstHandle;
             if (wParam == static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle())) && mdi_ &&
-                mdi_->activeSubWindow() && symbolAux_.object()) {
+                mdi_->activeSubWindow() && symbolAux_.object())
                 symbolAux_.put_Handle(app_.currentCommodity);
-                mdi_->activeSubWindow()->setWindowTitle(QString::fromStdU16String(symbolAux_.get_Name()));
-            }
         }
         break;
     default:

@@ -1,7 +1,8 @@
 // Typing into the order-mode window's panes, with real key events through the main window: a
 // code typed into the quick-order panel's symbol box and a price typed into the order-and-account
 // window's stock bar go into those fields, and Enter there leaves the main window as it was; the
-// symbol search opens only for typing while no text field has the focus.
+// symbol search opens only for typing while no text field has the focus. A commodity chosen in
+// that search names a quote window, never the order-mode window, whose panes do not follow it.
 #include "order_mode_fixture.h"
 
 #include "ordaxis/order-entry/dlg_quick_order.h"
@@ -9,9 +10,14 @@
 #include "ordaxis/order-entry/ticket_panel.h"
 #include "quonda/quondactrl.h"
 #include "quonda/windows/findsymboldlg.h"
+#include "platform/chinese.h"
+#include "platform/codepage.h"
+#include "tessel/shell/frame_commands.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace {
@@ -73,3 +79,57 @@ TEST_P(OrderPaneKeysTest, ACodeAndAPriceTypedIntoTheOrderPanesStayThereAndTyping
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OrderPaneKeysTest, ::testing::Values("1033", "2052"));
+
+TEST_P(OrderPaneKeysTest, ACommodityChosenInTheSearchNamesAQuoteWindowButNeverTheOrderModeWindow)
+{
+    startTrading();
+    if (HasFatalFailure())
+        return;
+    auto* quotes = dynamic_cast<quonda::CQuondaCtrl*>(frame->quote()->control());
+    ASSERT_NE(quotes, nullptr);
+    ASSERT_TRUE(pump([&] { return quotes->findSymbolDlg() != nullptr; }));
+    quonda::Dlg_FindSymbol* search = quotes->findSymbolDlg();
+    quotesim::UniverseOptions options;
+    options.stocks = 40;
+    const quotesim::Universe market(options);
+    const quotesim::USymbol& stock = market.symbols().front();
+    ASSERT_EQ(stock.kind, quotesim::SymbolKind::Stock);
+    const std::u16string name = platform::toWide(stock.name.toStdString(), 950);
+    const QStringList names{QString::fromStdU16String(name), QString::fromStdU16String(platform::toSimplifiedChinese(name))};
+    // The frame's own search (its menu item), the stock's code, its one row chosen.
+    const auto choose = [&] {
+        frame->OnCommand(tessel::ID_SYMBOL_SEARCH);
+        ASSERT_TRUE(search->isVisible());
+        // Typed again until the data centre knows the code.
+        ASSERT_TRUE(pump([&] {
+            search->edit()->clear();
+            search->edit()->setText(QString::fromLatin1(stock.code));
+            return search->results().rowCount() > 0;
+        }));
+        search->ChooseSelected();
+        advance(200);
+    };
+    const auto title = [this] {
+        QMdiSubWindow* window = frame->mdiArea()->activeSubWindow();
+        return window ? window->windowTitle() : QString();
+    };
+
+    openOrderMode();
+    if (HasFatalFailure())
+        return;
+    const QString orderModeTitle = title();
+    ASSERT_FALSE(orderModeTitle.isEmpty());
+    choose();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(title().toStdString(), orderModeTitle.toStdString()) << "the order-mode window named after a commodity its panes do not show";
+    saveShot(*frame, QStringLiteral("order_mode_after_search"));
+
+    frame->OnCommand(tessel::ID_FILE_CLOSE);   // order mode ends with its window
+    frame->OnCommand(tessel::ID_FILE_NEW);
+    ASSERT_TRUE(pump([&] { return frame->mdiArea()->activeSubWindow() != nullptr; }));
+    choose();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(names.contains(title())) << title().toStdString();
+}
