@@ -83,6 +83,7 @@ Dlg_SymBidAsk::Dlg_SymBidAsk(COrdaxisCtrl& control, bool largePrint, QWidget* ow
     }
     fitColumns();
     list_->resizeRowsToContents();
+    fitRows();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list_);
@@ -188,6 +189,17 @@ void Dlg_SymBidAsk::fitColumns()
         needed += list_->columnWidth(c);
     if (needed > width())
         resize(needed, height());
+}
+
+// As tall as the header and the ten rows: the template's height leaves the fifth bid under the
+// edge (wholly so in Chinese), and a trader would have to scroll to the last price.
+void Dlg_SymBidAsk::fitRows()
+{
+    int needed = 2 * list_->frameWidth() + list_->horizontalHeader()->sizeHint().height();
+    for (int row = 0; row < kRows; ++row)
+        needed += list_->rowHeight(row);
+    if (needed > height())
+        resize(width(), needed);
 }
 
 void Dlg_SymBidAsk::Pick()

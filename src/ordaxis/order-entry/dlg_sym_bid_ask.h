@@ -60,6 +60,7 @@ protected:
 
 private:
     void fitColumns();
+    void fitRows();
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
     void closeRegistration();
 

@@ -88,7 +88,7 @@ void CMoveClose::buildControls(bool)
     // The tick distance starts as the window's stop-loss ticks.
     ticks_->setText(window_.controls().stopLoss->text());
 
-    const QString captions[] = {dialogCaption(QStringLiteral("現有部位："), QStringLiteral("现有部位："), QStringLiteral("Stock:")),
+    const QString captions[] = {dialogCaption(QStringLiteral("現有部位："), QStringLiteral("现有部位："), QStringLiteral("Position:")),
                                 dialogCaption(QStringLiteral("融資部位："), QStringLiteral("融资部位："), QStringLiteral("Margin:")),
                                 dialogCaption(QStringLiteral("融券部位："), QStringLiteral("融券部位："), QStringLiteral("Short:")),
                                 dialogCaption(QStringLiteral("資買部位："), QStringLiteral("资买部位："), QStringLiteral("Margin Buy:")),

@@ -111,13 +111,6 @@ protected:
         }
     }
 
-    // Whether the walk read a window under the name `opener`.
-    static bool opened(const CaptionWalk& walk, const std::string& opener)
-    {
-        return std::any_of(walk.places.begin(), walk.places.end(),
-                           [&](const auto& window) { return window.first.rfind(opener + " ", 0) == 0; });
-    }
-
     // The data windows a double click opens on each chart of `within` (intraday and K-line); the
     // values they draw are read as captions too.
     void lookAtDataWindows(CaptionWalk& walk, QWidget& within, const std::string& opener)
@@ -129,7 +122,7 @@ protected:
                 continue;
             const std::string name = opener + "-data-window-" + std::to_string(++n);
             openAndLook(walk, name, [chart] { chart->OnLButtonDblClk(chart->width() / 2, chart->height() / 2); });
-            EXPECT_TRUE(opened(walk, name)) << name;
+            EXPECT_TRUE(walk.opened(name)) << name;
             for (plotrix::DrawDataDlg* dlg : {chart->tickDataDlg(), chart->klineDataDlg()}) {
                 if (!dlg)
                     continue;
@@ -153,7 +146,7 @@ protected:
                 linora::kIdle;
         }
         openAndLook(walk, "chart-line-list", [&kline] { kline.OnCommand(KLineView::ID_LINE_TOOL_FIRST + 1); });
-        EXPECT_TRUE(opened(walk, "chart-line-list"));
+        EXPECT_TRUE(walk.opened("chart-line-list"));
     }
 
     // A drawn line's and a label's property dialogs, as a double click on one opens them.
@@ -169,8 +162,8 @@ protected:
             std::copy_n(u"MA", 2, label.text);
             linora::lineDialogs()->editText(label, nullptr);
         });
-        EXPECT_TRUE(opened(walk, "chart-line-width"));
-        EXPECT_TRUE(opened(walk, "chart-line-text"));
+        EXPECT_TRUE(walk.opened("chart-line-width"));
+        EXPECT_TRUE(walk.opened("chart-line-text"));
     }
 
     // A technical-analysis window's pop-ups, its bars' menus and its charts' indicator dialogs.
@@ -203,7 +196,7 @@ protected:
         chart->show();
         platform::testing::pumpFor(300);
         lookAtDataWindows(walk, *chart, "chart");
-        EXPECT_TRUE(opened(walk, "chart-data-window-1"));
+        EXPECT_TRUE(walk.opened("chart-data-window-1"));
         chart->hide();
     }
 };

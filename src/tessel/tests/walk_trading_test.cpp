@@ -22,6 +22,7 @@
 #include "ordaxis/order-entry/dlg_quick_order.h"
 #include "ordaxis/order-entry/dlg_simple_order.h"
 #include "ordaxis/order-entry/dlg_sym_info.h"
+#include "ordaxis/order-entry/dlg_sym_bid_ask.h"
 #include "ordaxis/order-entry/quick_records.h"
 #include "ordaxis/order-report/order_report_dlg.h"
 #include "ordaxis/strategy/dlg_strategy_price.h"
@@ -37,6 +38,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QTest>
 
@@ -273,11 +275,26 @@ protected:
         const ordaxis::StrategyControls& c = w->controls();
         for (const auto& [name, button] : {std::pair{"quick-symbols", c.quickSetup}, {"log", c.logViewer}, {"holdings", c.holdings},
                                            {"help", c.help}, {"tree", c.treePick}, {"quick-order", c.quickOrder},
-                                           {"quantities", c.setQuantities}, {"trailing-close", c.trailingClose}})
+                                           {"quantities", c.setQuantities}})
             if (button && button->isVisible() && button->isEnabled())
                 openAndLook(walk, std::string("strategy-") + name, [button = button] { button->click(); });
         w->DeleteAllStrategies();
+        trailingClose(walk, *w);
         w->hide();
+    }
+
+    // The trailing close offers the window's position: the futures sell sent before is filled,
+    // the account's positions asked for, and the dialog opened once the window shows the lots.
+    void trailingClose(CaptionWalk& walk, ordaxis::CDlgStrategyPrice& w)
+    {
+        orderSim->setPrice(future.toStdString(), futurePrice.toDouble());
+        QLabel* shortLots = w.controls().margin.right;
+        ASSERT_TRUE(pump([&] {
+            trading()->GetOpenInterest('F', "F000000", "9801234");
+            return pump([shortLots] { return shortLots->text() != QLatin1String("--"); }, 1000);
+        })) << "the filled futures sell never reached the strategy window";
+        openAndLook(walk, "strategy-trailing-close", [&w] { w.controls().trailingClose->click(); });
+        EXPECT_TRUE(walk.opened("strategy-trailing-close"));
     }
 
     // The grid order window's pickers: the symbol list under a typed code, the class tree, the
@@ -303,6 +320,21 @@ protected:
             platform::sendMessage(grid->messageWindow(), ordaxis::grid::WM_SYM_PICKED);
         ASSERT_TRUE(pump([&bond] { return bond.symbol.hInfo != 0; }));
         openAndLook(walk, "grid-bid-ask", [grid] { grid->OnBidAsk(); });
+        // The future's pop-up read with its book in: its price column as wide as its prices.
+        grid->OnFuturesTab();
+        ordaxis::grid::NineCheckPanel& futures = *grid->futuresPanel();
+        type(futures, future);
+        advance(300);
+        if (grid->symbolList()->isVisible())
+            platform::sendMessage(grid->messageWindow(), ordaxis::grid::WM_SYM_PICKED);
+        ASSERT_TRUE(pump([&futures] { return futures.symbol.hInfo != 0; }));
+        openAndLook(walk, "grid-bid-ask-future", [grid, this] {
+            grid->OnBidAsk();
+            const QTableWidget* book = grid->bidAskList()->list();
+            EXPECT_TRUE(pump([book] { return book->item(4, 1)->text() != QLatin1String("--") && book->item(5, 1)->text() != QLatin1String("--"); }))
+                << "the future's book never reached the pop-up";
+        });
+        grid->OnSecuritiesTab();
         openAndLook(walk, "grid-tree", [&bond] { bond.button(ordaxis::grid::IDC_PICK)->click(); });
         grid->OnOptionsTab();
         ordaxis::grid::CDlgNineCheckChoice& options = *grid->optionsPanel();

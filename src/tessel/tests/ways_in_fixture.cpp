@@ -83,6 +83,11 @@ void CaptionWalk::lookAtBox(const platform::MessageBoxCall& box)
         chinese.push_back("message box \"" + caption.toStdString() + "\": \"" + text.toStdString() + "\"");
 }
 
+bool CaptionWalk::opened(const std::string& opener) const
+{
+    return std::any_of(places.begin(), places.end(), [&](const auto& window) { return window.first.rfind(opener + " ", 0) == 0; });
+}
+
 bool demoCommodityName(const QString& text)
 {
     static const std::vector<QString> names = [] {

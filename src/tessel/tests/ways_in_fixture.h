@@ -41,6 +41,8 @@ struct CaptionWalk {
     // Reads a message box the walk raised: its text and title, in the interface's language.
     void lookAtBox(const platform::MessageBoxCall& box);
     bool english() const { return language == "1033"; }
+    // Whether a window was read under the name `opener`.
+    bool opened(const std::string& opener) const;
 
     std::string language;
     // Texts that are data, not captions (a commodity's name in a window's title): Chinese in the

@@ -194,20 +194,25 @@ TEST_F(QuickOrder, EveryButtonHasACaptionInEnglishAndInChinese)
     }
 }
 
-// The English row names ("Sell Three") are wider than the template's room: the pop-up widens
-// so that the price and quantity columns stay in sight, in every language.
-TEST_F(QuickOrder, TheBidAskPopUpShowsItsPriceAndQuantityColumnsWholeInEveryLanguage)
+// The English row names ("Sell Three") are wider than the template's room, and its height
+// leaves the fifth bid under the edge: the pop-up grows so that the price and quantity columns
+// and all ten rows stay in sight, in every language and in both print sizes.
+TEST_F(QuickOrder, TheBidAskPopUpShowsItsTenRowsAndItsPriceAndQuantityColumnsWholeInEveryLanguage)
 {
-    for (const char* language : {"1033", "2052", "1028"}) {
-        SCOPED_TRACE(language);
-        ordaxistest::ScopedUiLanguage ui(language);
-        Dlg_SymBidAsk book(*control, false, nullptr);
-        book.show();
-        QCoreApplication::processEvents();
-        const QHeaderView& header = *book.list()->horizontalHeader();
-        EXPECT_LE(header.sectionViewportPosition(2) + header.sectionSize(2), book.list()->viewport()->width());
-        EXPECT_EQ(captioncheck::cutCaptions(book), std::vector<std::string>{});
-    }
+    for (const char* language : {"1033", "2052", "1028"})
+        for (const bool large : {false, true}) {
+            SCOPED_TRACE(std::string(language) + (large ? " large" : " standard"));
+            ordaxistest::ScopedUiLanguage ui(language);
+            Dlg_SymBidAsk book(*control, large, nullptr);
+            book.show();
+            QCoreApplication::processEvents();
+            const QTableWidget& list = *book.list();
+            const QHeaderView& header = *list.horizontalHeader();
+            EXPECT_LE(header.sectionViewportPosition(2) + header.sectionSize(2), list.viewport()->width());
+            const int last = Dlg_SymBidAsk::kRows - 1;
+            EXPECT_LE(list.rowViewportPosition(last) + list.rowHeight(last), list.viewport()->height());
+            EXPECT_EQ(captioncheck::cutCaptions(book), std::vector<std::string>{});
+        }
 }
 
 TEST_F(QuickOrder, TheSymbolListListsOneMarketKindAndHandsOverASingleMatchAtOnce)
