@@ -185,8 +185,11 @@ void COrderReportDlg::createControls()
         return w;
     };
     place(IDC_LABEL, new QLabel(templateText(u"交易帳號", u"交易账号", u"Account"), this), {7, 2, 28, 8});
-    accountCombo_ = static_cast<QComboBox*>(place(IDC_ACCOUNT, new QComboBox(this), {5, 11, 108, 12}));
-    marketCombo_ = static_cast<QComboBox*>(place(IDC_MARKET, new QComboBox(this), {115, 11, 35, 12}));
+    // The account list takes the column's whole width under its caption and the market list sits
+    // beside the caption: side by side in one row, a futures account ("Futures/Options" and its
+    // number) and the market's name were cut in every language.
+    accountCombo_ = static_cast<QComboBox*>(place(IDC_ACCOUNT, new QComboBox(this), {5, 14, 145, 12}));
+    marketCombo_ = static_cast<QComboBox*>(place(IDC_MARKET, new QComboBox(this), {100, 1, 50, 12}));
     QObject::connect(accountCombo_, &QComboBox::activated, this, [this] { OnAccountSelect(); });
     QObject::connect(marketCombo_, &QComboBox::activated, this, [this] { OnMarketSelect(); });
 

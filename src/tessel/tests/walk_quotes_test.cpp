@@ -17,6 +17,8 @@
 #include "tessel/child/child_frame.h"
 #include "tessel/child/view_types.h"
 #include "tessel/frame/menu_table.h"
+#include "tessel/frame/print_frame.h"
+#include "tessel/frame/print_view.h"
 #include "tessel/shell/frame_commands.h"
 #include "tessel/tech/tech_frame.h"
 #include "tessel/views/chart_func_bar.h"
@@ -197,7 +199,31 @@ protected:
         platform::testing::pumpFor(300);
         lookAtDataWindows(walk, *chart, "chart");
         EXPECT_TRUE(walk.opened("chart-data-window-1"));
+        lookAtPrint(walk, *chart);
         chart->hide();
+    }
+
+    // The toolbar's Print: the print window is ours (its title, its status bar); the print dialog
+    // over it is the toolkit's own, in the interface's language through the toolkit's
+    // translations. The print is refused where a trader would cancel it.
+    void lookAtPrint(CaptionWalk& walk, TechnicalAnalysisFrm& chart)
+    {
+        bool asked = false;
+        PrintView::printDialogHook() = [&](QPrinter&) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* print = dynamic_cast<PrintFrame*>(w); print && print->isVisible())
+                    walk.look(*print, "chart-print");
+            asked = true;
+            return false;
+        };
+        chart.OnCommand(ID_TECH_PRINT);
+        EXPECT_TRUE(pump([&asked] { return asked; }));
+        PrintView::printDialogHook() = nullptr;
+        EXPECT_TRUE(walk.opened("chart-print"));
+        pump([] {
+            const QWidgetList all = QApplication::topLevelWidgets();
+            return std::none_of(all.begin(), all.end(), [](QWidget* w) { return dynamic_cast<PrintFrame*>(w) != nullptr; });
+        });
     }
 };
 

@@ -3,6 +3,7 @@
 #include "report_window_fixture.h"
 
 #include "basic/controls/wn_button.h"
+#include "basic/tests/caption_check.h"
 #include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/core/trading_bus.h"
 
@@ -133,6 +134,27 @@ TEST_F(ReportWindowStart, ChoosingFuturesKeepsABothMarketsAccountAndMovesAStockO
     window->marketCombo().setCurrentIndex(window->marketCombo().findData(QVariant(int('T'))));
     window->OnMarketSelect();
     EXPECT_EQ(window->accountCombo().currentIndex(), 1) << "a futures market takes the first futures account";
+}
+
+// A futures account ("Futures/Options" and its number) is the longest choice: each account and
+// each market shows whole in its closed list, in every language.
+TEST_F(ReportWindowStart, EveryAccountAndMarketShowsWholeInItsListInEveryLanguage)
+{
+    account('F', "F000000", "9801234");
+    account('M', "9A95", "0077777");
+    for (const char* language : {"1033", "2052", "1028"}) {
+        SCOPED_TRACE(language);
+        ScopedUiLanguage ui{language};
+        open();
+        window->show();
+        for (int a = 0; a < window->accountCombo().count(); ++a)
+            for (int m = 0; m < window->marketCombo().count(); ++m) {
+                window->accountCombo().setCurrentIndex(a);
+                window->marketCombo().setCurrentIndex(m);
+                EXPECT_EQ(captioncheck::cutChoices(*window), std::vector<std::string>{}) << a << " " << m;
+            }
+        window.reset();
+    }
 }
 
 TEST_F(ReportWindowStart, SavedSettingsAreTakenOnlyWhenFourBytesLongAndWrittenBackAtTheEnd)
