@@ -22,7 +22,20 @@
 
 namespace {
 
-using OrderPaneKeysTest = OrderModeFrameTest;
+class OrderPaneKeysTest : public OrderModeFrameTest {
+protected:
+    // Trading started, and the data centre's symbol search made (null on a failure).
+    quonda::Dlg_FindSymbol* startWithSearch()
+    {
+        startTrading();
+        if (HasFatalFailure())
+            return nullptr;
+        auto* quotes = dynamic_cast<quonda::CQuondaCtrl*>(frame->quote()->control());
+        if (!quotes || !pump([&] { return quotes->findSymbolDlg() != nullptr; }))
+            return nullptr;
+        return quotes->findSymbolDlg();
+    }
+};
 
 // Keys as the desktop delivers them: to the main window, which hands them to its focused widget.
 void typeText(QWidget& window, const QString& text)
@@ -35,13 +48,8 @@ void typeText(QWidget& window, const QString& text)
 
 TEST_P(OrderPaneKeysTest, ACodeAndAPriceTypedIntoTheOrderPanesStayThereAndTypingElsewhereOpensTheSearch)
 {
-    startTrading();
-    if (HasFatalFailure())
-        return;
-    auto* quotes = dynamic_cast<quonda::CQuondaCtrl*>(frame->quote()->control());
-    ASSERT_NE(quotes, nullptr);
-    ASSERT_TRUE(pump([&] { return quotes->findSymbolDlg() != nullptr; }));
-    quonda::Dlg_FindSymbol* search = quotes->findSymbolDlg();
+    quonda::Dlg_FindSymbol* search = startWithSearch();
+    ASSERT_NE(search, nullptr);
     openOrderMode();
     if (HasFatalFailure())
         return;
@@ -82,13 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, OrderPaneKeysTest, ::testing::Values("1033",
 
 TEST_P(OrderPaneKeysTest, ACommodityChosenInTheSearchNamesAQuoteWindowButNeverTheOrderModeWindow)
 {
-    startTrading();
-    if (HasFatalFailure())
-        return;
-    auto* quotes = dynamic_cast<quonda::CQuondaCtrl*>(frame->quote()->control());
-    ASSERT_NE(quotes, nullptr);
-    ASSERT_TRUE(pump([&] { return quotes->findSymbolDlg() != nullptr; }));
-    quonda::Dlg_FindSymbol* search = quotes->findSymbolDlg();
+    quonda::Dlg_FindSymbol* search = startWithSearch();
+    ASSERT_NE(search, nullptr);
     quotesim::UniverseOptions options;
     options.stocks = 40;
     const quotesim::Universe market(options);
