@@ -106,12 +106,12 @@ void DlgPreSet::buildLayout()
     position_ = new QComboBox(this);
     position_->setObjectName(QStringLiteral("219"));
     position_->setGeometry(dialogUnits(84, 9, 112, 14));
-    empty_ = new QCheckBox(caption(u"下單後清空欄位", u"下单后清空栏位", u"Empty column after send order"), this);
+    empty_ = new QCheckBox(caption(u"下單後清空欄位", u"下单后清空栏位", u"Clear fields after sending"), this);
     empty_->setGeometry(dialogUnits(10, 30, 120, 12));
     clearItem_ = new QComboBox(this);
     clearItem_->setGeometry(dialogUnits(134, 29, 62, 14));
     sendDirect_ = new QCheckBox(caption(u"不提示下單確認（下單時不顯示委托書）", u"不提示下单确认（下单时不显示委托书）",
-                                        u"Send and without Order confirm"),
+                                        u"Send orders without confirmation"),
                                 this);
     sendDirect_->setGeometry(dialogUnits(10, 50, 186, 12));
     report_ = new QCheckBox(caption(u"回報提示", u"回报提示", u"Report prompt"), this);
