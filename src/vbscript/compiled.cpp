@@ -64,8 +64,6 @@ bool isCondition(const Expr& e)
            isCondition(*e.rhs);
 }
 
-constexpr std::size_t kMostFaceArgs = 4;
-
 } // namespace
 
 StmtRun Compiled::pick(Interpreter& in, const Stmt& s)
@@ -82,7 +80,7 @@ StmtRun Compiled::pick(Interpreter& in, const Stmt& s)
             in.keepCell(*operand);
     if (isLeaf(v))
         return &assignLeaf;
-    if (v.kind == ExprKind::Member && v.face && v.args.size() <= kMostFaceArgs && leaves(v.args))
+    if (v.kind == ExprKind::Member && v.face && v.args.size() <= NumberFace::kMostArgs && leaves(v.args))
         return &assignFace;
     if (v.kind == ExprKind::Binary && isLeaf(*v.lhs) && isLeaf(*v.rhs)) {
         switch (v.op) {
@@ -127,7 +125,7 @@ Flow Compiled::assignFace(Interpreter& in, const Stmt& s, Frame& f)
     // The face was found at the first run on the named object, which stays what it is.
     const Expr& call = *s.value;
     const std::size_t n = call.args.size();
-    std::int64_t whole[kMostFaceArgs];
+    std::int64_t whole[NumberFace::kMostArgs];
     for (std::size_t k = 0; k < n; ++k)
         if (!wholeNumber(leaf(*call.args[k], f), whole[k]))
             return general(in, s, f);

@@ -574,7 +574,7 @@ bool Interpreter::callFace(const Expr& e, Frame& f, Value& result)
 {
     // Only a named object: it is the same object at every call of this site for the code's life,
     // so its member's place is found once, and reading its arguments runs no code.
-    constexpr std::size_t kMost = 4;
+    constexpr std::size_t kMost = NumberFace::kMostArgs;
     const Expr* o = e.object.get();
     // The general way would resolve the name first too, with the same effect (and error).
     if (o && o->kind == ExprKind::Name && o->binding == Binding::Unresolved)

@@ -11,6 +11,7 @@
 #include "vbscript/value.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -21,6 +22,8 @@ namespace vbs {
 // compiled form of `x = Obj.Member(...)` lets it answer into x's cell.
 struct NumberFace {
     using Call = bool (*)(void* context, std::span<const std::int64_t> args, Value& result);
+    // Calls with more arguments go the general way: the callers keep the arguments on the stack.
+    static constexpr std::size_t kMostArgs = 4;
     std::u16string member;   // a method of the object, any case
     Call call = nullptr;
     void* context = nullptr;   // passed to call as it stands

@@ -340,7 +340,7 @@ const NumberFace* DispatchObject::numberFace(std::u16string_view lower) const
 
 bool DispatchObject::answerByFace(const Member& m, std::span<Value> args, Value& result) const
 {
-    constexpr std::size_t kMost = 4;
+    constexpr std::size_t kMost = NumberFace::kMostArgs;
     if (m.face < 0 || args.size() > kMost)
         return false;
     std::int64_t whole[kMost];
