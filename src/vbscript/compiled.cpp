@@ -190,7 +190,7 @@ int Compiled::leafComparison(Interpreter&, const Expr& e, Frame& f)
     const Value& b = leaf(*e.rhs, f);
     if (const int quick = numberCmpTruth(op, a, b); quick != -2)
         return quick;
-    return cmpTruth(op, a, b);
+    return otherCmpTruth(op, a, b);
 }
 
 // Both sides are judged, the left first, as And and Or evaluate both; Null And False is False,

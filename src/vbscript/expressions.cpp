@@ -271,7 +271,7 @@ int Interpreter::comparisonTruth(const Expr& e, Frame& f)
     if (qr) {
         if (const int quick = numberCmpTruth(cmpOpOf(e.op), *ql, *qr); quick != -2)
             return quick;
-        return cmpTruth(cmpOpOf(e.op), *ql, *qr);
+        return otherCmpTruth(cmpOpOf(e.op), *ql, *qr);
     }
     Value lt, rt;
     const Value& l = evalRef(*e.lhs, f, lt);

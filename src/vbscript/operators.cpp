@@ -577,6 +577,11 @@ int cmpTruth(CmpOp op, const Value& a0, const Value& b0, bool textCompare)
     const Value& b = b0.deref();
     if (const int quick = numberCmpTruth(op, a, b); quick != -2)
         return quick;
+    return otherCmpTruth(op, a, b, textCompare);
+}
+
+int otherCmpTruth(CmpOp op, const Value& a, const Value& b, bool textCompare)
+{
     int r;
     if (!plainOrder(a, b, textCompare, r)) {
         const Value x = a.scalar(), y = b.scalar();

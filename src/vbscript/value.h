@@ -246,6 +246,9 @@ enum class CmpOp { Eq, Ne, Lt, Le, Gt, Ge };
 Value cmp(CmpOp op, const Value& a, const Value& b, bool textCompare = false);
 // The same comparison as 1 (True), 0 (False) or -1 (Null), without a Value.
 int cmpTruth(CmpOp op, const Value& a, const Value& b, bool textCompare = false);
+// cmpTruth's rest, for two values (not references) that numberCmpTruth declined: a caller that
+// judged the pair in place goes on here without checking it again.
+int otherCmpTruth(CmpOp op, const Value& a, const Value& b, bool textCompare = false);
 // An order (-1, 0, 1) as the comparison's truth: 1 (True) or 0 (False).
 inline int orderTruth(CmpOp op, int r)
 {
