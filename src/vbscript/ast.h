@@ -118,7 +118,13 @@ enum class StmtKind : uint8_t {
 enum class ExitKind : uint8_t { None, Do, For, Function, Sub, Property };
 
 struct Stmt;
-using Block = std::vector<std::unique_ptr<Stmt>>;
+struct FlatCode;
+
+// A block of statements, and its flat form (flat_code.h), laid out at its second run.
+struct Block : std::vector<std::unique_ptr<Stmt>> {
+    mutable std::shared_ptr<const FlatCode> flat;
+    mutable bool ranOnce = false;
+};
 
 struct DimItem {
     std::unique_ptr<Expr> target;             // a Name (Dim/ReDim/Erase) or any reference (ReDim)

@@ -44,17 +44,6 @@ bool leaves(const std::vector<std::unique_ptr<Expr>>& args)
     return true;
 }
 
-// A value stored as assignment stores it: a plain one moved into the cell, an object (its
-// default member's value), an array (copied) or a reference the general way.
-void store(Interpreter& in, const Expr& target, Value&& v, Frame& f)
-{
-    const Type t = v.type();
-    if (v.isRef() || t == Type::Object || t == Type::Array)
-        in.assign(target, std::move(v), f, false);
-    else
-        cell(target, f) = std::move(v);
-}
-
 // A condition the compiled form judges as True, False or Null: a comparison, or And/Or of such.
 bool isCondition(const Expr& e)
 {
@@ -65,6 +54,17 @@ bool isCondition(const Expr& e)
 }
 
 } // namespace
+
+// A plain value moved into the cell; an object (its default member's value), an array (copied)
+// or a reference the general way.
+void Compiled::store(Interpreter& in, const Expr& target, Value&& v, Frame& f)
+{
+    const Type t = v.type();
+    if (v.isRef() || t == Type::Object || t == Type::Array)
+        in.assign(target, std::move(v), f, false);
+    else
+        cell(target, f) = std::move(v);
+}
 
 StmtRun Compiled::pick(Interpreter& in, const Stmt& s)
 {
@@ -91,6 +91,23 @@ StmtRun Compiled::pick(Interpreter& in, const Stmt& s)
         }
     }
     return &general;
+}
+
+Compiled::Shape Compiled::shape(const Stmt& s)
+{
+    if (s.run == &runIf)
+        return Shape::If;
+    if (s.run == &assignLeaf)
+        return Shape::Leaf;
+    if (s.run == &assignFace)
+        return Shape::Face;
+    if (s.run == &assignArith<ArithOp::Add, add>)
+        return Shape::Add;
+    if (s.run == &assignArith<ArithOp::Sub, sub>)
+        return Shape::Sub;
+    if (s.run == &assignArith<ArithOp::Mul, mul>)
+        return Shape::Mul;
+    return Shape::Other;
 }
 
 Flow Compiled::general(Interpreter& in, const Stmt& s, Frame& f)

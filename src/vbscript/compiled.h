@@ -20,8 +20,14 @@ namespace vbs {
 
 class Compiled {
 public:
+    // The shape pick chose for a statement that has run (Other: the tree walk, or not run yet);
+    // the flat form (flat_code.h) lays the same shapes out as its operations.
+    enum class Shape : uint8_t { Other, If, Leaf, Face, Add, Sub, Mul };
+    static Shape shape(const Stmt& s);
     // The handler of a statement that has run once.
     static StmtRun pick(Interpreter& in, const Stmt& s);
+    // A value stored into a variable the compiled form resolved, as assignment stores it.
+    static void store(Interpreter& in, const Expr& target, Value&& v, Frame& f);
     // The truth of a condition (1 True, 0 False, -1 Null), its compiled form picked at the first.
     static int truth(Interpreter& in, const Expr& e, Frame& f)
     {

@@ -1,6 +1,7 @@
 #include "vbscript/interpreter.h"
 
 #include "vbscript/compiled.h"
+#include "vbscript/flat_code.h"
 #include "vbscript/lexer.h"
 #include "vbscript/parser.h"
 #include "vbscript/script_objects.h"
@@ -271,6 +272,11 @@ void Interpreter::place(const Stmt& s, const Frame& f)
 Interpreter::Flow Interpreter::execBlock(const Block& block, Frame& f)
 {
     checkStack();
+    // The first run walks the tree (binding names, picking each statement's compiled form);
+    // later runs go through the block's flat layout.
+    if (block.ranOnce && !block.empty())
+        return Flat::run(*this, block, f);
+    block.ranOnce = true;
     for (const auto& sp : block) {
         const Stmt& s = *sp;
         // Between statements nothing holds on to a variable or an element, so the
@@ -288,15 +294,20 @@ Interpreter::Flow Interpreter::execBlock(const Block& block, Frame& f)
                 raise(err::OutOfMemory);
             }
         } catch (const ScriptError& e) {
-            if (!errorPlaced_)
-                place(s, f);
-            if (!f.resumeNext)
-                throw;
-            err_->set(e);
-            clearErrorPlace();
+            resumeAfter(s, e, f);
         }
     }
     return Flow::Normal;
+}
+
+void Interpreter::resumeAfter(const Stmt& s, const ScriptError& e, Frame& f)
+{
+    if (!errorPlaced_)
+        place(s, f);
+    if (!f.resumeNext)
+        throw;
+    err_->set(e);
+    clearErrorPlace();
 }
 
 Interpreter::Flow Interpreter::execFirst(const Stmt& s, Frame& f)

@@ -94,11 +94,17 @@ private:
     static constexpr int kMaxDepth = 3000;
     friend class Evaluator;
     friend class Compiled;
+    friend class Flat;
+    friend class FlatRun;
 
     Flow execBlock(const Block& block, Frame& f);
     Flow exec(const Stmt& s, Frame& f);
     // A statement's first run: the general way, then its compiled form is picked.
     Flow execFirst(const Stmt& s, Frame& f);
+    // After statement s raised e: the error placed on s's line; rethrown unless On Error Resume
+    // Next is on, else kept in Err for the script to read.
+    void resumeAfter(const Stmt& s, const ScriptError& e, Frame& f);
+    bool releasesPending() const { return !pendingReleases_.empty(); }
     bool appendInPlace(const Stmt& s, Frame& f);
     Flow execFor(const Stmt& s, Frame& f);
     Flow execForEach(const Stmt& s, Frame& f);

@@ -34,14 +34,14 @@ struct NumberFace {
 // Double with no fraction inside the 64-bit range; false for anything else.
 inline bool wholeNumber(const Value& v, std::int64_t& out)
 {
-    switch (v.type()) {
+    switch (v.plainType()) {
     case Type::Integer:
     case Type::Long:
-        out = v.rawInt();
+        out = v.plainInt();
         return true;
     case Type::Double: {
         constexpr double kLimit = 9223372036854775808.0;   // 2^63, the first value past the range
-        const double d = v.rawDouble();
+        const double d = v.plainDouble();
         if (!(d >= -kLimit && d < kLimit) || std::trunc(d) != d)
             return false;
         out = static_cast<std::int64_t>(d);

@@ -164,6 +164,25 @@ public:
     // The value as an assignment stores it: a reference's target, an array copied (dynamic).
     Value copied() const;
 
+    // A number stored in place, as assigning a Value made of it would store it but without the
+    // temporary to make and destroy (a compiled sum or a host's number writes its cell so).
+    void setInteger(int16_t v) { setNumber(Type::Integer, v); }
+    void setLong(int32_t v) { setNumber(Type::Long, v); }
+    void setDouble(double v)
+    {
+        if (holdsResource(type_) || type_ == Type::Ref)
+            *this = Value(v);
+        else
+            type_ = Type::Double, u_.d = v;
+    }
+
+    // The subtype and the number of a value known not to be a reference (a variable's cell that
+    // never holds one, or what deref() gave): no look through a reference, which the compiled
+    // form's operands would otherwise pay at every read.
+    Type plainType() const { return type_; }
+    int64_t plainInt() const { return u_.i; }
+    double plainDouble() const { return u_.d; }
+
     // Raw access to a value already known to have the subtype (no conversion, no checks).
     int64_t rawInt() const { return deref().u_.i; }      // Boolean (0/-1), Byte, Integer, Long, Currency
     double rawDouble() const { return deref().u_.d; }    // Single, Double, Date
@@ -198,6 +217,14 @@ public:
     Value toNumber() const;
 
 private:
+    void setNumber(Type t, int64_t v)
+    {
+        if (holdsResource(type_) || type_ == Type::Ref) {
+            *this = Value();
+        }
+        type_ = t;
+        u_.i = v;
+    }
     static constexpr bool holdsResource(Type t)
     {
         return t == Type::String || t == Type::Object || t == Type::Array;
@@ -262,51 +289,61 @@ inline int orderTruth(CmpOp op, int r)
     }
     return 0;
 }
+// The order (-1, 0, 1) of two Doubles, or of two Integers or Longs, neither a reference; -2 for
+// any other pair. NaN is equal to anything, as cmpTruth has it.
+inline int plainNumberOrder(const Value& a, const Value& b)
+{
+    const Type ta = a.plainType(), tb = b.plainType();
+    if (ta == Type::Double && tb == Type::Double) {
+        const double x = a.plainDouble(), y = b.plainDouble();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    if ((ta == Type::Integer || ta == Type::Long) && (tb == Type::Integer || tb == Type::Long)) {
+        const int64_t x = a.plainInt(), y = b.plainInt();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    return -2;
+}
 // cmpTruth of two Doubles, or of two Integers or Longs, without a call (a quote callback's
-// comparisons are those); -2 for any other pair, which cmpTruth judges. NaN is equal to anything,
-// as cmpTruth has it.
+// comparisons are those); -2 for any other pair, which cmpTruth judges.
 inline int numberCmpTruth(CmpOp op, const Value& a, const Value& b)
 {
-    const Type ta = a.type(), tb = b.type();
-    int r;
-    if (ta == Type::Double && tb == Type::Double) {
-        const double x = a.rawDouble(), y = b.rawDouble();
-        r = x < y ? -1 : x > y ? 1 : 0;
-    } else if ((ta == Type::Integer || ta == Type::Long) && (tb == Type::Integer || tb == Type::Long)) {
-        r = a.rawInt() < b.rawInt() ? -1 : a.rawInt() > b.rawInt() ? 1 : 0;
-    } else {
-        return -2;
-    }
-    return orderTruth(op, r);
+    const int r = plainNumberOrder(a.deref(), b.deref());
+    return r == -2 ? -2 : orderTruth(op, r);
 }
 enum class ArithOp { Add, Sub, Mul };
 // a op b of two Integers or Longs (an Integer result overflowing to Long, a Long one to Double)
-// or of two Doubles, without a call; false for any other pair and for a Double that overflows,
-// which the operator (add, sub, mul: this is their first step) judges. Both are read before out
-// is written, so out may be one of them.
-inline bool numberArith(ArithOp op, const Value& a, const Value& b, Value& out)
+// or of two Doubles, neither a reference, without a call; false for any other pair and for a
+// Double that overflows, which the operator (add, sub, mul: this is their first step) judges.
+// Both are read before out is written, so out may be one of them.
+inline bool plainNumberArith(ArithOp op, const Value& a, const Value& b, Value& out)
 {
-    const Type ta = a.type(), tb = b.type();
+    const Type ta = a.plainType(), tb = b.plainType();
     if ((ta == Type::Integer || ta == Type::Long) && (tb == Type::Integer || tb == Type::Long)) {
-        const int64_t x = a.rawInt(), y = b.rawInt();
+        const int64_t x = a.plainInt(), y = b.plainInt();
         const int64_t r = op == ArithOp::Add ? x + y : op == ArithOp::Sub ? x - y : x * y;
         if (ta == Type::Integer && tb == Type::Integer && r >= INT16_MIN && r <= INT16_MAX)
-            out = Value::integer(static_cast<int16_t>(r));
+            out.setInteger(static_cast<int16_t>(r));
         else if (r >= INT32_MIN && r <= INT32_MAX)
-            out = Value(static_cast<int32_t>(r));
+            out.setLong(static_cast<int32_t>(r));
         else
-            out = Value(static_cast<double>(r));
+            out.setDouble(static_cast<double>(r));
         return true;
     }
     if (ta == Type::Double && tb == Type::Double) {
-        const double x = a.rawDouble(), y = b.rawDouble();
+        const double x = a.plainDouble(), y = b.plainDouble();
         const double r = op == ArithOp::Add ? x + y : op == ArithOp::Sub ? x - y : x * y;
         if (!std::isfinite(r))
             return false;
-        out = Value(r);
+        out.setDouble(r);
         return true;
     }
     return false;
+}
+// plainNumberArith of values that may be references.
+inline bool numberArith(ArithOp op, const Value& a, const Value& b, Value& out)
+{
+    return plainNumberArith(op, a.deref(), b.deref(), out);
 }
 // The order of two non-Null values: -1, 0 or 1 (Null raises 94).
 int compare(const Value& a, const Value& b, bool textCompare = false);

@@ -172,7 +172,10 @@ void ScriptHost::AddObject(const std::u16string& name, platform::Dispatch* objec
                                      args.size() == 2 ? numbers->FieldNumber(args[0], args[1]) : std::nullopt;
                                  if (!n)
                                      return false;
-                                 r = n->isLong ? vbs::Value::longInt(static_cast<std::int32_t>(n->value)) : vbs::Value::dbl(n->value);
+                                 if (n->isLong)
+                                     r.setLong(static_cast<std::int32_t>(n->value));
+                                 else
+                                     r.setDouble(n->value);
                                  return true;
                              },
                              fields.numbers});

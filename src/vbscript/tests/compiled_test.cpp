@@ -1,7 +1,9 @@
-// A statement's compiled form, picked after its first run, must give what the tree walk gives:
-// each case runs a function once in a fresh engine (every statement's first run: the tree walk)
-// and once after a run with plain numbers (the statements compiled for numbers), and both must
-// give the expected value, or the same error on the same line.
+// A statement's compiled form, picked after its first run, and a block's flat layout, made at its
+// second, must give what the tree walk gives: each case runs a function once in a fresh engine
+// (every statement's first run: the tree walk) and once after three runs with plain numbers (the
+// statements compiled for numbers, their blocks laid out flat; a branch those runs did not take
+// has its first run inside the layout, and the block is laid out again), and both must give the
+// expected value, or the same error on the same line.
 #include "vbscript/engine.h"
 
 #include "outcome.h"
@@ -36,9 +38,21 @@ TEST(VbsCompiled, AStatementRunAgainGivesWhatTheTreeWalkGivesForEveryKindOfOpera
         const char16_t* body;   // the lines of Function F(a, b), from line 2
         Value a, b;
         const char* expected;
+        const char16_t* more = u"";   // code after F: the procedures and classes it calls
     };
     const double huge = std::numeric_limits<double>::max();
     const char16_t* const kOrder = u"If a > b Then\n F = \"more\"\nElseIf a = b Then\n F = \"same\"\nElse\n F = \"less\"\nEnd If";
+    const char16_t* const kNested = u"If a > 0 Then\n"
+                                    u"  If b > 0 Then\n    F = \"both\"\n  ElseIf b = 0 Then\n    F = \"a, b zero\"\n"
+                                    u"  Else\n    F = \"a only\"\n  End If\n"
+                                    u"ElseIf a + b = 0 Then\n  F = \"opposite\"\nElse\n  F = \"neither\"\nEnd If\n"
+                                    u"F = F & \".\"";
+    const char16_t* const kResumeAfterIf = u"On Error Resume Next\nF = \"start\"\n"
+                                           u"If a > b Then\n  F = \"more\"\nElse\n  F = \"less\"\nEnd If\n"
+                                           u"F = F & \"|\" & Err.Number";
+    const char16_t* const kTerminate = u"Dim log\nClass C\n  Sub Class_Terminate\n    log = log & \"t\"\n  End Sub\nEnd Class\n";
+    const char16_t* const kFactorial =
+        u"Function Fact(n)\n  If n <= 1 Then\n    Fact = 1\n  Else\n    Fact = n * Fact(n - 1)\n  End If\nEnd Function\n";
     const Case cases[] = {
         {"Integers overflowing to a Long", u"F = a + b", test::i(32767), test::i(1), "Long 32768"},
         {"Longs overflowing to a Double", u"F = a + b", Value(int32_t{2147483647}), test::i(1), "Double 2147483648"},
@@ -66,15 +80,41 @@ TEST(VbsCompiled, AStatementRunAgainGivesWhatTheTreeWalkGivesForEveryKindOfOpera
         {"an array in a comparison", u"If a > 0 And b > 0 Then F = 1", arrayOf({}), test::i(1), "error 13 line 2"},
         {"On Error Resume Next goes on after the failing statement",
          u"On Error Resume Next\nF = a + b\nF = F & \"|\" & Err.Number", Value(huge), Value(huge), "String |6"},
+        {"nested Ifs, the inner taken", kNested, test::i(1), test::i(5), "String both."},
+        {"nested Ifs, the inner ElseIf", kNested, test::i(1), test::i(0), "String a, b zero."},
+        {"nested Ifs, the inner Else", kNested, test::i(1), test::i(-1), "String a only."},
+        {"nested Ifs, the outer ElseIf", kNested, test::i(-2), test::i(2), "String opposite."},
+        {"nested Ifs, the outer Else", kNested, test::i(-2), test::i(1), "String neither."},
+        {"an error in a comparison leaves the whole If", kResumeAfterIf, arrayOf({}), test::i(1), "String start|13"},
+        {"an error in a condition leaves the whole If",
+         u"On Error Resume Next\nF = \"start\"\nIf a * b > 0 Then F = \"in\" Else F = \"out\"\nF = F & \"|\" & Err.Number",
+         Value(huge), Value(huge), "String start|6"},
+        {"an error inside a branch, on its line", u"F = 1\nIf a > 0 Then\n  F = a * b\nEnd If\nF = 2", Value(huge),
+         Value(huge), "error 6 line 4"},
+        {"an error in an ElseIf's condition, on the If's line",
+         u"F = 1\nIf a < 0 Then\n  F = 2\nElseIf a * b > 0 Then\n  F = 3\nEnd If", Value(huge), Value(huge),
+         "error 6 line 3"},
+        {"Exit For inside an If", u"For k = 1 To 10\n  If k > a Then Exit For\n  F = k\nNext", test::i(3), test::i(0),
+         "Integer 3"},
+        {"Exit Function inside an If", u"F = 1\nIf a > b Then Exit Function\nF = 2", test::i(3), test::i(0), "Integer 1"},
+        {"a ByRef parameter written by a sum", u"Grow a, b\nF = a", test::i(20), test::i(1), "Integer 42",
+         u"Sub Grow(x, y)\n  x = x + y\n  If x > 10 Then x = x * 2\nEnd Sub\n"},
+        {"a ByRef parameter copied into", u"Take a, b\nF = a", test::i(1), Value(u"text"), "String text",
+         u"Sub Take(x, y)\n  x = y\nEnd Sub\n"},
+        {"recursion through a block laid out again", u"F = Fact(a)", test::i(8), test::i(0), "Long 40320", kFactorial},
+        {"an object released in a branch ends before the next statement",
+         u"log = \"\"\nSet o = New C\nIf a > 0 Then\n  Set o = Nothing\n  log = log & \"a\"\nEnd If\nlog = log & \"b\"\nF = log",
+         test::i(1), test::i(0), "String tab", kTerminate},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::u16string code = u"Function F(a, b)\n" + std::u16string(c.body) + u"\nEnd Function\n";
+        const std::u16string code = u"Function F(a, b)\n" + std::u16string(c.body) + u"\nEnd Function\n" + c.more;
         Engine walked, compiled;
         ASSERT_TRUE(walked.AddCode(code));
         ASSERT_TRUE(compiled.AddCode(code));
         runF(compiled, test::i(1), test::i(2));
         runF(compiled, Value(2.5), Value(0.5));
+        runF(compiled, test::i(3), test::i(1));
         EXPECT_EQ(runF(walked, c.a, c.b), c.expected);
         EXPECT_EQ(runF(compiled, c.a, c.b), c.expected);
     }

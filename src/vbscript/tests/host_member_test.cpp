@@ -132,34 +132,41 @@ TEST(VbsHostMember, ANumberFaceAnswersCallsWithWholeNumbersAndTheMemberEveryOthe
 }
 
 // The compiled form of `x = A.Pair(h, n)` calls the face from its pointer: each call after the
-// first must still meet the member whenever the face would not answer.
+// first must still meet the member whenever the face would not answer. G passes two variables;
+// L a variable and a whole literal (taken as a number once), then a literal with a fraction (the
+// member every time): L(h) = Pair(h, 4) + Pair(1.5, h).
 TEST(VbsHostMember, AnAssignmentRunAgainCallsTheNumberFaceOrTheMemberAsItsFirstRunDid)
 {
     struct Call {
         const char* what;
         Value h, n;
         const char* expected;
+        const char* withLiterals;
     };
     const Call calls[] = {
-        {"Integers", test::i(3), test::i(4), "Long 1034"},
-        {"a fraction", Value(1.5), test::i(2), "Double 17"},
-        {"declined", test::i(99), test::i(1), "Double 991"},
-        {"a text", Value(u"1"), test::i(2), "Double 2"},
-        {"a whole Double", Value(5.0), test::i(0), "Long 1050"},
-        {"Null", Value::null(), test::i(0), "Double 0"},
+        {"Integers", test::i(3), test::i(4), "Long 1034", "Double 1052"},
+        {"a fraction", Value(1.5), test::i(2), "Double 17", "Double 35.5"},
+        {"declined", test::i(99), test::i(1), "Double 991", "Double 1108"},
+        {"a text", Value(u"1"), test::i(2), "Double 2", "Double 19"},
+        {"a whole Double", Value(5.0), test::i(0), "Long 1050", "Double 1074"},
+        {"Null", Value::null(), test::i(0), "Double 0", "Double 19"},
     };
     Host a(1, true);
     Engine engine;
     engine.AddObject(u"A", &a, {u"Pair"}, {kPairFace});
-    ASSERT_TRUE(engine.AddCode(u"Function G(h, n)\n  x = A.Pair(h, n)\n  G = x\nEnd Function\n"));
-    for (int pass = 0; pass < 2; ++pass) {
+    ASSERT_TRUE(engine.AddCode(u"Function G(h, n)\n  x = A.Pair(h, n)\n  G = x\nEnd Function\n"
+                               u"Function L(h, n)\n  x = A.Pair(h, 4)\n  y = A.Pair(1.5, h)\n  L = x + y\nEnd Function\n"));
+    const auto run = [&](const char16_t* name, const Call& c) {
+        Value args[] = {c.h, c.n};
+        Value r;
+        return engine.Run(name, args, &r) ? test::outcome([&] { return r; })
+                                          : "error " + std::to_string(engine.lastError()->number);
+    };
+    for (int pass = 0; pass < 3; ++pass) {
         for (const Call& c : calls) {
             SCOPED_TRACE(c.what);
-            Value args[] = {c.h, c.n};
-            Value r;
-            const std::string got = engine.Run(u"G", args, &r) ? test::outcome([&] { return r; })
-                                                               : "error " + std::to_string(engine.lastError()->number);
-            EXPECT_EQ(got, c.expected) << "pass " << pass;
+            EXPECT_EQ(run(u"G", c), c.expected) << "pass " << pass;
+            EXPECT_EQ(run(u"L", c), c.withLiterals) << "pass " << pass;
         }
     }
 }

@@ -1,0 +1,402 @@
+#include "vbscript/flat_code.h"
+
+#include "vbscript/compiled.h"
+#include "vbscript/interpreter.h"
+#include "vbscript/number_face.h"
+
+#include <cstdint>
+#include <new>
+#include <span>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace vbs {
+
+// An operand read in place: a literal's or a global's cell, or a local's slot, looked through for
+// a reference only when it is a ByRef parameter's (no other cell ever holds one: assignment
+// stores values).
+struct FlatOperand {
+    const Value* fixed = nullptr;
+    std::int32_t slot = -1;
+    bool byRef = false;
+};
+
+enum class FlatCodeKind : std::uint8_t {
+    Statement,   // the statement's compiled handler (its first run when it has none)
+    Jump,        // on at target
+    Test,        // a condition judged by its compiled form (Compiled::truth): on at target unless True
+    Compare,     // a comparison of two operands: on at target unless True
+    Compare2,    // And/Or of two such comparisons, both judged, the left first
+    Copy,        // a variable or literal assigned
+    Arith,       // a sum, difference or product of two operands assigned
+    Face,        // a named host member's number face called with the operands, its answer assigned
+};
+
+struct FlatOp {
+    FlatCodeKind kind = FlatCodeKind::Statement;
+    bool startsStatement = true;   // released objects' Class_Terminates run first
+    bool isOr = false;             // Compare2
+    ArithOp arith = ArithOp::Add;
+    std::uint8_t count = 0;        // Face: its arguments
+    std::uint8_t variables = 0;    // Face: how many of them are variables (in[0..variables))
+    CmpOp cmp[2] = {};             // Compare, Compare2
+    std::uint8_t orders[2] = {};   // which orders make each comparison True: bit 0 less, 1 equal, 2 greater
+    std::uint32_t target = 0;      // Jump and the conditions: where to go on
+    const FlatOp* to = nullptr;    // the same operation's address, once laid out
+    std::uint32_t resume = 0;      // where On Error Resume Next goes on after an error here
+    const Stmt* stmt = nullptr;    // the statement the operation belongs to (an If's for its conditions)
+    const Expr* condition = nullptr;                          // Test
+    const NumberFace* face = nullptr;                         // Face
+    Value (*general)(const Value&, const Value&) = nullptr;   // Arith: the operator, for other pairs
+    FlatOperand out;
+    FlatOperand in[NumberFace::kMostArgs];   // Compare2: the left comparison's two, then the right's
+    // Face: the arguments as whole numbers, the literals' filled in when laid out; argument k of
+    // the variables in[j] is at[j].
+    std::int64_t whole[NumberFace::kMostArgs] = {};
+    std::uint8_t at[NumberFace::kMostArgs] = {};
+};
+
+struct FlatCode {
+    std::vector<FlatOp> ops;
+    mutable bool stale = false;
+    int layouts = 1;
+    std::shared_ptr<const FlatCode> previous;   // an outer run of the block may still be in it
+};
+
+namespace {
+
+// A block laid out again after statements first ran in its layout at most this many times.
+constexpr int kMostLayouts = 4;
+
+const Value& read(const FlatOperand& o, const Value* locals)
+{
+    if (o.fixed)
+        return *o.fixed;
+    const Value& v = locals[o.slot];
+    return o.byRef ? v.deref() : v;
+}
+
+// A target operand is a variable's cell, never a literal.
+Value& cellOf(const FlatOperand& o, Value* locals)
+{
+    return const_cast<Value&>(read(o, locals));
+}
+
+std::uint8_t ordersOf(CmpOp op)
+{
+    static constexpr std::uint8_t kOrders[] = {0b010, 0b101, 0b001, 0b011, 0b100, 0b110};
+    return kOrders[static_cast<int>(op)];
+}
+
+// The truth of comparison `which` of the operation: 1, 0 or -1 (Null).
+[[gnu::always_inline]] inline int compare(const FlatOp& op, int which, const Value* locals)
+{
+    const Value& a = read(op.in[2 * which], locals);
+    const Value& b = read(op.in[2 * which + 1], locals);
+    const int order = plainNumberOrder(a, b);
+    if (order != -2)
+        return (op.orders[which] >> (order + 1)) & 1;
+    return otherCmpTruth(op.cmp[which], a, b);
+}
+
+class Layout {
+public:
+    Layout(std::vector<FlatOp>& ops, const Frame& f) : ops_(ops), proc_(f.proc) {}
+
+    void block(const Block& b)
+    {
+        for (const auto& s : b)
+            statement(*s);
+    }
+
+private:
+    void statement(const Stmt& s)
+    {
+        FlatOp op;
+        op.stmt = &s;
+        switch (Compiled::shape(s)) {
+        case Compiled::Shape::If:
+            ifStatement(s);
+            return;
+        case Compiled::Shape::Leaf:
+            if (operand(*s.target, op.out) && operand(*s.value, op.in[0]))
+                op.kind = FlatCodeKind::Copy;
+            break;
+        case Compiled::Shape::Face:
+            if (face(s, op))
+                op.kind = FlatCodeKind::Face;
+            break;
+        case Compiled::Shape::Add:
+            arith(s, op, ArithOp::Add, &add);
+            break;
+        case Compiled::Shape::Sub:
+            arith(s, op, ArithOp::Sub, &sub);
+            break;
+        case Compiled::Shape::Mul:
+            arith(s, op, ArithOp::Mul, &mul);
+            break;
+        case Compiled::Shape::Other:
+            break;
+        }
+        push(op);
+    }
+
+    void push(FlatOp& op)
+    {
+        op.resume = static_cast<std::uint32_t>(ops_.size() + 1);
+        ops_.push_back(op);
+    }
+
+    void arith(const Stmt& s, FlatOp& op, ArithOp which, Value (*general)(const Value&, const Value&))
+    {
+        if (!operand(*s.target, op.out) || !operand(*s.value->lhs, op.in[0]) || !operand(*s.value->rhs, op.in[1]))
+            return;
+        op.kind = FlatCodeKind::Arith;
+        op.arith = which;
+        op.general = general;
+    }
+
+    // A literal argument is a whole number once and for all (or never: the general way then).
+    bool face(const Stmt& s, FlatOp& op)
+    {
+        const Expr& call = *s.value;
+        if (!call.face || call.args.size() > NumberFace::kMostArgs || !operand(*s.target, op.out))
+            return false;
+        for (std::size_t k = 0; k < call.args.size(); ++k) {
+            const Expr* a = call.args[k].get();
+            if (a && a->kind == ExprKind::Literal) {
+                if (!wholeNumber(a->value, op.whole[k]))
+                    return false;
+                continue;
+            }
+            if (!a || !operand(*a, op.in[op.variables]))
+                return false;
+            op.at[op.variables++] = static_cast<std::uint8_t>(k);
+        }
+        op.face = call.face;
+        op.count = static_cast<std::uint8_t>(call.args.size());
+        return true;
+    }
+
+    // Each condition jumps past its branch unless True; each branch but the last jumps to the end.
+    void ifStatement(const Stmt& s)
+    {
+        const std::size_t n = s.conditions.size();
+        const bool hasElse = s.blocks.size() > n;
+        std::vector<std::size_t> conditions, toEnd;
+        for (std::size_t k = 0; k < n; ++k) {
+            conditions.push_back(ops_.size());
+            condition(*s.conditions[k], s, k == 0);
+            block(s.blocks[k]);
+            if (k + 1 < n || hasElse) {
+                toEnd.push_back(ops_.size());
+                FlatOp jump;
+                jump.kind = FlatCodeKind::Jump;
+                jump.startsStatement = false;
+                jump.stmt = &s;
+                push(jump);
+            }
+            ops_[conditions.back()].target = static_cast<std::uint32_t>(ops_.size());
+        }
+        if (hasElse)
+            block(s.blocks.back());
+        const auto end = static_cast<std::uint32_t>(ops_.size());
+        for (const std::size_t j : toEnd)
+            ops_[j].target = ops_[j].resume = end;
+        // An error in a condition leaves the whole If, as its statement's.
+        for (const std::size_t c : conditions)
+            ops_[c].resume = end;
+    }
+
+    void condition(const Expr& e, const Stmt& s, bool first)
+    {
+        FlatOp op;
+        op.stmt = &s;
+        op.startsStatement = first;
+        op.condition = &e;
+        op.kind = FlatCodeKind::Test;
+        if (comparison(e, op, 0)) {
+            op.kind = FlatCodeKind::Compare;
+        } else if (e.kind == ExprKind::Binary && (e.op == Op::And || e.op == Op::Or) && comparison(*e.lhs, op, 0) &&
+                   comparison(*e.rhs, op, 1)) {
+            op.kind = FlatCodeKind::Compare2;
+            op.isOr = e.op == Op::Or;
+        }
+        push(op);
+    }
+
+    bool comparison(const Expr& e, FlatOp& op, int which)
+    {
+        if (!isComparison(e) || !operand(*e.lhs, op.in[2 * which]) || !operand(*e.rhs, op.in[2 * which + 1]))
+            return false;
+        op.cmp[which] = cmpOpOf(e.op);
+        op.orders[which] = ordersOf(op.cmp[which]);
+        return true;
+    }
+
+    // A literal, or a variable whose cell its first run kept.
+    bool operand(const Expr& e, FlatOperand& o) const
+    {
+        if (e.kind == ExprKind::Literal) {
+            o.fixed = &e.value;
+            return true;
+        }
+        if (e.globalCell) {
+            o.fixed = e.globalCell;
+            return true;
+        }
+        if (!e.localCell || !proc_)
+            return false;
+        o.slot = e.slot;
+        const auto& params = proc_->params;
+        o.byRef = static_cast<std::size_t>(e.slot) < params.size() && !params[static_cast<std::size_t>(e.slot)].byVal;
+        return true;
+    }
+
+    std::vector<FlatOp>& ops_;
+    const Procedure* proc_;
+};
+
+std::shared_ptr<const FlatCode> layOut(const Block& block, const Frame& f, std::shared_ptr<const FlatCode> previous)
+{
+    auto code = std::make_shared<FlatCode>();
+    Layout(code->ops, f).block(block);
+    for (FlatOp& op : code->ops)
+        op.to = code->ops.data() + op.target;
+    if (previous)
+        code->layouts = previous->layouts + 1;
+    code->previous = std::move(previous);
+    return code;
+}
+
+} // namespace
+
+// One run of a layout. The operation running is kept where the caller's error handling finds it.
+class FlatRun {
+public:
+    FlatRun(Interpreter& in, const FlatCode& code, Frame& f) : in_(in), code_(code), f_(f) {}
+
+    // Runs from `at` on; `at` is set to each operation before it runs.
+    Flow from(const FlatOp*& at)
+    {
+        const FlatOp* const end = code_.ops.data() + code_.ops.size();
+        Value* const locals = f_.locals;
+        Interpreter& in = in_;
+        for (const FlatOp* op = at; op != end;) {
+            at = op;
+            if (op->startsStatement && in.releasesPending())
+                in.runReleases();
+            switch (op->kind) {
+            case FlatCodeKind::Jump:
+                op = op->to;
+                continue;
+            case FlatCodeKind::Compare:
+                op = compare(*op, 0, locals) == 1 ? op + 1 : op->to;
+                continue;
+            case FlatCodeKind::Compare2: {
+                const int l = compare(*op, 0, locals);
+                const int r = compare(*op, 1, locals);
+                const bool yes = op->isOr ? l == 1 || r == 1 : l == 1 && r == 1;
+                op = yes ? op + 1 : op->to;
+                continue;
+            }
+            case FlatCodeKind::Test:
+                op = Compiled::truth(in, *op->condition, f_) == 1 ? op + 1 : op->to;
+                continue;
+            case FlatCodeKind::Copy:
+                copy(*op, locals);
+                break;
+            case FlatCodeKind::Arith:
+                arith(*op, locals);
+                break;
+            case FlatCodeKind::Face:
+                face(*op, locals);
+                break;
+            case FlatCodeKind::Statement:
+                if (const Flow flow = statement(*op->stmt); flow != Flow::Normal)
+                    return flow;
+                break;
+            }
+            ++op;
+        }
+        return Flow::Normal;
+    }
+
+private:
+    Flow statement(const Stmt& s)
+    {
+        if (s.run)
+            return s.run(in_, s, f_);
+        code_.stale = true;
+        return in_.execFirst(s, f_);
+    }
+
+    // Objects and arrays take assignment's default-member and copy rules: the general way.
+    void copy(const FlatOp& op, Value* locals)
+    {
+        const Value& v = read(op.in[0], locals);
+        const Type t = v.plainType();
+        if (t == Type::Object || t == Type::Array) {
+            in_.exec(*op.stmt, f_);
+            return;
+        }
+        Value& target = cellOf(op.out, locals);
+        if (&target != &v)
+            target = v;
+    }
+
+    void arith(const FlatOp& op, Value* locals)
+    {
+        const Value& a = read(op.in[0], locals);
+        const Value& b = read(op.in[1], locals);
+        // Both operands are read before the target is written, so it may be one of them.
+        if (!plainNumberArith(op.arith, a, b, cellOf(op.out, locals)))
+            Compiled::store(in_, *op.stmt->target, op.general(a, b), f_);
+    }
+
+    // An argument that is not a whole number: the general way evaluates the call again (reading
+    // variables runs no code). A face that declines: the member is called the general way.
+    void face(const FlatOp& op, Value* locals)
+    {
+        static_assert(NumberFace::kMostArgs == 4);
+        std::int64_t whole[] = {op.whole[0], op.whole[1], op.whole[2], op.whole[3]};
+        for (std::size_t j = 0; j < op.variables; ++j) {
+            if (!wholeNumber(read(op.in[j], locals), whole[op.at[j]])) {
+                in_.exec(*op.stmt, f_);
+                return;
+            }
+        }
+        if (!op.face->answer(std::span<const std::int64_t>(whole, op.count), cellOf(op.out, locals)))
+            Compiled::store(in_, *op.stmt->target, in_.evalMemberWithoutFace(*op.stmt->value, f_), f_);
+    }
+
+    Interpreter& in_;
+    const FlatCode& code_;
+    Frame& f_;
+};
+
+Flow Flat::run(Interpreter& in, const Block& block, Frame& f)
+{
+    if (!block.flat || (block.flat->stale && block.flat->layouts < kMostLayouts))
+        block.flat = layOut(block, f, std::move(block.flat));
+    const FlatCode& code = *block.flat;
+    FlatRun run(in, code, f);
+    const FlatOp* at = code.ops.data();
+    for (;;) {
+        try {
+            try {
+                return run.from(at);
+            } catch (const std::bad_alloc&) {
+                raise(err::OutOfMemory);
+            } catch (const std::length_error&) {
+                raise(err::OutOfMemory);
+            }
+        } catch (const ScriptError& e) {
+            in.resumeAfter(*at->stmt, e, f);
+            at = code.ops.data() + at->resume;
+        }
+    }
+}
+
+} // namespace vbs
