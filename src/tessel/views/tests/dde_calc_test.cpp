@@ -192,9 +192,12 @@ protected:
     void keepSheet(const QString& workbook, const QString& name)
     {
         const QString tool = QString::fromLocal8Bit(std::getenv("TESSEL_SOURCE_DIR")) + "/src/tessel/views/tests/calc_export.py";
-        EXPECT_EQ(QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                                    {tool, QString::fromStdString(pipe), workbook, scratch(name)}),
-                  0);
+        QProcess export_;
+        export_.start(QStringLiteral("/usr/bin/python3"), {tool, QString::fromStdString(pipe), workbook, scratch(name)});
+        const bool finished = export_.waitForFinished(120000);
+        EXPECT_TRUE(finished && export_.exitStatus() == QProcess::NormalExit && export_.exitCode() == 0)
+            << "calc_export.py: finished " << finished << ", status " << export_.exitStatus() << ", code " << export_.exitCode()
+            << ", stderr: " << export_.readAllStandardError().toStdString();
     }
 
     std::string pipe;
