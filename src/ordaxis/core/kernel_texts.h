@@ -159,7 +159,7 @@ constexpr KernelText kKernelTexts[160] = {
     {u"Decryption error", u"解密错误"},   // 144
     {u"Decryption error: no usable certificate found", u"解密错误, 找不到可用凭证"},   // 145
     {u"Prompt(S)", u"提示(S)"},   // 146
-    {u"CA Error，Please install CA!", u"您未安装CA凭证，请安装完后再重启软件！"},   // 147
+    {u"CA error, please install CA!", u"您未安装CA凭证，请安装完后再重启软件！"},   // 147
     {u"Prompt(AP)", u"提示(AP)"},   // 148
     {u"Wrong data format", u"资料格式不正确"},   // 149
     {u"Wrong data", u"资料不正确"},   // 150

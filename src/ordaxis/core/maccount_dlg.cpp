@@ -41,7 +41,7 @@ constexpr KtTextRow kListTexts[] = {
     {u"Account Type", u"账号类别", u"帳號類別"}, {u"Cert. Valid Until", u"凭证有效时间", u"憑證有效時間"},
     {u"Cert. Info", u"凭证讯息", u"憑證訊息"}, {u"Edit", u"编辑", u"編輯"},
     {u"Delete", u"删除", u"刪除"},          {u"Add", u"新增", u"新增"},
-    {u"Do not use CA", u"不使用CA", u"不使用CA"}, {u"Sysmte CA", u"系统凭证", u"系統憑證"},
+    {u"Do not use CA", u"不使用CA", u"不使用CA"}, {u"System CA", u"系统凭证", u"系統憑證"},
     {u"Login", u"登录", u"登錄"},           {u"Logout", u"登出", u"登出"},
     {u"Security", u"证券", u"證券"},        {u"futures", u"期货", u"期貨"},
     {u"Not logged in", u"未登录", u"未登錄"}, {u"Logged in", u"已登录", u"已登錄"},

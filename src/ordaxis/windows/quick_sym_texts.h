@@ -18,7 +18,7 @@ constexpr KtTextRow kQuickSymTexts[] = {
     {u"Name cann’t be blank", u"名称不能为空", u"名稱不能為空"},
     {u"Out of range and edit failed", u"名称修改失败，您输入的名称可能超过了20个字符！",
      u"名稱修改失敗，您輸入的名稱可能超過了20個字符！"},
-    {u"Do you want to save the name？", u"是否保存对名称的修改？", u"是否保存對名稱的修改？"},
+    {u"Do you want to save the name?", u"是否保存对名称的修改？", u"是否保存對名稱的修改？"},
     {u"Add to radar list", u"加入到雷达商品列表", u"加入到雷達商品選單"},
     {u"Del from portfolio", u"从自选商品列表删除", u"從自選商品選單刪除"},
     {u"Move up", u"向上移动", u"向上移動"},

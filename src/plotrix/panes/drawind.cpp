@@ -62,7 +62,7 @@ DrawInd::DrawInd()
         {u"Channel2", u"通道2", u"通道2"},
         {u"【Box Top】", u"【箱顶】", u"【箱頂】"},
         {u"【Box Bottom】", u"【箱底】", u"【箱底】"},
-        {u"【Box Hight】", u"【箱高】", u"【箱高】"},
+        {u"【Box Height】", u"【箱高】", u"【箱高】"},
         {u"MA", u"MA(MA均线)", u"MA(MA均線)"},
         {u"MA2", u"MA2(MA2均线)", u"MA2(MA2均線)"},
         {u"HMA", u"HMA(高价平均线)", u"HMA(高價平均線)"},

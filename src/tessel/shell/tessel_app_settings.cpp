@@ -14,7 +14,7 @@ namespace tessel {
 
 namespace {
 
-constexpr char16_t kPackageFilter[] = u"Orvale Setings File (*.osf)|*.osf||";
+constexpr char16_t kPackageFilter[] = u"Orvale Settings File (*.osf)|*.osf||";
 
 void tellWithItems(KtLangText& texts, int text, const std::vector<std::string>& items)
 {

@@ -40,14 +40,14 @@ void FillUserComTexts(KtLangText& table)
         {u"Sync failed", u"同步更新失败", u"同步更新失敗"},
         {u"You don’t need to update.", u"当前已经是最新，无需同步。", u"當前已經是最新，無需同步。"},
         {u"Activate now?", u"是否立刻同步？", u"是否立刻同步？"},
-        {u"Your port. had been changed.\r\n If you want upload please press “Yes” 。\r\n if you don’t please press "
-         u"“No” and we will help you to download the prev prot. file",
+        {u"Your portfolio on this computer has changed.\r\nPress “Yes” to upload it.\r\nPress “No” to download "
+         u"the previous portfolio file instead.",
          u"检测到本机自选股已经更动。\r\n按[是]将本机自选股上传到云端。\r\n按[否]将从云端下载上一版本自选股。",
          u"檢測到本機自選股已經更動。\r\n按[是]將本機自選股上傳到雲端。\r\n按[否]將從雲端下載上一版本自選股。"},
         {u"Out of range and edit failed", u"名称修改失败，您输入的名称可能超过了20个字符！",
          u"名稱修改失敗，您輸入的名稱可能超過了20個字符！"},
-        {u"Do you want to save the name？", u"是否保存对名称的修改？", u"是否保存對名稱的修改？"},
-        {u"Sync failed,please try again", u"云端自选股效验失败，请重新尝试！", u"雲端自選股效驗失敗，請重新嘗試！"},
+        {u"Do you want to save the name?", u"是否保存对名称的修改？", u"是否保存對名稱的修改？"},
+        {u"Sync failed, please try again", u"云端自选股效验失败，请重新尝试！", u"雲端自選股效驗失敗，請重新嘗試！"},
         {u"%s,Limit up", u"本自选列表已经达到上限,%s,无法加入", u"本自選列表已經達到上限,%s,無法加入"},
         {u"Name cann’t be blank", u"名称不能为空", u"名稱不能為空"},
         {u"Connect to server failed", u"连接服务器失败!", u"連接伺服器失敗!"},

@@ -113,7 +113,7 @@ TEST(OverlayPane, CaptionTitlesShowTheParameters)
         {plotrix::OvXSII, u"XSII(4,4)", {u" Channel1:", u" Channel2:"}},
         {plotrix::OvCDP, u"CDP(4,4,4,4)", {u" CDP:", u" AH:", u" AL:", u" NH:", u" NL:"}},
         {plotrix::OvSAR, u"SAR(20)", {u" SAR:"}},
-        {plotrix::OvXT, u"XT(10)", {u" 【Box Top】:", u" 【Box Bottom】:", u" 【Box Hight】:"}},
+        {plotrix::OvXT, u"XT(10)", {u" 【Box Top】:", u" 【Box Bottom】:", u" 【Box Height】:"}},
         {plotrix::OvBOLL_M, u"BOOLL_M(26,2)", {u" BOLL:", u" UB:", u" LB:"}},
     };
     for (const auto& c : cases) {
