@@ -15,7 +15,7 @@ constexpr KtTextRow kQuickSymTexts[] = {
     {u"Save the portfolio name", u"保存快捷列表名称", u"保存快捷列表名稱"},
     {u"Edit", u"改名", u"改名"},
     {u"Save", u"保存", u"保存"},
-    {u"Name cann’t be blank", u"名称不能为空", u"名稱不能為空"},
+    {u"Name can’t be blank", u"名称不能为空", u"名稱不能為空"},
     {u"Out of range and edit failed", u"名称修改失败，您输入的名称可能超过了20个字符！",
      u"名稱修改失敗，您輸入的名稱可能超過了20個字符！"},
     {u"Do you want to save the name?", u"是否保存对名称的修改？", u"是否保存對名稱的修改？"},

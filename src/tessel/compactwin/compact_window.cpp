@@ -51,7 +51,7 @@ constexpr KtTextRow kMenuTexts[] = {
 constexpr KtTextRow kMessageTexts[] = {
     {u"This commodity can’t be traded", u"此商品不可交易", u"此商品不可交易"},
     {u"This commodity can’t be traded without price", u"没有价格，无法下单!", u"沒有價格，無法下單!"},
-    {u"You didn’t get the correct type, we already help you to pick up the right, you just click again and send "
+    {u"You didn’t pick the right commodity type; it is picked for you now: click the price again to send the "
      u"order!",
      u"刚才您没有正确选择商品类型，目前已经帮您选好，再次点击价格即可下单!",
      u"剛才您沒有正確選擇商品類型，目前已經幫您選好，再次點擊價格即可下單!"},

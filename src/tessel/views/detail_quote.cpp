@@ -63,7 +63,7 @@ DetailQuote::DetailQuote(QWidget* parent, const ViewContext& context) : ChartVie
     KtFillTexts(texts_, {
         {u"Not for trade", u"此商品不可交易", u"此商品不可交易"},
         {u"Without a price it can’t be ordered", u"没有价格，无法下单!", u"沒有價格，無法下單!"},
-        {u"You didn’t get the correct type, we already help you to pick up the right, you just click again and send order!",
+        {u"You didn’t pick the right commodity type; it is picked for you now: click the price again to send the order!",
          u"刚才您没有正确选择商品类型，目前已经帮您选好，再次点击价格即可下单!",
          u"剛才您沒有正確選擇商品類型，目前已經幫您選好，再次點擊價格即可下單!"},
         {u"Trade Details", u"成交明细", u"成交明細"},

@@ -49,7 +49,7 @@ void FillUserComTexts(KtLangText& table)
         {u"Do you want to save the name?", u"是否保存对名称的修改？", u"是否保存對名稱的修改？"},
         {u"Sync failed, please try again", u"云端自选股效验失败，请重新尝试！", u"雲端自選股效驗失敗，請重新嘗試！"},
         {u"%s,Limit up", u"本自选列表已经达到上限,%s,无法加入", u"本自選列表已經達到上限,%s,無法加入"},
-        {u"Name cann’t be blank", u"名称不能为空", u"名稱不能為空"},
+        {u"Name can’t be blank", u"名称不能为空", u"名稱不能為空"},
         {u"Connect to server failed", u"连接服务器失败!", u"連接伺服器失敗!"},
         {u"Sync server is busy. Please try again later.", u"同步更新处于忙碌状态,请稍后再试...",
          u"同步更新處於忙碌狀態,請稍後再試..."},
@@ -81,10 +81,10 @@ void FillSymbolChgTexts(KtLangText& table)
 std::u16string TreatyText(std::uint16_t language)
 {
     static const char16_t english[] =
-        u"Profile Data Synchronization Agreement\r\n\r\n\r\n I agree to activate this function“profile data "
-        u"synchronization,” which mean to upload my profile setting data to Morvanta system severs.\r\n\r\nMorvanta "
+        u"Profile Data Synchronization Agreement\r\n\r\n\r\n I agree to activate this function “profile data "
+        u"synchronization,” which means to upload my profile setting data to Morvanta system servers.\r\n\r\nMorvanta "
         u"systems shall not upload any data other than this purpose; neither will use such data for any other purpose. "
-        u"Such “profile data” shall be encrypted in a proper manner in Morvanta systems severs and be protected until "
+        u"Such “profile data” shall be encrypted in a proper manner in Morvanta systems servers and be protected until "
         u"user’s demand from the system to install in the same login ID and passwords.";
     static const char16_t simplified[] =
         u"云端同步使用协议声明\r\n\r\n\r\n亲爱的客户，您好！\r\n\r\n当您启用『云端同步』功能后，表示您同意本软件将您选择的同步"
