@@ -494,6 +494,16 @@ void COrderReportDlg::ShowReportsPage()
     layOutPage();
 }
 
+QSize COrderReportDlg::minimumSizeHint() const
+{
+    constexpr int kMargin = 6;   // as the lists keep from the right and bottom edges
+    QRect placed;
+    for (const auto& [id, w] : controls_)
+        if (w->parentWidget() == this && id != IDC_REPORT_LIST && id != IDC_POSITION_LIST && id != IDC_NOTES)
+            placed |= w->geometry();
+    return QSize(placed.right() + 1 + kMargin, placed.bottom() + 1 + kMargin);
+}
+
 void COrderReportDlg::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -204,6 +204,12 @@ public:
     // The timer's clock (tests give a manual one).
     void setClock(platform::TimerClock* clock);
 
+    // The room the controls that keep their place take (the page buttons, the mass cancels, the
+    // filters, the notices), shown or not, so that the size does not change with the page; the
+    // lists and the notes stretch into whatever the window has beyond it. A pane smaller than
+    // this scrolls the window.
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -74,6 +74,7 @@ void COrderReportDlg::ZoomLayout(int step)
         remeasureColumns();   // the texts take another width in the new font
         update();
     }
+    updateGeometry();   // the controls that keep their place moved: a pane holding the window makes room anew
     if (shown)
         show();
 }

@@ -136,6 +136,9 @@ void CChildFrame::OnMDIActivate()
 
 void CChildFrame::OnFileClose()
 {
+    // The layout and its shares are kept as the user last saw them: the menu given back takes
+    // room from the area, and this window, maximised, would shrink before it is saved.
+    DestroyWindow();
     if (menu_ && mainFrame_) {
         menu_->show();
         menu_ = nullptr;

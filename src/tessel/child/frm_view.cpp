@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStyle>
 
 namespace tessel {
@@ -53,8 +54,14 @@ void FrmView::OnInitialUpdate()
                 context_.app->addHWnd(embedded_);
         }
     }
-    if (QWidget* w = embeddedWidget())
-        w->setGeometry(rect());
+    if (QWidget* w = embeddedWidget()) {
+        scroll_ = new QScrollArea(this);
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setWidgetResizable(true);
+        scroll_->setWidget(w);
+        scroll_->setGeometry(rect());
+        scroll_->show();
+    }
     setAttribute(Qt::WA_OpaquePaintEvent, hasOrderObject());
 }
 
@@ -93,8 +100,8 @@ void FrmView::paintEvent(QPaintEvent*)
 void FrmView::resizeEvent(QResizeEvent* event)
 {
     SegView::resizeEvent(event);
-    if (QWidget* w = embeddedWidget())
-        w->setGeometry(rect());
+    if (scroll_)
+        scroll_->setGeometry(rect());
 }
 
 } // namespace tessel

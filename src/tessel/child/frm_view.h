@@ -3,11 +3,17 @@
 // grid order window (8) or the order report window (9), so that order windows can sit in a
 // screen layout beside the quote views. Without the trading control or its order object it
 // shows the program icon and "The OrderOff".
+//
+// The embedded window sits in a scroll area: it fills the pane and never gets smaller than its
+// minimum size hint, so a pane that the layout's shares make smaller than the window scrolls it
+// rather than cutting its controls off or squeezing them.
 
 #include "platform/wnd.h"
 #include "tessel/shell/layout/seg_layout.h"
 
 #include <QPointer>
+
+class QScrollArea;
 
 namespace tessel {
 
@@ -22,6 +28,8 @@ public:
 
     platform::HWND handle() const { return wnd_.handle(); }
     platform::HWND embedded() const { return embedded_; }
+    // The scroll area holding the embedded window; null when nothing is embedded.
+    QScrollArea* scrollArea() const { return scroll_; }
     // Where the text is drawn when nothing is embedded.
     QRect textRect() const;
     static QString offText() { return QStringLiteral("The OrderOff"); }
@@ -38,6 +46,7 @@ private:
 
     platform::Wnd wnd_;
     platform::HWND embedded_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
 };
 
 } // namespace tessel

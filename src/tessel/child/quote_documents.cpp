@@ -143,6 +143,11 @@ CChildFrame* QuoteDocuments::OnFileNew()
         delete child;
         return nullptr;
     }
+    // Views ask for the maximised state as they are built, before the window has its area. The
+    // window only records a state set then; left as it is, showMaximized() below would find
+    // nothing to change, the area would never take the window as maximised, and the window
+    // would keep its first size however the frame is resized later.
+    child->overrideWindowState(child->windowState() & ~Qt::WindowMaximized);
     mdi->addSubWindow(child);
     child->showMaximized();
     mdi->setActiveSubWindow(child);

@@ -406,7 +406,9 @@ protected:
         ticket->hide();
     }
 
-    // The second screen layout of the demo, with the grid order pane and the order report pane.
+    // The second screen layout of the demo, with the grid order pane and the order report pane,
+    // each market's tab of the grid pane: opened on a large screen, then the frame made as small
+    // as a laptop's screen, as a trader moving the program there does.
     void secondLayout(CaptionWalk& walk)
     {
         ASSERT_TRUE(writeDemoFiles());
@@ -415,7 +417,18 @@ protected:
         advance(300);
         docs->OnCommand(ID_LAYOUT_USER2);
         advance(1000);
-        walk.look(*frame, "layout2");
+        auto* grid = dynamic_cast<ordaxis::grid::COkCodeDlg*>(orders().gridWindow());
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(frame->isAncestorOf(grid));
+        for (const QSize screen : {QSize(1920, 1080), QSize(1366, 768)}) {
+            frame->resize(screen);
+            advance(300);
+            lookAtPages(walk, "layout2-" + std::to_string(screen.width()) + "x" + std::to_string(screen.height()), *frame,
+                        {{"securities", [grid] { grid->OnSecuritiesTab(); }},
+                         {"emerging", [grid] { grid->OnEmergingTab(); }},
+                         {"futures", [grid] { grid->OnFuturesTab(); }},
+                         {"options", [grid] { grid->OnOptionsTab(); }}});
+        }
     }
 };
 

@@ -157,6 +157,33 @@ TEST_F(ReportWindowStart, EveryAccountAndMarketShowsWholeInItsListInEveryLanguag
     }
 }
 
+// A screen layout's pane gives the window no more than its minimum size hint before it scrolls
+// it: there every caption shows whole (the loading notice over the list too), on each page, in
+// every language and zoomed in.
+TEST_F(ReportWindowStart, AtItsMinimumSizeEveryCaptionShowsWholeInEveryLanguageAndZoomedIn)
+{
+    account('F', "F000000", "9801234");
+    account('T', "9A95", "0012345");
+    for (const char* language : {"1033", "2052", "1028"})
+        for (int zoom : {0, 2}) {
+            SCOPED_TRACE(std::string(language) + " zoom " + std::to_string(zoom));
+            ScopedUiLanguage ui{language};
+            open();
+            window->show();
+            if (zoom)
+                window->ZoomLayout(zoom);
+            window->resize(window->minimumSizeHint());
+            window->control(COrderReportDlg::IDC_LOADING)->show();
+            for (int page : {COrderReportDlg::IDC_PAGE_REPORTS, COrderReportDlg::IDC_PAGE_POSITIONS}) {
+                static_cast<QPushButton*>(window->control(page))->click();
+                EXPECT_EQ(captioncheck::cutCaptions(*window), std::vector<std::string>{}) << page;
+            }
+            if (zoom == 0)
+                shot((std::string("report_window_minimum_") + language + ".png").c_str());
+            window.reset();
+        }
+}
+
 TEST_F(ReportWindowStart, SavedSettingsAreTakenOnlyWhenFourBytesLongAndWrittenBackAtTheEnd)
 {
     struct Case {

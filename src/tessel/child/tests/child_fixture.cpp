@@ -71,6 +71,22 @@ QString ChildTest::writeLayout(int n, const std::map<int, int>& types)
     return layoutPath(n);
 }
 
+void ChildTest::writeEqualShares(int n)
+{
+    SegLayout layout;
+    ASSERT_TRUE(layout.Load(layoutPath(n)));
+    std::vector<SegProRecord> records;
+    for (const _SEGITEM& s : layout.items())
+        if (s.parentId != -1 && !s.isSplitterContainer())
+            records.push_back({s.id, 0, s.parentId == 0 ? 100.0 : 100.0 / 3, 100.0 / 3});
+    const SegFileHeader header{kSegFirstMark, std::int32_t(24 + records.size() * sizeof(SegProRecord)), std::int32_t(records.size()),
+                               kSegSecondMark};
+    std::ofstream out(std::filesystem::path((layoutPath(n) + QStringLiteral(".pt")).toStdString()), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&header), sizeof header);
+    out.write(reinterpret_cast<const char*>(records.data()), std::streamsize(records.size() * sizeof(SegProRecord)));
+    ASSERT_TRUE(out.good());
+}
+
 CChildFrame* ChildTest::openNew()
 {
     CChildFrame* child = docs->OnFileNew();

@@ -29,6 +29,9 @@ protected:
 
     // Writes user layout n as the standard screen with these view types on its panes.
     QString writeLayout(int n, const std::map<int, int>& types = {});
+    // Writes the shares of user layout n as the demo has them: each band a third of the window's
+    // height, each pane a third of its band's width.
+    void writeEqualShares(int n);
     QString layoutPath(int n) const;
     tessel::CChildFrame* openNew();
     tessel::CChildFrame* active() const { return docs->activeChild(); }

@@ -1,4 +1,5 @@
-// The order-frame view with and without the trading control, and the detached copy window.
+// The order-frame view with and without the trading control, a quote window of order panes on
+// smaller screens, and the detached copy window.
 #include "child_fixture.h"
 
 #include "platform/classtable.h"
@@ -9,14 +10,40 @@
 #include "ordaxis/drivers/com_order_ids.h"
 
 #include <QImage>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace tessel;
 using platform::Variant;
 
 namespace {
 
-// Stands in for the trading control's order object: opens a window of its own inside the
-// parent window it is given and records the calls.
+// A trading window that needs a given room: a button in each corner of it.
+class RecordingForm : public QWidget {
+public:
+    RecordingForm(QWidget* parent, QSize room) : QWidget(parent), room_(room)
+    {
+        for (int i = 0; i < 4; ++i)
+            corners.push_back(new QPushButton(QStringLiteral("Corner %1").arg(i), this));
+    }
+    QSize minimumSizeHint() const override { return room_; }
+    std::vector<QPushButton*> corners;
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const QSize b = corners[0]->sizeHint();
+        for (int i = 0; i < 4; ++i)
+            corners[std::size_t(i)]->setGeometry(QRect(QPoint(i % 2 ? width() - b.width() : 0, i / 2 ? height() - b.height() : 0), b));
+    }
+
+private:
+    QSize room_;
+};
+
+// Stands in for the trading control's order object: opens a window of its own (as large as
+// `room` asks, when set) inside the parent window it is given and records the calls.
 class RecordingComOrder : public platform::Dispatch {
 public:
     RecordingComOrder()
@@ -31,7 +58,8 @@ public:
     {
         calls.push_back(what);
         platform::Wnd* host = platform::Wnd::fromHandle(platform::intToHandle(parent));
-        auto* window = new QWidget(host ? qobject_cast<QWidget*>(host->parent()) : nullptr);
+        QWidget* owner = host ? qobject_cast<QWidget*>(host->parent()) : nullptr;
+        QWidget* window = room.isValid() ? new RecordingForm(owner, room) : new QWidget(owner);
         auto* wnd = new MsgWnd(window, {});
         windows.push_back(window);
         handles.push_back(wnd->handle());
@@ -46,6 +74,7 @@ public:
         return Variant();
     }
 
+    QSize room;
     std::vector<std::string> calls;
     std::vector<platform::HWND> handles;
     std::vector<QPointer<QWidget>> windows;
@@ -123,13 +152,101 @@ TEST_F(ChildTest, OrderPanesEmbedTheTradingWindowsAndTakeThemOffTheBusOnClose)
         EXPECT_EQ(view->embedded(), order.handles[std::size_t(pane - 5)]);
         EXPECT_TRUE(registered(*app, view->embedded()));
         QWidget* embedded = order.windows[std::size_t(pane - 5)];
-        EXPECT_EQ(embedded->parentWidget(), view);
-        EXPECT_EQ(embedded->geometry(), view->rect());
+        EXPECT_EQ(view->scrollArea()->widget(), embedded);
+        EXPECT_EQ(QRect(embedded->mapTo(view, QPoint()), embedded->size()), view->rect());   // a window that needs no more fills the pane
     }
     command(ID_FILE_CLOSE);
     settle();
     EXPECT_FALSE(registered(*app, order.handles[0]));
     EXPECT_FALSE(registered(*app, order.handles[1]));
+}
+
+// Every pane of the layout inside its splitter, every splitter inside the pane that holds it.
+static void expectPanesInside(const SegLayout& layout, const std::string& where)
+{
+    for (const QPointer<basic::KtSplitter>& split : layout.splitters())
+        for (int r = 0; r < split->GetRowCount(); ++r)
+            for (int c = 0; c < split->GetColumnCount(); ++c) {
+                QWidget* pane = split->GetPane(r, c);
+                if (pane && pane->isVisible()) {
+                    EXPECT_TRUE(split->rect().contains(pane->geometry())) << where << " pane " << r << "," << c;
+                }
+            }
+}
+
+// Each pane's width and height are its recorded shares of the root's; the last column and row of
+// a splitter take what the others leave.
+static void expectSharesKept(const SegLayout& layout, const std::string& where)
+{
+    const QSize root = layout.root()->size();
+    for (const _SEGPROITEM& p : layout.proportions()) {
+        const _SEGITEM* s = layout.find(p.id);
+        basic::KtSplitter* split = s ? layout.splitterOf(s->parentId) : nullptr;
+        if (!split)
+            continue;
+        int current = 0, minimum = 0;
+        if (s->column + 1 < split->GetColumnCount()) {
+            split->GetColumnInfo(s->column, current, minimum);
+            EXPECT_EQ(current, int(root.width() * p.widthShare / 100)) << where << " width of " << p.id;
+        }
+        if (s->row + 1 < split->GetRowCount()) {
+            split->GetRowInfo(s->row, current, minimum);
+            EXPECT_EQ(current, int(root.height() * p.heightShare / 100)) << where << " height of " << p.id;
+        }
+    }
+}
+
+TEST_F(ChildTest, AQuoteWindowOfOrderPanesFollowsItsFrameToEachScreenKeepingItsSharesAndAPaneScrollsALargerWindow)
+{
+    RecordingComOrder order;
+    order.room = QSize(560, 280);   // as an order window that fits a third of a large screen but not of a small one
+    trading = [&order] {
+        ViewContext c;
+        c.tradingControl = true;
+        c.comOrder = &order;
+        return c;
+    };
+    // Charts beside the order panes: the grid order pane and the report pane in the middle band.
+    writeLayout(1, {{5, 11}, {6, 12}, {7, 2}, {9, 1}, {10, 8}, {11, 9}, {13, 5}, {14, 6}, {15, 7}});
+    writeEqualShares(1);
+    window->resize(1920, 1080);
+    window->show();
+    CChildFrame* child = openNew();
+    ASSERT_NE(child, nullptr);
+    auto* report = dynamic_cast<FrmView*>(child->layout().GetSplitter(11));
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(report->scrollArea(), nullptr);
+    auto* form = dynamic_cast<RecordingForm*>(report->scrollArea()->widget());
+    ASSERT_NE(form, nullptr);
+
+    const struct {
+        QSize screen;
+        bool paneSmallerThanWindow;
+    } screens[] = {{{1920, 1080}, false}, {{1366, 768}, true}, {{1280, 720}, true}, {{1920, 1080}, false}};
+    for (const auto& s : screens) {
+        const std::string where = std::to_string(s.screen.width()) + "x" + std::to_string(s.screen.height());
+        window->resize(s.screen);
+        settle();
+        // The window fills the frame's area, never more.
+        EXPECT_TRUE(child->isMaximized()) << where;
+        EXPECT_EQ(child->geometry(), mdi->viewport()->rect()) << where;
+        EXPECT_EQ(child->layout().root()->geometry(), child->client()->rect()) << where;
+        expectPanesInside(child->layout(), where);
+        expectSharesKept(child->layout(), where);
+
+        // The report pane holds its window at the window's own size at least, and scrolls to
+        // each of its corners when the pane is the smaller.
+        QScrollArea* scroll = report->scrollArea();
+        EXPECT_EQ(scroll->geometry(), report->rect()) << where;
+        EXPECT_EQ(report->width() < order.room.width() || report->height() < order.room.height(), s.paneSmallerThanWindow) << where;
+        EXPECT_EQ(form->size(), order.room.expandedTo(scroll->viewport()->size())) << where;
+        for (QPushButton* corner : form->corners) {
+            scroll->ensureWidgetVisible(corner, 0, 0);
+            const QRect shown(corner->mapTo(scroll->viewport(), QPoint()), corner->size());
+            EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << where << " " << corner->text().toStdString();
+        }
+        screenshot(child, QStringLiteral("order_panes_%1.png").arg(QString::fromStdString(where)));
+    }
 }
 
 TEST_F(ChildTest, CopyViewSetsTheChartTypeOfTheCopyType)

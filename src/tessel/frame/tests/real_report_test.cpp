@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QProcess>
 
@@ -83,7 +84,7 @@ TEST_F(RealReportFrameTest, TheDemoLayoutsReportPaneEmbedsTheWindowWhichListsThe
     ASSERT_NE(pane, nullptr) << "a pane embeds the window DlgNReport made";
     auto* window = dynamic_cast<ordaxis::COrderReportDlg*>(com->reportWindow());
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->parentWidget(), pane);
+    EXPECT_EQ(pane->scrollArea()->widget(), window);
     EXPECT_EQ(pane->embedded(), window->handle());
     EXPECT_FALSE(window->isEnabled()) << "before the trading login";
 
