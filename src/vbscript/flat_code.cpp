@@ -13,9 +13,10 @@
 
 namespace vbs {
 
-// An operand read in place: a literal's or a global's cell, or a local's slot, looked through for
-// a reference only when it is a ByRef parameter's (no other cell ever holds one: assignment
-// stores values).
+// An operand in place: a literal's or a global's cell, or a local's slot. Only a ByRef
+// parameter's cell may hold a reference (assignment stores values): an operand read is not
+// looked through, as a reference fails every quick path (it is no number) and the general way
+// looks through it; a target that may hold one is (byRef), as its variable is what is written.
 struct FlatOperand {
     const Value* fixed = nullptr;
     std::int32_t slot = -1;
@@ -31,11 +32,12 @@ enum class FlatCodeKind : std::uint8_t {
     Copy,        // a variable or literal assigned
     Arith,       // a sum, difference or product of two operands assigned
     Face,        // a named host member's number face called with the operands, its answer assigned
+    FacePair,    // the same with two operands, through the face's pair form
 };
 
 struct FlatOp {
     FlatCodeKind kind = FlatCodeKind::Statement;
-    bool startsStatement = true;   // released objects' Class_Terminates run first
+    bool startsStatement = true;   // a condition: the If's first (released objects' Class_Terminates run first)
     bool isOr = false;             // Compare2
     ArithOp arith = ArithOp::Add;
     std::uint8_t count = 0;        // Face: its arguments
@@ -71,16 +73,16 @@ constexpr int kMostLayouts = 4;
 
 const Value& read(const FlatOperand& o, const Value* locals)
 {
-    if (o.fixed)
-        return *o.fixed;
-    const Value& v = locals[o.slot];
-    return o.byRef ? v.deref() : v;
+    return o.fixed ? *o.fixed : locals[o.slot];
 }
 
 // A target operand is a variable's cell, never a literal.
 Value& cellOf(const FlatOperand& o, Value* locals)
 {
-    return const_cast<Value&>(read(o, locals));
+    if (o.fixed)
+        return *const_cast<Value*>(o.fixed);
+    Value& v = locals[o.slot];
+    return o.byRef ? v.deref() : v;
 }
 
 std::uint8_t ordersOf(CmpOp op)
@@ -97,7 +99,7 @@ std::uint8_t ordersOf(CmpOp op)
     const int order = plainNumberOrder(a, b);
     if (order != -2)
         return (op.orders[which] >> (order + 1)) & 1;
-    return otherCmpTruth(op.cmp[which], a, b);
+    return cmpTruth(op.cmp[which], a, b);
 }
 
 class Layout {
@@ -125,7 +127,7 @@ private:
             break;
         case Compiled::Shape::Face:
             if (face(s, op))
-                op.kind = FlatCodeKind::Face;
+                op.kind = op.count == 2 && op.face->pair ? FlatCodeKind::FacePair : FlatCodeKind::Face;
             break;
         case Compiled::Shape::Add:
             arith(s, op, ArithOp::Add, &add);
@@ -272,55 +274,88 @@ std::shared_ptr<const FlatCode> layOut(const Block& block, const Frame& f, std::
 
 } // namespace
 
-// One run of a layout. The operation running is kept where the caller's error handling finds it.
+// One run of a layout.
 class FlatRun {
 public:
     FlatRun(Interpreter& in, const FlatCode& code, Frame& f) : in_(in), code_(code), f_(f) {}
 
-    // Runs from `at` on; `at` is set to each operation before it runs.
-    Flow from(const FlatOp*& at)
+    // The loop and its error handling in one function: the operation running stays in a register
+    // for the handler to find.
+    [[gnu::always_inline]] Flow run()
     {
-        const FlatOp* const end = code_.ops.data() + code_.ops.size();
+        const FlatOp* const first = code_.ops.data();
+        const FlatOp* const end = first + code_.ops.size();
         Value* const locals = f_.locals;
         Interpreter& in = in_;
-        for (const FlatOp* op = at; op != end;) {
-            at = op;
-            if (op->startsStatement && in.releasesPending())
-                in.runReleases();
-            switch (op->kind) {
-            case FlatCodeKind::Jump:
-                op = op->to;
-                continue;
-            case FlatCodeKind::Compare:
-                op = compare(*op, 0, locals) == 1 ? op + 1 : op->to;
-                continue;
-            case FlatCodeKind::Compare2: {
-                const int l = compare(*op, 0, locals);
-                const int r = compare(*op, 1, locals);
-                const bool yes = op->isOr ? l == 1 || r == 1 : l == 1 && r == 1;
-                op = yes ? op + 1 : op->to;
-                continue;
+        const FlatOp* op = first;
+        for (;;) {
+            try {
+                try {
+                    // Released objects' Class_Terminates run before each statement: before
+                    // every operation but a jump and an ElseIf's condition.
+                    const auto releases = [&in] {
+                        if (in.releasesPending())
+                            in.runReleases();
+                    };
+                    while (op != end) {
+                        switch (op->kind) {
+                        case FlatCodeKind::Jump:
+                            op = op->to;
+                            continue;
+                        case FlatCodeKind::Compare:
+                            if (op->startsStatement)
+                                releases();
+                            op = compare(*op, 0, locals) == 1 ? op + 1 : op->to;
+                            continue;
+                        case FlatCodeKind::Compare2: {
+                            if (op->startsStatement)
+                                releases();
+                            const int l = compare(*op, 0, locals);
+                            const int r = compare(*op, 1, locals);
+                            const bool yes = op->isOr ? l == 1 || r == 1 : l == 1 && r == 1;
+                            op = yes ? op + 1 : op->to;
+                            continue;
+                        }
+                        case FlatCodeKind::Test:
+                            if (op->startsStatement)
+                                releases();
+                            op = Compiled::truth(in, *op->condition, f_) == 1 ? op + 1 : op->to;
+                            continue;
+                        case FlatCodeKind::Copy:
+                            releases();
+                            copy(*op, locals);
+                            break;
+                        case FlatCodeKind::Arith:
+                            releases();
+                            arith(*op, locals);
+                            break;
+                        case FlatCodeKind::Face:
+                            releases();
+                            face(*op, locals);
+                            break;
+                        case FlatCodeKind::FacePair:
+                            releases();
+                            facePair(*op, locals);
+                            break;
+                        case FlatCodeKind::Statement:
+                            releases();
+                            if (const Flow flow = statement(*op->stmt); flow != Flow::Normal)
+                                return flow;
+                            break;
+                        }
+                        ++op;
+                    }
+                    return Flow::Normal;
+                } catch (const std::bad_alloc&) {
+                    raise(err::OutOfMemory);
+                } catch (const std::length_error&) {
+                    raise(err::OutOfMemory);
+                }
+            } catch (const ScriptError& e) {
+                in.resumeAfter(*op->stmt, e, f_);
+                op = first + op->resume;
             }
-            case FlatCodeKind::Test:
-                op = Compiled::truth(in, *op->condition, f_) == 1 ? op + 1 : op->to;
-                continue;
-            case FlatCodeKind::Copy:
-                copy(*op, locals);
-                break;
-            case FlatCodeKind::Arith:
-                arith(*op, locals);
-                break;
-            case FlatCodeKind::Face:
-                face(*op, locals);
-                break;
-            case FlatCodeKind::Statement:
-                if (const Flow flow = statement(*op->stmt); flow != Flow::Normal)
-                    return flow;
-                break;
-            }
-            ++op;
         }
-        return Flow::Normal;
     }
 
 private:
@@ -332,12 +367,13 @@ private:
         return in_.execFirst(s, f_);
     }
 
-    // Objects and arrays take assignment's default-member and copy rules: the general way.
+    // Objects and arrays take assignment's default-member and copy rules, and a reference is
+    // looked through: the general way.
     void copy(const FlatOp& op, Value* locals)
     {
         const Value& v = read(op.in[0], locals);
         const Type t = v.plainType();
-        if (t == Type::Object || t == Type::Array) {
+        if (t == Type::Object || t == Type::Array || t == Type::Ref) {
             in_.exec(*op.stmt, f_);
             return;
         }
@@ -361,14 +397,36 @@ private:
     {
         static_assert(NumberFace::kMostArgs == 4);
         std::int64_t whole[] = {op.whole[0], op.whole[1], op.whole[2], op.whole[3]};
+        if (!wholeArguments(op, locals, whole))
+            in_.exec(*op.stmt, f_);
+        else if (!op.face->answer(std::span<const std::int64_t>(whole, op.count), cellOf(op.out, locals)))
+            declined(op);
+    }
+
+    void facePair(const FlatOp& op, Value* locals)
+    {
+        std::int64_t whole[] = {op.whole[0], op.whole[1]};
+        if (!wholeArguments(op, locals, whole))
+            in_.exec(*op.stmt, f_);
+        else if (!op.face->pair(op.face->context, whole[0], whole[1], cellOf(op.out, locals)))
+            declined(op);
+    }
+
+    // The variables among the arguments as whole numbers, into their places; a ByRef parameter's
+    // reference is looked through when its cell is no number itself.
+    static bool wholeArguments(const FlatOp& op, const Value* locals, std::int64_t* whole)
+    {
         for (std::size_t j = 0; j < op.variables; ++j) {
-            if (!wholeNumber(read(op.in[j], locals), whole[op.at[j]])) {
-                in_.exec(*op.stmt, f_);
-                return;
-            }
+            const Value& v = read(op.in[j], locals);
+            if (!wholeNumber(v, whole[op.at[j]]) && !wholeNumber(v.deref(), whole[op.at[j]]))
+                return false;
         }
-        if (!op.face->answer(std::span<const std::int64_t>(whole, op.count), cellOf(op.out, locals)))
-            Compiled::store(in_, *op.stmt->target, in_.evalMemberWithoutFace(*op.stmt->value, f_), f_);
+        return true;
+    }
+
+    void declined(const FlatOp& op)
+    {
+        Compiled::store(in_, *op.stmt->target, in_.evalMemberWithoutFace(*op.stmt->value, f_), f_);
     }
 
     Interpreter& in_;
@@ -380,23 +438,7 @@ Flow Flat::run(Interpreter& in, const Block& block, Frame& f)
 {
     if (!block.flat || (block.flat->stale && block.flat->layouts < kMostLayouts))
         block.flat = layOut(block, f, std::move(block.flat));
-    const FlatCode& code = *block.flat;
-    FlatRun run(in, code, f);
-    const FlatOp* at = code.ops.data();
-    for (;;) {
-        try {
-            try {
-                return run.from(at);
-            } catch (const std::bad_alloc&) {
-                raise(err::OutOfMemory);
-            } catch (const std::length_error&) {
-                raise(err::OutOfMemory);
-            }
-        } catch (const ScriptError& e) {
-            in.resumeAfter(*at->stmt, e, f);
-            at = code.ops.data() + at->resume;
-        }
-    }
+    return FlatRun(in, *block.flat, f).run();
 }
 
 } // namespace vbs

@@ -1,7 +1,6 @@
 #include "vbscript/interpreter.h"
 
 #include "vbscript/compiled.h"
-#include "vbscript/flat_code.h"
 #include "vbscript/lexer.h"
 #include "vbscript/parser.h"
 #include "vbscript/script_objects.h"
@@ -269,13 +268,8 @@ void Interpreter::place(const Stmt& s, const Frame& f)
         errorText_ = (*f.source)[static_cast<std::size_t>(s.line - 1)];
 }
 
-Interpreter::Flow Interpreter::execBlock(const Block& block, Frame& f)
+Interpreter::Flow Interpreter::walkBlock(const Block& block, Frame& f)
 {
-    checkStack();
-    // The first run walks the tree (binding names, picking each statement's compiled form);
-    // later runs go through the block's flat layout.
-    if (block.ranOnce && !block.empty())
-        return Flat::run(*this, block, f);
     block.ranOnce = true;
     for (const auto& sp : block) {
         const Stmt& s = *sp;

@@ -8,6 +8,7 @@
 #include "vbscript/ast.h"
 #include "vbscript/builtins.h"
 #include "vbscript/errors.h"
+#include "vbscript/flat_code.h"
 #include "vbscript/stack_guard.h"
 
 #include <atomic>
@@ -97,7 +98,16 @@ private:
     friend class Flat;
     friend class FlatRun;
 
-    Flow execBlock(const Block& block, Frame& f);
+    // A block's statements: its first run walks the tree (binding names, picking each
+    // statement's compiled form); later runs go through its flat layout (flat_code.h).
+    Flow execBlock(const Block& block, Frame& f)
+    {
+        checkStack();
+        if (block.ranOnce && !block.empty())
+            return Flat::run(*this, block, f);
+        return walkBlock(block, f);
+    }
+    Flow walkBlock(const Block& block, Frame& f);
     Flow exec(const Stmt& s, Frame& f);
     // A statement's first run: the general way, then its compiled form is picked.
     Flow execFirst(const Stmt& s, Frame& f);

@@ -22,11 +22,15 @@ namespace vbs {
 // compiled form of `x = Obj.Member(...)` lets it answer into x's cell.
 struct NumberFace {
     using Call = bool (*)(void* context, std::span<const std::int64_t> args, Value& result);
+    using PairCall = bool (*)(void* context, std::int64_t first, std::int64_t second, Value& result);
     // Calls with more arguments go the general way: the callers keep the arguments on the stack.
     static constexpr std::size_t kMostArgs = 4;
     std::u16string member;   // a method of the object, any case
     Call call = nullptr;
     void* context = nullptr;   // passed to call as it stands
+    // Optional: the same face for a call with two arguments, which the flat form passes as they
+    // are rather than in an array (a quote's field read is such a call).
+    PairCall pair = nullptr;
     bool answer(std::span<const std::int64_t> args, Value& result) const { return call(context, args, result); }
 };
 

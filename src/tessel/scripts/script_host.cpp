@@ -90,6 +90,20 @@ int traceLine(const QStringList& trace)
     return parts.size() >= 2 ? parts[1].toInt() : 0;
 }
 
+// VBScript's number face of the quote object's read: a registration's field as its object gives
+// it (FieldNumber, the one function GetData answers through too), or false for the general call.
+bool fieldNumber(void* context, std::int64_t hSym, std::int64_t code, vbs::Value& r)
+{
+    const std::optional<quonda::OVQuoteFields::Number> n = static_cast<quonda::OVQuoteFields*>(context)->FieldNumber(hSym, code);
+    if (!n)
+        return false;
+    if (n->isLong)
+        r.setLong(static_cast<std::int32_t>(n->value));
+    else
+        r.setDouble(n->value);
+    return true;
+}
+
 } // namespace
 
 ScriptHost::ScriptHost(std::chrono::milliseconds callLimit)
@@ -167,18 +181,9 @@ void ScriptHost::AddObject(const std::u16string& name, platform::Dispatch* objec
         if (fields.numbers)
             faces.push_back({fields.member,
                              [](void* context, std::span<const std::int64_t> args, vbs::Value& r) {
-                                 auto* numbers = static_cast<quonda::OVQuoteFields*>(context);
-                                 const std::optional<quonda::OVQuoteFields::Number> n =
-                                     args.size() == 2 ? numbers->FieldNumber(args[0], args[1]) : std::nullopt;
-                                 if (!n)
-                                     return false;
-                                 if (n->isLong)
-                                     r.setLong(static_cast<std::int32_t>(n->value));
-                                 else
-                                     r.setDouble(n->value);
-                                 return true;
+                                 return args.size() == 2 && fieldNumber(context, args[0], args[1], r);
                              },
-                             fields.numbers});
+                             fields.numbers, &fieldNumber});
         vb_->AddObject(name, object, members, std::move(faces));
         return;
     }
