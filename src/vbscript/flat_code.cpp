@@ -13,14 +13,20 @@
 
 namespace vbs {
 
-// An operand in place: a literal's or a global's cell, or a local's slot. Only a ByRef
-// parameter's cell may hold a reference (assignment stores values): an operand read is not
+// An operand in place: a literal's or a global's cell, or a local's slot, as an offset from one of
+// two bases (none, or the frame's locals), so reading either kind is one add and no branch. Only a
+// ByRef parameter's cell may hold a reference (assignment stores values): an operand read is not
 // looked through, as a reference fails every quick path (it is no number) and the general way
-// looks through it; a target that may hold one is (byRef), as its variable is what is written.
+// looks through it; a ByRef parameter is no target (its statement keeps its compiled handler,
+// which writes the variable the reference names).
 struct FlatOperand {
-    const Value* fixed = nullptr;
-    std::int32_t slot = -1;
-    bool byRef = false;
+    std::uintptr_t offset = 0;
+    std::uint8_t base = 0;   // 0: offset is the cell's address; 1: from the frame's locals
+};
+
+// The bases of one run's operands.
+struct FlatCells {
+    std::uintptr_t base[2];
 };
 
 enum class FlatCodeKind : std::uint8_t {
@@ -33,6 +39,7 @@ enum class FlatCodeKind : std::uint8_t {
     Arith,       // a sum, difference or product of two operands assigned
     Face,        // a named host member's number face called with the operands, its answer assigned
     FacePair,    // the same with two operands, through the face's pair form
+    End,         // the block's end: the loop needs no other test
 };
 
 struct FlatOp {
@@ -71,18 +78,15 @@ namespace {
 // A block laid out again after statements first ran in its layout at most this many times.
 constexpr int kMostLayouts = 4;
 
-const Value& read(const FlatOperand& o, const Value* locals)
+const Value& read(const FlatOperand& o, const FlatCells& cells)
 {
-    return o.fixed ? *o.fixed : locals[o.slot];
+    return *reinterpret_cast<const Value*>(cells.base[o.base] + o.offset);
 }
 
 // A target operand is a variable's cell, never a literal.
-Value& cellOf(const FlatOperand& o, Value* locals)
+Value& cellOf(const FlatOperand& o, const FlatCells& cells)
 {
-    if (o.fixed)
-        return *const_cast<Value*>(o.fixed);
-    Value& v = locals[o.slot];
-    return o.byRef ? v.deref() : v;
+    return *reinterpret_cast<Value*>(cells.base[o.base] + o.offset);
 }
 
 std::uint8_t ordersOf(CmpOp op)
@@ -92,10 +96,10 @@ std::uint8_t ordersOf(CmpOp op)
 }
 
 // The truth of comparison `which` of the operation: 1, 0 or -1 (Null).
-[[gnu::always_inline]] inline int compare(const FlatOp& op, int which, const Value* locals)
+[[gnu::always_inline]] inline int compare(const FlatOp& op, int which, const FlatCells& cells)
 {
-    const Value& a = read(op.in[2 * which], locals);
-    const Value& b = read(op.in[2 * which + 1], locals);
+    const Value& a = read(op.in[2 * which], cells);
+    const Value& b = read(op.in[2 * which + 1], cells);
     const int order = plainNumberOrder(a, b);
     if (order != -2)
         return (op.orders[which] >> (order + 1)) & 1;
@@ -122,7 +126,7 @@ private:
             ifStatement(s);
             return;
         case Compiled::Shape::Leaf:
-            if (operand(*s.target, op.out) && operand(*s.value, op.in[0]))
+            if (target(*s.target, op.out) && operand(*s.value, op.in[0]))
                 op.kind = FlatCodeKind::Copy;
             break;
         case Compiled::Shape::Face:
@@ -152,7 +156,7 @@ private:
 
     void arith(const Stmt& s, FlatOp& op, ArithOp which, Value (*general)(const Value&, const Value&))
     {
-        if (!operand(*s.target, op.out) || !operand(*s.value->lhs, op.in[0]) || !operand(*s.value->rhs, op.in[1]))
+        if (!target(*s.target, op.out) || !operand(*s.value->lhs, op.in[0]) || !operand(*s.value->rhs, op.in[1]))
             return;
         op.kind = FlatCodeKind::Arith;
         op.arith = which;
@@ -163,7 +167,7 @@ private:
     bool face(const Stmt& s, FlatOp& op)
     {
         const Expr& call = *s.value;
-        if (!call.face || call.args.size() > NumberFace::kMostArgs || !operand(*s.target, op.out))
+        if (!call.face || call.args.size() > NumberFace::kMostArgs || !target(*s.target, op.out))
             return false;
         for (std::size_t k = 0; k < call.args.size(); ++k) {
             const Expr* a = call.args[k].get();
@@ -241,19 +245,27 @@ private:
     bool operand(const Expr& e, FlatOperand& o) const
     {
         if (e.kind == ExprKind::Literal) {
-            o.fixed = &e.value;
+            o.offset = reinterpret_cast<std::uintptr_t>(&e.value);
             return true;
         }
         if (e.globalCell) {
-            o.fixed = e.globalCell;
+            o.offset = reinterpret_cast<std::uintptr_t>(e.globalCell);
             return true;
         }
         if (!e.localCell || !proc_)
             return false;
-        o.slot = e.slot;
-        const auto& params = proc_->params;
-        o.byRef = static_cast<std::size_t>(e.slot) < params.size() && !params[static_cast<std::size_t>(e.slot)].byVal;
+        o.base = 1;
+        o.offset = static_cast<std::uintptr_t>(e.slot) * sizeof(Value);
         return true;
+    }
+
+    bool target(const Expr& e, FlatOperand& o) const
+    {
+        if (!operand(e, o))
+            return false;
+        const auto& params = proc_ ? proc_->params : std::vector<Param>{};
+        const auto slot = static_cast<std::size_t>(e.slot);
+        return o.base == 0 || slot >= params.size() || params[slot].byVal;
     }
 
     std::vector<FlatOp>& ops_;
@@ -264,6 +276,9 @@ std::shared_ptr<const FlatCode> layOut(const Block& block, const Frame& f, std::
 {
     auto code = std::make_shared<FlatCode>();
     Layout(code->ops, f).block(block);
+    FlatOp end;
+    end.kind = FlatCodeKind::End;
+    code->ops.push_back(end);
     for (FlatOp& op : code->ops)
         op.to = code->ops.data() + op.target;
     if (previous)
@@ -284,8 +299,7 @@ public:
     [[gnu::always_inline]] Flow run()
     {
         const FlatOp* const first = code_.ops.data();
-        const FlatOp* const end = first + code_.ops.size();
-        Value* const locals = f_.locals;
+        const FlatCells cells{{0, reinterpret_cast<std::uintptr_t>(f_.locals)}};
         Interpreter& in = in_;
         const FlatOp* op = first;
         for (;;) {
@@ -297,21 +311,25 @@ public:
                         if (in.releasesPending())
                             in.runReleases();
                     };
-                    while (op != end) {
+                    for (;;) {
                         switch (op->kind) {
+                        default:
+                            __builtin_unreachable();
+                        case FlatCodeKind::End:
+                            return Flow::Normal;
                         case FlatCodeKind::Jump:
                             op = op->to;
                             continue;
                         case FlatCodeKind::Compare:
                             if (op->startsStatement)
                                 releases();
-                            op = compare(*op, 0, locals) == 1 ? op + 1 : op->to;
+                            op = compare(*op, 0, cells) == 1 ? op + 1 : op->to;
                             continue;
                         case FlatCodeKind::Compare2: {
                             if (op->startsStatement)
                                 releases();
-                            const int l = compare(*op, 0, locals);
-                            const int r = compare(*op, 1, locals);
+                            const int l = compare(*op, 0, cells);
+                            const int r = compare(*op, 1, cells);
                             const bool yes = op->isOr ? l == 1 || r == 1 : l == 1 && r == 1;
                             op = yes ? op + 1 : op->to;
                             continue;
@@ -323,19 +341,19 @@ public:
                             continue;
                         case FlatCodeKind::Copy:
                             releases();
-                            copy(*op, locals);
+                            copy(*op, cells);
                             break;
                         case FlatCodeKind::Arith:
                             releases();
-                            arith(*op, locals);
+                            arith(*op, cells);
                             break;
                         case FlatCodeKind::Face:
                             releases();
-                            face(*op, locals);
+                            face(*op, cells);
                             break;
                         case FlatCodeKind::FacePair:
                             releases();
-                            facePair(*op, locals);
+                            facePair(*op, cells);
                             break;
                         case FlatCodeKind::Statement:
                             releases();
@@ -345,7 +363,6 @@ public:
                         }
                         ++op;
                     }
-                    return Flow::Normal;
                 } catch (const std::bad_alloc&) {
                     raise(err::OutOfMemory);
                 } catch (const std::length_error&) {
@@ -369,55 +386,55 @@ private:
 
     // Objects and arrays take assignment's default-member and copy rules, and a reference is
     // looked through: the general way.
-    void copy(const FlatOp& op, Value* locals)
+    void copy(const FlatOp& op, const FlatCells& cells)
     {
-        const Value& v = read(op.in[0], locals);
+        const Value& v = read(op.in[0], cells);
         const Type t = v.plainType();
         if (t == Type::Object || t == Type::Array || t == Type::Ref) {
             in_.exec(*op.stmt, f_);
             return;
         }
-        Value& target = cellOf(op.out, locals);
+        Value& target = cellOf(op.out, cells);
         if (&target != &v)
             target = v;
     }
 
-    void arith(const FlatOp& op, Value* locals)
+    void arith(const FlatOp& op, const FlatCells& cells)
     {
-        const Value& a = read(op.in[0], locals);
-        const Value& b = read(op.in[1], locals);
+        const Value& a = read(op.in[0], cells);
+        const Value& b = read(op.in[1], cells);
         // Both operands are read before the target is written, so it may be one of them.
-        if (!plainNumberArith(op.arith, a, b, cellOf(op.out, locals)))
+        if (!plainNumberArith(op.arith, a, b, cellOf(op.out, cells)))
             Compiled::store(in_, *op.stmt->target, op.general(a, b), f_);
     }
 
     // An argument that is not a whole number: the general way evaluates the call again (reading
     // variables runs no code). A face that declines: the member is called the general way.
-    void face(const FlatOp& op, Value* locals)
+    void face(const FlatOp& op, const FlatCells& cells)
     {
         static_assert(NumberFace::kMostArgs == 4);
         std::int64_t whole[] = {op.whole[0], op.whole[1], op.whole[2], op.whole[3]};
-        if (!wholeArguments(op, locals, whole))
+        if (!wholeArguments(op, cells, whole))
             in_.exec(*op.stmt, f_);
-        else if (!op.face->answer(std::span<const std::int64_t>(whole, op.count), cellOf(op.out, locals)))
+        else if (!op.face->answer(std::span<const std::int64_t>(whole, op.count), cellOf(op.out, cells)))
             declined(op);
     }
 
-    void facePair(const FlatOp& op, Value* locals)
+    void facePair(const FlatOp& op, const FlatCells& cells)
     {
         std::int64_t whole[] = {op.whole[0], op.whole[1]};
-        if (!wholeArguments(op, locals, whole))
+        if (!wholeArguments(op, cells, whole))
             in_.exec(*op.stmt, f_);
-        else if (!op.face->pair(op.face->context, whole[0], whole[1], cellOf(op.out, locals)))
+        else if (!op.face->pair(op.face->context, whole[0], whole[1], cellOf(op.out, cells)))
             declined(op);
     }
 
     // The variables among the arguments as whole numbers, into their places; a ByRef parameter's
     // reference is looked through when its cell is no number itself.
-    static bool wholeArguments(const FlatOp& op, const Value* locals, std::int64_t* whole)
+    static bool wholeArguments(const FlatOp& op, const FlatCells& cells, std::int64_t* whole)
     {
         for (std::size_t j = 0; j < op.variables; ++j) {
-            const Value& v = read(op.in[j], locals);
+            const Value& v = read(op.in[j], cells);
             if (!wholeNumber(v, whole[op.at[j]]) && !wholeNumber(v.deref(), whole[op.at[j]]))
                 return false;
         }
