@@ -202,9 +202,14 @@ TEST_F(QuoteBoardViewsTest, TheIntensityViewRegistersEachMemberOnceWhateverRenew
     auto* view = open<Intensity>();
     plotrix::IntensityEngine& bars = *control(view).intensity();
     ASSERT_TRUE(pump([&] { return bars.count() == memberCount(true); })) << bars.count();
-    advance(300); // the frame's own start-up registrations settle
-
-    const int sent = registry.FramesSent();
+    // The frame's own start-up frames settle first: on a loaded machine they run on past the
+    // view's first answer.
+    int sent = -1;
+    for (int round = 0; round < 20 && registry.FramesSent() != sent; ++round) {
+        sent = registry.FramesSent();
+        advance(300);
+    }
+    ASSERT_EQ(registry.FramesSent(), sent) << "the start-up frames never settled";
     for (const auto& [main, sub] : {std::pair{12, 14}, std::pair{9, 14}, std::pair{14, 25}, std::pair{12, 14}}) {
         sendNotice(main, sub, main == 12 ? view->currentClass() : 0);
         advance(200);
