@@ -259,13 +259,13 @@ private:
         return true;
     }
 
+    // A variable assigned in place: a global, or a local that is no ByRef parameter.
     bool target(const Expr& e, FlatOperand& o) const
     {
         if (!operand(e, o))
             return false;
-        const auto& params = proc_ ? proc_->params : std::vector<Param>{};
         const auto slot = static_cast<std::size_t>(e.slot);
-        return o.base == 0 || slot >= params.size() || params[slot].byVal;
+        return o.base == 0 || slot >= proc_->params.size() || proc_->params[slot].byVal;
     }
 
     std::vector<FlatOp>& ops_;

@@ -4,10 +4,12 @@
 // their compiled forms (compiled.h). An If becomes its conditions and branches in a row with
 // jumps, so a nested If costs no call and no statement loop of its own; an assignment or a
 // comparison of variables and literals reads its operands from cells resolved when laying out (a
-// local by its slot, a global or a literal by its address), and only a ByRef parameter's cell is
-// looked through for a reference. Any other statement is one operation that runs its compiled
-// handler (loops among them: they keep their interrupt check at each pass, and their bodies are
-// blocks laid out in turn). Nothing jumps backwards, so the loop needs no interrupt check.
+// local by its slot, a global or a literal by its address), without looking for a reference: only
+// a ByRef parameter's cell holds one, and it fails the quick paths, which then take the general
+// way. A host's number face is called with its literal arguments taken as numbers once. Any other
+// statement is one operation that runs its compiled handler (loops among them: they keep their
+// interrupt check at each pass, and their bodies are blocks laid out in turn). Nothing jumps
+// backwards, so the loop needs no interrupt check.
 //
 // Each operation keeps its statement: an error is placed on that statement's line, and On Error
 // Resume Next goes on where the statement loop would, after the statement, or after the whole If
