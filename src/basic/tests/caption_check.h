@@ -224,21 +224,21 @@ inline bool actsAsWindow(const QWidget& w)
     return w.isWindow() || qobject_cast<const QMdiSubWindow*>(&w);
 }
 
-// A control the user scrolls to by design: one inside a scroll area's viewport within its window.
-inline bool scrolledTo(const QWidget& w)
+// A scroll area's viewport: what lies past its edge the user scrolls to by design.
+inline bool isViewport(const QWidget& w)
 {
-    for (const QWidget* at = w.parentWidget(); at && !actsAsWindow(*at); at = at->parentWidget())
-        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(at->parentWidget()); area && area->viewport() == at)
-            return true;
-    return false;
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(w.parentWidget());
+    return area && area->viewport() == &w;
 }
 
-// The first of `w`'s parents, up to its window, whose rectangle cuts `area` (in `w`'s
-// coordinates) as Qt clips a child to its parent; null when the whole of it shows.
+// The first of `w`'s parents, up to its window or a scroll area's viewport, whose rectangle cuts
+// `area` (in `w`'s coordinates) as Qt clips a child to its parent; null when the whole of it
+// shows or scrolls into view. A pane inside the scrolled content still cuts what runs past its
+// own edge: no scrolling reaches that.
 inline const QWidget* cutterOf(const QWidget& w, QRect area)
 {
     area.translate(w.pos());
-    for (const QWidget* at = w.parentWidget(); at; at = at->parentWidget()) {
+    for (const QWidget* at = w.parentWidget(); at && !isViewport(*at); at = at->parentWidget()) {
         if (!at->rect().contains(area))
             return at;
         if (actsAsWindow(*at))
@@ -259,15 +259,15 @@ inline std::string rectText(const QRect& r)
 // The shown controls whose caption their parent's or their window's edge cuts: a button, a
 // drop-down list or a group box title half under the dialog's edge, a label under the panel's,
 // the way a window too small for its content in one language shows them. Controls in a scroll
-// area's viewport are left out: the user scrolls to them; a sub-window of a multi-document area
-// is read as the window it is, whatever the area scrolls.
+// area are cut only by the panes inside it, not by its viewport: the user scrolls to them; a
+// sub-window of a multi-document area is read as the window it is, whatever the area scrolls.
 inline std::vector<std::string> clippedCaptions(const QWidget& window)
 {
     std::vector<std::string> found;
     if (qobject_cast<const QMenu*>(&window))
         return found;
     for (const QWidget* w : window.findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(&window) || w->window() != window.window() || w->isWindow() || detail::scrolledTo(*w))
+        if (!w->isVisibleTo(&window) || w->window() != window.window() || w->isWindow())
             continue;
         const QRect area = detail::captionArea(*w);
         if (area.isEmpty())

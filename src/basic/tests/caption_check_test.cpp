@@ -108,6 +108,19 @@ TEST(CaptionCheck, AControlWhoseCaptionAnEdgeCutsIsFoundAndOneShownWholeOrScroll
              area->setWidget(content);
              return b;
          }, false},
+        {"a button past the edge of a pane inside a scroll area, which no scrolling reaches",
+         [](QDialog& d) {
+             auto* area = new QScrollArea(&d);
+             area->setGeometry(0, 0, 200, 100);
+             auto* content = new QWidget;
+             content->resize(400, 80);
+             auto* pane = new QWidget(content);
+             pane->setGeometry(100, 0, 150, 80);
+             auto* b = new QPushButton(QStringLiteral("Select DEL"), pane);
+             b->setGeometry(100, 10, 80, 24);
+             area->setWidget(content);
+             return b;
+         }, true},
         {"a button past the edge of a sub-window in a multi-document area",
          [](QDialog& d) {
              auto* area = new QMdiArea(&d);

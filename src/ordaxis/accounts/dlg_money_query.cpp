@@ -46,6 +46,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace ordaxis {
 
 namespace {
@@ -264,6 +267,7 @@ void DlgMoneyQuery::OnInitDialog()
         bar->setGeometry(QRect(l.at(0, 55, 950, 0).topLeft(), QSize(950 * l.k, std::max(55 * l.k, bar->height()))));
         bar->hide();
     }
+    makeRoomUnderBars();
     symList_ = new Dlg_SymInfo(control_, !standard_, this);
     symList_->notifyWindow = wnd_->handle();
     symList_->hide();
@@ -304,8 +308,9 @@ void DlgMoneyQuery::OnInitDialog()
     for (auto [n, data] : {std::pair{kAllOrders, 'A'}, {kGeneralOrders, 'G'}, {kAutoOrders, 'T'}})
         orderClass_->addItem(Main(n), int(data));
     orderClass_->setCurrentIndex(0);
+    // The trading unit's caption and its value are one text: it shows once a commodity's unit is
+    // known, never as a caption standing alone.
     stock_->unitLabel()->setText(Main(kTradeUnit).replace(QLatin1String("%s"), QString()));
-    stock_->unitLabel()->show();
     LayoutAndTotals();
 
     if (const tagSETACCOUNTEVENT* account = selectedAccount())
@@ -325,6 +330,23 @@ void DlgMoneyQuery::OnInitDialog()
         ReloadReports();
     }
     UpdateBarAvailability();
+}
+
+// A bar taller than its place (the stock bar's trading-unit line under its fields) moves the
+// rows under the bars down, one pixel clear of them; the lists follow those rows.
+void DlgMoneyQuery::makeRoomUnderBars()
+{
+    const std::initializer_list<QWidget*> bars{stock_, options_, futures_};
+    int barsEnd = 0;
+    for (QWidget* bar : bars)
+        barsEnd = std::max(barsEnd, bar->geometry().bottom() + 1);
+    const int rowsTop = button(IDC_LIMIT_UP)->y();
+    const int shift = barsEnd + 1 - rowsTop;
+    if (shift <= 0)
+        return;
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && std::find(bars.begin(), bars.end(), w) == bars.end() && w->y() >= rowsTop)
+            w->move(w->x(), w->y() + shift);
 }
 
 // The selectors from the control's accounts: an item per account of kinds 'T', 'F' and 'M',
@@ -934,6 +956,7 @@ void DlgMoneyQuery::OnUnitNotice(const ActiveEventRecord& record)
     const QString word = type.size() >= 5 ? type.mid(4, 1) : Main(kShares);
     const QString amount = dataOf(stock_->tradeModeList()) == 'D' ? QStringLiteral("1") : text("Unit");
     stock_->unitLabel()->setText(Main(kTradeUnit).replace(QLatin1String("%s"), amount) + word);
+    stock_->unitLabel()->show();
 }
 
 // The ring of the focused field (or of the combo box whose edit has the focus); null when none.

@@ -169,7 +169,8 @@ public:
     QLabel* caLabel() const { return caLabel_; }
     QPushButton* button(int id) const;
     // Tall enough for the estimate page to show its list's header, two rows and the totals under
-    // it; a host that lays the window out with others gives it at least this height.
+    // it, and wide enough for the row of page buttons and the bars' fields; a host that lays the
+    // window out with others gives it at least this size.
     QSize minimumSizeHint() const override;
     QCheckBox* filterBox(int id) const;
     DlgSOStock* stockBar() const { return stock_; }
@@ -207,6 +208,7 @@ private:
     void AddMarketItem(char code, int labelText);
     void UpdateBarAvailability();
     void showBar(char market);
+    void makeRoomUnderBars();
     void showStockButtons(bool shown);
     void showFuturesButtons(bool shown);
     void showEstimateControls(bool shown);

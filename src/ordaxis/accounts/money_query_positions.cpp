@@ -35,8 +35,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace ordaxis {
 
@@ -244,7 +246,13 @@ QSize DlgMoneyQuery::minimumSizeHint() const
 {
     const int top = button(IDC_CANCEL_BUYS)->geometry().bottom() + 1 + 10;
     const int list = positionList_->header().headerHeight + 2 * positionList_->rowHeight() + 2 * positionList_->frameWidth();
-    return {QDialog::minimumSizeHint().width(), top + list + 100};
+    // The lists stretch to the window; the fixed controls end with the page buttons' row or a
+    // bar's last field, and keep the lists' 5 pixels of margin after them.
+    int right = button(IDC_CANCEL_CHECKED)->geometry().right() + 1;
+    for (const QWidget* bar : std::initializer_list<const QWidget*>{stock_, futures_, options_})
+        if (bar)
+            right = std::max(right, bar->x() + bar->childrenRect().right() + 1);
+    return {std::max(QDialog::minimumSizeHint().width(), right + 5), top + list + 100};
 }
 
 void DlgMoneyQuery::onPositionCell(int row, int column)

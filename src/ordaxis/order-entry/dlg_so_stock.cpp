@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace ordaxis {
 
 namespace {
@@ -75,7 +77,10 @@ void DlgSOStock::layOut(int templateId)
     side_ = addList(IDC_SIDE, at(379, 14, 34, 14));
     confirm_ = addButton(IDC_CONFIRM, caption(kConfirm), at(419, 12, 36, 17));
     clear_ = addButton(IDC_CLEAR, caption(kClear), at(458, 12, 36, 17));
-    resize(at(0, 0, 498, 37).size());
+    // The trading unit's line lies under the fields at the foot of the bar: the bar keeps under
+    // it the air its captions have over theirs.
+    const int air = at(0, 1, 0, 0).y();
+    resize(at(0, 0, 498, 0).width(), std::max(at(0, 0, 0, 37).height(), unitLabel_->geometry().bottom() + 1 + air));
 
     setFocusFields({{IDC_TRADE_MODE, tradeMode_}, {IDC_ORDER_KIND, orderKind_}, {IDC_TIME_IN_FORCE, timeInForce_},
                     {IDC_SYMBOL, symbol_}, {IDC_PRICE, price_}, {IDC_QUANTITY, quantity_}, {IDC_SIDE, side_},

@@ -12,6 +12,7 @@
 #include <QLoggingCategory>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QStyle>
 #include <QUrl>
 
 #include <algorithm>
@@ -116,13 +117,19 @@ void DedicatedView_1::giveBackOrderWindows()
 void DedicatedView_1::layOut()
 {
     const QSize room = scroll_->maximumViewportSize();
-    const int width = std::max(room.width(), kScrollWidth), height = std::max(room.height(), kScrollHeight);
+    const int q = embedded() ? quick_.geometry.width() : 0;
+    // The order-and-account window's page buttons stand in a fixed row: a narrower pane would
+    // cut the last ones, so the form widens and the view scrolls to them.
+    const int moneyWidth = embedded() ? money_.widget->minimumSizeHint().width() : 0;
+    const int width = std::max({room.width(), kScrollWidth, q + moneyWidth});
+    // Scrolled sideways, the bar takes its height from the room: no second bar for the other way.
+    const int sideBar = width > room.width() ? scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_) : 0;
+    const int height = std::max(room.height() - sideBar, kScrollHeight);
     form_->resize(width, height);
     if (!embedded()) {
         browser_->hide();
         return;
     }
-    const int q = quick_.geometry.width();
     r1_->setGeometry(0, 0, q, height);
     quick_.widget->setGeometry(0, 0, q, height);
     // The order-and-account window takes half the height, or what its pages need to show a row.

@@ -4,8 +4,9 @@
 // money-query window (right, upper half) side by side with a browser (right, lower half) that
 // shows the broker's account page once the trading login succeeds. The order windows are lent:
 // they keep their old parent, window flags and geometry, and get them back when the trading
-// link is lost or the view closes. The content is never smaller than 1280 x 640; a smaller view
-// scrolls.
+// link is lost or the view closes. The content is never smaller than 1280 x 640, nor narrower
+// than the quick-order window and what the money-query window's fixed controls need; a smaller
+// view scrolls.
 
 #include "tessel/views/chart_view.h"
 

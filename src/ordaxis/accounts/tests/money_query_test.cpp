@@ -24,6 +24,7 @@
 
 #include "basic/controls/draw_helpers.h"
 #include "basic/controls/explorer.h"
+#include "basic/tests/caption_check.h"
 #include "platform/tests/recording_browser.h"
 #include "quonda/quotes/regquote.h"
 
@@ -91,6 +92,20 @@ protected:
         platform::BusEvent e{code, size, const_cast<void*>(data)};
         platform::sendMessage(window->messageWindow(), platform::WM_BUSEVENT, 0,
                               static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&e)));
+    }
+    // The order server's unit notice for the stock chosen in the stock bar.
+    void sendUnitNotice(const quotesim::USymbol& stock, const std::u16string& type)
+    {
+        const _SYMINFO* chosen = symInfoAt(window->stockBar()->symbolCombo(), 0);
+        ASSERT_TRUE(chosen);
+        ActiveEventRecord active;
+        active.Type = 520;
+        const std::u16string json = u"{\"Symbol\":\"" + QString::fromLatin1(stock.code).toStdU16String() + u"\",\"mExch\":\"" +
+                                    QString::number(chosen->Exch).toStdU16String() + u"\",\"sExch\":" +
+                                    QString::number(chosen->sExch).toStdU16String() + u",\"UType\":\"" + type +
+                                    u"\",\"Unit\":\"1000\"}";
+        active.Msg.Assign(platform::toNarrow(json).c_str());
+        bus(BUS_ORD_ACTIVE, sizeof active, &active);
     }
     // Places a limit order directly through the control (the account of a kind), as another
     // window would, and waits for its report.
@@ -606,23 +621,16 @@ TEST_F(MoneyQuery, TheTradingUnitComesFromTheUnitNotice)
     DlgMoneyQuery& w = open();
     const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
     ASSERT_EQ(w.PointValueOrder(handleOf(stock), 1, 20), 0);
-    const _SYMINFO* chosen = symInfoAt(w.stockBar()->symbolCombo(), 0);
-    ASSERT_TRUE(chosen);
+    EXPECT_FALSE(w.stockBar()->unitLabel()->isVisible()) << "a caption without its value";
     struct Case {
         std::u16string type;
         const char16_t* shown;
     };
     for (const Case& c : {Case{u"整股單位張", u"交易單位：1000張"}, Case{u"股", u"交易單位：1000股"},
                           Case{u"", u"交易單位：1000股"}}) {
-        ActiveEventRecord active;
-        active.Type = 520;
-        const std::u16string json = u"{\"Symbol\":\"" + QString::fromLatin1(stock.code).toStdU16String() +
-                                    u"\",\"mExch\":\"" + QString::number(chosen->Exch).toStdU16String() +
-                                    u"\",\"sExch\":" + QString::number(chosen->sExch).toStdU16String() +
-                                    u",\"UType\":\"" + c.type + u"\",\"Unit\":\"1000\"}";
-        active.Msg.Assign(platform::toNarrow(json).c_str());
-        bus(BUS_ORD_ACTIVE, sizeof active, &active);
+        sendUnitNotice(stock, c.type);
         EXPECT_EQ(w.stockBar()->unitLabel()->text().toStdU16String(), c.shown);
+        EXPECT_TRUE(w.stockBar()->unitLabel()->isVisible());
     }
     // Another symbol's notice changes nothing.
     ActiveEventRecord other;
@@ -630,6 +638,34 @@ TEST_F(MoneyQuery, TheTradingUnitComesFromTheUnitNotice)
     other.Msg.Assign("{\"Symbol\":\"9999\",\"mExch\":\"1\",\"sExch\":\"0\",\"UType\":\"\",\"Unit\":\"5\"}");
     bus(BUS_ORD_ACTIVE, sizeof other, &other);
     EXPECT_EQ(w.stockBar()->unitLabel()->text().toStdU16String(), u"交易單位：1000股");
+}
+
+// The unit sits in the stock bar under the commodity field, whole and inside the bar, with the
+// air under its line that the captions have over theirs, and the rows under the bar clear of it,
+// in every language and layout.
+TEST_F(MoneyQuery, TheTradingUnitShowsWholeInsideTheStockBarInEveryLanguage)
+{
+    const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
+    for (const char* language : {"1033", "2052", "1028"}) {
+        ScopedUiLanguage ui(language);
+        for (const bool standard : {true, false}) {
+            const std::string where = std::string(language) + (standard ? " standard" : " large");
+            window.reset();
+            DlgMoneyQuery& w = open(standard);
+            ASSERT_EQ(w.PointValueOrder(handleOf(stock), 1, 20), 0) << where;
+            sendUnitNotice(stock, u"");
+            ASSERT_TRUE(w.stockBar()->unitLabel()->isVisible()) << where;
+            EXPECT_EQ(captioncheck::cutCaptions(*w.stockBar()), std::vector<std::string>{}) << where;
+            QLabel* unit = w.stockBar()->unitLabel();
+            int captionsTop = unit->y();
+            for (const QLabel* l : w.stockBar()->findChildren<QLabel*>())
+                captionsTop = std::min(captionsTop, l->y());
+            EXPECT_GE(w.stockBar()->height() - 1 - unit->geometry().bottom(), captionsTop) << where;
+            EXPECT_LT(w.stockBar()->geometry().bottom(), w.button(DlgMoneyQuery::IDC_LIMIT_UP)->y()) << where;
+            if (standard && std::string(language) != "1028")
+                shoot(w.stockBar(), QStringLiteral("money_query_unit_%1.png").arg(QLatin1String(language)));
+        }
+    }
 }
 
 TEST_F(MoneyQuery, AnAccountForBothMarketsCancelsTheChosenMarketOnly)
