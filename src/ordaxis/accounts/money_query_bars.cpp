@@ -358,7 +358,7 @@ void DlgMoneyQuery::ConfigureStockKinds(const _SYMINFO& pick, char mode, char ki
 
 void DlgMoneyQuery::setLotLabel(int textNo, std::int32_t minimum, std::int32_t maximum)
 {
-    stock_->lotLabel()->setText(QStringLiteral("%1%2~%3").arg(Main(textNo)).arg(minimum).arg(maximum));
+    stock_->setLotText(stock_->lotLabel(), QStringLiteral("%1%2~%3").arg(Main(textNo)).arg(minimum).arg(maximum));
     stock_->stepper()->setRange(minimum, maximum);
     stock_->stepper()->setPosition(minimum);
 }
@@ -564,13 +564,14 @@ void DlgMoneyQuery::OnLotRanges()
         setLotLabel(kLots, sUp, sDown);
         stock_->quantityEdit()->setText(QString::number(sUp));
     }
-    const auto apply = [](LotStepper* stepper, QLabel* label, QLineEdit* quantity, std::int32_t up, std::int32_t down) {
+    const auto apply = [](InputBar* bar, LotStepper* stepper, QLabel* label, QLineEdit* quantity, std::int32_t up,
+                          std::int32_t down) {
         stepper->setRange(up, down);
-        label->setText(QStringLiteral("%1%2~%3").arg(Main(kContracts)).arg(up).arg(down));
+        bar->setLotText(label, QStringLiteral("%1%2~%3").arg(Main(kContracts)).arg(up).arg(down));
         quantity->setText(QString::number(up));
     };
-    apply(futures_->stepper(), futures_->lotLabel(), futures_->quantityEdit(), fUp, fDown);
-    apply(options_->stepper(), options_->lotLabel(), options_->quantityEdit(), oUp, oDown);
+    apply(futures_, futures_->stepper(), futures_->lotLabel(), futures_->quantityEdit(), fUp, fDown);
+    apply(options_, options_->stepper(), options_->lotLabel(), options_->quantityEdit(), oUp, oDown);
 }
 
 void DlgMoneyQuery::OnBarSymTree()

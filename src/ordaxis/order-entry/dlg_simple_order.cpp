@@ -217,14 +217,7 @@ void DlgSimpleOrder::OnInitDialog()
     futures_->setControl(&control_);
     options_->setControl(&control_);
     options_->setAccountHost(this);
-    // A bar whose captions widened it (English) widens the window; the limit buttons keep to
-    // its right edge.
-    for (InputBar* bar : std::initializer_list<InputBar*>{options_, stock_, futures_})
-        if (const int grow = bar->width() - width(); grow > 0) {
-            setFixedSize(bar->width(), height());
-            limitUp_->move(limitUp_->x() + grow, limitUp_->y());
-            limitDown_->move(limitDown_->x() + grow, limitDown_->y());
-        }
+    widenToBars();
     for (InputBar* bar : std::initializer_list<InputBar*>{options_, stock_, futures_}) {
         bar->setHostWindow(wnd_->handle());
         bar->setGeometry(0, 48, width(), 60);
@@ -505,15 +498,31 @@ void DlgSimpleOrder::onKindChange()
 
 void DlgSimpleOrder::onLotRanges()
 {
-    const auto apply = [&](LotStepper* stepper, QLabel* label, QLineEdit* quantity, LotMarket market, int textNo) {
+    const auto apply = [&](InputBar* bar, LotStepper* stepper, QLabel* label, QLineEdit* quantity, LotMarket market,
+                           int textNo) {
         const LotRange lots = PresetLotRange(market);
         stepper->setRange(lots.low, lots.high);
-        label->setText(QStringLiteral("%1%2~%3").arg(text(textNo)).arg(lots.low).arg(lots.high));
+        bar->setLotText(label, QStringLiteral("%1%2~%3").arg(text(textNo)).arg(lots.low).arg(lots.high));
         quantity->setText(QString::number(lots.low));
     };
-    apply(stock_->stepper(), stock_->lotLabel(), stock_->quantityEdit(), LotMarket::Stock, kLots);
-    apply(futures_->stepper(), futures_->lotLabel(), futures_->quantityEdit(), LotMarket::Futures, kContracts);
-    apply(options_->stepper(), options_->lotLabel(), options_->quantityEdit(), LotMarket::Options, kContracts);
+    apply(stock_, stock_->stepper(), stock_->lotLabel(), stock_->quantityEdit(), LotMarket::Stock, kLots);
+    apply(futures_, futures_->stepper(), futures_->lotLabel(), futures_->quantityEdit(), LotMarket::Futures, kContracts);
+    apply(options_, options_->stepper(), options_->lotLabel(), options_->quantityEdit(), LotMarket::Options, kContracts);
+    widenToBars();
+}
+
+// A bar whose captions widened it (English, a longer lot range) widens the window, and the bars
+// take the window's width; the limit buttons keep to its right edge.
+void DlgSimpleOrder::widenToBars()
+{
+    for (InputBar* bar : std::initializer_list<InputBar*>{options_, stock_, futures_})
+        if (const int grow = bar->width() - width(); grow > 0) {
+            setFixedSize(bar->width(), height());
+            limitUp_->move(limitUp_->x() + grow, limitUp_->y());
+            limitDown_->move(limitDown_->x() + grow, limitDown_->y());
+        }
+    for (InputBar* bar : std::initializer_list<InputBar*>{options_, stock_, futures_})
+        bar->resize(width(), bar->height());
 }
 
 _SYMINFO& DlgSimpleOrder::keepSymbol(int market, _SYMINFO record)

@@ -100,6 +100,7 @@ private:
     void onSend(const char* priceCode);
     void onWalk(bool back);
     void onLotRanges();
+    void widenToBars();
     void onBus(const platform::BusEvent& record);
     void onSymbolFromQuotes(std::int64_t hInfo);
     // The chosen symbol of the current bar, or null.

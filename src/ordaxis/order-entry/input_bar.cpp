@@ -5,6 +5,7 @@
 #include "ordaxis/order-entry/bar_messages.h"
 #include "ordaxis/order-entry/bar_services.h"
 #include "ordaxis/order-entry/lot_stepper.h"
+#include "ordaxis/windows/caption_fit.h"
 #include "ordaxis/windows/dialog_frame.h"
 
 #include "platform/dc.h"
@@ -146,9 +147,15 @@ void InputBar::readLotRange()
 void InputBar::showLotRange(QLabel* label, const QString& lots, LotStepper* stepper)
 {
     readLotRange();
-    label->setText(QStringLiteral("%1%2~%3").arg(lots).arg(lotMin_).arg(lotMax_));
+    setLotText(label, QStringLiteral("%1%2~%3").arg(lots).arg(lotMin_).arg(lotMax_));
     stepper->setRange(lotMin_, lotMax_);
     stepper->setPosition(lotMin_);
+}
+
+void InputBar::setLotText(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    FitCaptions(*this);
 }
 
 void InputBar::checkQuantity(QLineEdit* quantity, const QString& outOfRange)

@@ -61,6 +61,9 @@ public:
     // The lot range last read from Order\PreSet.
     std::int32_t lotMinimum() const { return lotMin_; }
     std::int32_t lotMaximum() const { return lotMax_; }
+    // A lot label's new range ("Lots100~499"): the text, then the captions fitted again, so that
+    // a longer range shows whole and the fields right of it move over (the bar widens as much).
+    void setLotText(QLabel* label, const QString& text);
 
 protected:
     // A focus field (by its id) took or lost the keyboard focus.

@@ -5,9 +5,11 @@
 #include "live_windows_fixture.h"
 #include "ordaxis/core/tests/sent_orders.h"
 
+#include "basic/tests/caption_check.h"
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/preset_ranges.h"
 #include "ordaxis/order-entry/bar_messages.h"
 #include "ordaxis/order-entry/dlg_chioce_tree.h"
 #include "ordaxis/order-entry/dlg_detail.h"
@@ -17,6 +19,7 @@
 #include "ordaxis/order-entry/dlg_so_stock.h"
 #include "ordaxis/order-entry/dlg_symbol_tree.h"
 #include "ordaxis/order-entry/lot_stepper.h"
+#include "ordaxis/windows/caption_fit.h"
 #include "plotrix/drivers/cdplotrix.h"
 
 #include <QComboBox>
@@ -418,6 +421,56 @@ TEST_F(SimpleOrder, LotRangesFromADamagedSettingsStoreKeepToTheirLimits)
     platform::sendMessage(w.messageWindow(), WM_ORDER_PRESETCHANGED);   // the settings were saved
     EXPECT_EQ(w.stockBar()->quantityEdit()->text(), "1");
     EXPECT_EQ(w.futuresBar()->lotLabel()->text().right(5), QStringLiteral("1~100"));
+}
+
+// A lot range read again after the settings were saved may be longer than the one the bars were
+// laid out for ("Lots100~200" for "Lots1~200"): each bar shows it whole, its fields right of the
+// label move over, and the window widens to hold them.
+TEST_F(SimpleOrder, ALongerLotRangeReadAgainShowsWholeAndTheFieldsBesideItMoveOver)
+{
+    struct Case {
+        const char* bar;
+        const char16_t* low;
+        const char16_t* high;
+        std::int32_t lots;
+        std::function<InputBar*(DlgSimpleOrder&)> of;
+        std::function<QLabel*(DlgSimpleOrder&)> label;
+    };
+    const Case cases[] = {
+        {"stock", u"m_SNumUp", u"m_SNumDown", kStockLotUpper, [](DlgSimpleOrder& w) -> InputBar* { return w.stockBar(); },
+         [](DlgSimpleOrder& w) { return w.stockBar()->lotLabel(); }},
+        {"futures", u"m_FNumUp", u"m_FNumDown", kFuturesLotUpper,
+         [](DlgSimpleOrder& w) -> InputBar* { return w.futuresBar(); }, [](DlgSimpleOrder& w) { return w.futuresBar()->lotLabel(); }},
+        {"options", u"m_ONumUp", u"m_ONumDown", kOptionsLotUpper,
+         [](DlgSimpleOrder& w) -> InputBar* { return w.optionsBar(); }, [](DlgSimpleOrder& w) { return w.optionsBar()->lotLabel(); }},
+    };
+    for (const char* language : {"1033", "2052", "1028"}) {
+        ScopedUiLanguage ui(language);
+        KtRegistry preset(u"Order\\PreSet");
+        for (const Case& c : cases) {
+            preset.WriteInt(c.low, 1);
+            preset.WriteInt(c.high, c.lots);
+        }
+        window.reset();
+        DlgSimpleOrder& w = open();
+        for (const Case& c : cases) {
+            preset.WriteInt(c.low, c.lots);   // the longest range the settings keep
+        }
+        platform::sendMessage(w.messageWindow(), WM_ORDER_PRESETCHANGED);
+        for (const Case& c : cases) {
+            const std::string where = std::string(language) + " " + c.bar;
+            InputBar* bar = c.of(w);
+            QLabel* label = c.label(w);
+            EXPECT_TRUE(label->text().endsWith(QStringLiteral("%1~%1").arg(c.lots))) << where;
+            EXPECT_EQ(captioncheck::cutCaptions(*bar), std::vector<std::string>{}) << where;
+            // The label's text ends before the next control of its row begins.
+            for (const QWidget* other : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (other != label && other->x() > label->x() && other->geometry().intersects(label->geometry().adjusted(0, 0, 200, 0))) {
+                    EXPECT_LE(label->x() + CaptionWidth(*label), other->x()) << where << " runs into " << other->metaObject()->className();
+                }
+            EXPECT_LE(bar->x() + bar->childrenRect().right(), w.width()) << where << ": a field past the window";
+        }
+    }
 }
 
 // The simple order takes the futures of exchange 2 only (a symbol of another exchange from the
