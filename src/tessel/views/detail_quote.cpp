@@ -25,6 +25,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tessel {
@@ -355,12 +356,15 @@ void DetailQuote::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& 
         break;
     default:
         PanelRecord(aux_, event.Type, defaultSkinFile_);
-        if (bar_ && event.Type == platform::BUS_ZOOMIN)
+        if (!bar_ || (event.Type != platform::BUS_ZOOMIN && event.Type != platform::BUS_ZOOMOUT && event.Type != kBusDefaultLayout))
+            break;
+        if (event.Type == platform::BUS_ZOOMIN)
             bar_->FontLarger();
-        else if (bar_ && event.Type == platform::BUS_ZOOMOUT)
+        else if (event.Type == platform::BUS_ZOOMOUT)
             bar_->FontSmaller();
-        else if (bar_ && event.Type == kBusDefaultLayout)
+        else
             bar_->ApplyLayout();
+        layOut();   // the bar's band follows its font
         break;
     }
 }
@@ -371,9 +375,12 @@ void DetailQuote::layOut()
     if (!c)
         return;
     const int w = width(), h = height();
-    // The bar covers the band from 7/11 of the height down.
-    if (bar_)
-        bar_->setGeometry(0, h * 7 / 11, w, h - h * 7 / 11);
+    // The bar covers the band from 7/11 of the height down, or as much more as its rows need at
+    // a larger font step (a short pane would cut them).
+    if (bar_) {
+        const int band = std::min(h, std::max(h - h * 7 / 11, bar_->fullHeight()));
+        bar_->setGeometry(0, h - band, w, band);
+    }
     if (!scrollBar_ || scrollBar_->isHidden()) {
         c->setGeometry(rect());
         return;

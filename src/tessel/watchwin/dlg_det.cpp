@@ -394,16 +394,20 @@ int Dlg_Det::fullWidth() const
     return std::max(w0 + 16 * (fontHeight_ - baseHeight_), int(std::lround(double(w0) * fontHeight_ / std::max(baseHeight_, 1))));
 }
 
+int Dlg_Det::fullHeight() const
+{
+    return baseClient_.height() + 5 * (fontHeight_ - baseHeight_);   // 5 px per font step
+}
+
 void Dlg_Det::LayoutItems()
 {
     if (!created_)
         return;
     if (fitToWidth_ && (width() < fullWidth()) != compact_)
         setCompact(!compact_);
-    const int d = fontHeight_ - baseHeight_;
     const int w0 = baseClient_.width(), h0 = baseClient_.height();
     int w1 = fullWidth();
-    const int h1 = h0 + 5 * d;
+    const int h1 = fullHeight();
     // The compact bar has no step buttons: what is left is narrowed to the bar's width.
     if (compact_) {
         const int needed = recordedRect(IDC_TYPE).right() + 1 + 5 + kIconSize + 4;

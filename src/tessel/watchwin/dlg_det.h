@@ -71,8 +71,9 @@ public:
     // A pane that gives the bar its width: where the whole bar does not fit it, the bar hides its
     // step buttons as the compact window's does, and shows them again once it fits.
     void setFitToWidth(bool fit) { fitToWidth_ = fit; }
-    // The width the whole bar takes at its font.
+    // The width the whole bar takes at its font, and the height its rows take.
     int fullWidth() const;
+    int fullHeight() const;
     int fontHeight() const { return fontHeight_; }
     bool optionsMode() const { return options_; }
     int sizeMaximum() const;

@@ -5,6 +5,7 @@
 #include "recording_com_order.h"
 
 #include "basic/numberformat.h"
+#include "basic/tests/caption_check.h"
 #include "brokerbook.h"
 #include "platform/chinese.h"
 #include "platform/classtable.h"
@@ -19,6 +20,7 @@
 #include "tessel/views/condition_view.h"
 #include "tessel/views/detail_quote.h"
 #include "tessel/views/register_views.h"
+#include "tessel/watchwin/dlg_det.h"
 #include "tessel/watchwin/dlg_dqqtebs.h"
 #include "universe.h"
 
@@ -413,4 +415,26 @@ TEST_F(DetailViewTest, ASecondBoardStockShowsItsBrokersQuotesFromTheQuoteServer)
     select(handleOf(*listed), frame->busWindow());
     EXPECT_TRUE(pump([&] { return !brokers->isVisible(); }));
     EXPECT_NE(brokers->registration(), boardRegistration);
+}
+
+// The click-order bar of a short quick-order pane, zoomed step by step: the pane gives the bar's
+// band the height its rows need at each font step, so none of them runs under the pane's edge.
+TEST_F(DetailViewTest, AShortPaneGivesItsClickOrderBarTheHeightItsRowsNeedAtEveryFontStep)
+{
+    const std::map<int, ChartView*> views = openWindow();
+    auto* view = dynamic_cast<DetailQuote*>(views.at(11));
+    ASSERT_TRUE(view && view->orderBar());
+    ASSERT_TRUE(view->tradingMode());
+    view->setGeometry(0, 0, 560, 220);   // inside its pane, shorter than the layout made it
+    for (int step = 0; step < 8; ++step) {
+        SCOPED_TRACE(step);
+        const Dlg_Det& bar = *view->orderBar();
+        EXPECT_EQ(bar.geometry().bottom(), view->height() - 1);
+        EXPECT_GE(bar.height(), bar.childrenRect().bottom() + 1);
+        EXPECT_EQ(captioncheck::cutCaptions(bar), std::vector<std::string>{});
+        platform::BusEvent zoom{platform::BUS_ZOOMIN, 0, nullptr};
+        app->sendBusEvent(&zoom, 0, nullptr);
+        advance(20);
+    }
+    view->grab().save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/detail_quote_click_bar_zoomed.png");
 }
