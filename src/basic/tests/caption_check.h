@@ -123,6 +123,10 @@ inline void addLabel(const QLabel& l, std::vector<Caption>& out)
     if (!l.wordWrap()) {
         c.room = l.contentsRect().width() - 2 * l.margin() - std::max(0, l.indent());
         c.needed = longestLine(l.fontMetrics(), l.text());
+    } else if (!l.text().isEmpty()) {
+        // Wrapped lines: the label's height against the height its lines take at its width.
+        c.room = l.height();
+        c.needed = l.heightForWidth(l.width());
     }
     out.push_back(c);
 }

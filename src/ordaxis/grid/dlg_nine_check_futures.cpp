@@ -30,7 +30,7 @@ constexpr KtTextRow kFuturesCheckTexts[] = {
     // English has no text of its own for the rows below with an empty English text in the
     // window's table: it shows the English the other order windows give the same term rather
     // than empty labels, list items and captions.
-    {u"Stock", u"期货", u"期貨"},
+    {u"Futures", u"期货", u"期貨"},
     {u"MKT", u"市价", u"市價"},
     {u"MTL", u"范围市价", u"範圍市價"},
     {u"Buy", u"买", u"買"},

@@ -206,9 +206,12 @@ public:
 
     // The room the controls that keep their place take (the page buttons, the mass cancels, the
     // filters, the notices), shown or not, so that the size does not change with the page; the
-    // lists and the notes stretch into whatever the window has beyond it. A pane smaller than
-    // this scrolls the window.
+    // lists and the notes stretch into whatever the window has beyond it (the notes wrap to more
+    // lines). A pane smaller than this scrolls the window.
     QSize minimumSizeHint() const override;
+    // The height of the notes under the position list when their lines fit in it; they grow
+    // taller in a narrow window or zoomed in.
+    static constexpr int kNotesHeight = 65;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

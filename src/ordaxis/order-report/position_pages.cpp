@@ -163,6 +163,12 @@ void COrderReportDlg::layOutPage()
     // client's right and bottom edges.
     const QRect list = reportList_->geometry();
     reportList_->setGeometry(QRect(list.topLeft(), QPoint(width() - 6, height() - 6)));
+    // The notes take the height their lines need at their width (more than their usual height
+    // zoomed in or in a narrow window), and the position list above them ends 11 pixels short.
+    auto* notes = static_cast<QLabel*>(control(IDC_NOTES));
+    const int notesWidth = std::max(width() - 5 - notes->x(), 0);
+    const int notesHeight = std::max(kNotesHeight, notes->heightForWidth(notesWidth));
+    notes->setGeometry(notes->x(), height() - 5 - notesHeight, notesWidth, notesHeight);
     const int page = CurrentPage();
     const QRect positions = positionList_->geometry();
     if (page == IDC_PAGE_ACCOUNT || page == IDC_PAGE_PROFIT) {
@@ -170,10 +176,8 @@ void COrderReportDlg::layOutPage()
         const int shortRight = positions_->PlaceSummary(*summary_, [this](int id) { return control(id); }, 40);
         control(IDC_TOTAL_END)->setGeometry(shortRight, 30, std::max(summary_->rowWidth() - shortRight, 0), 40);
     } else if (page == IDC_PAGE_POSITIONS) {
-        positionList_->setGeometry(QRect(positions.topLeft(), QPoint(width() - 6, height() - 81)));
+        positionList_->setGeometry(QRect(positions.topLeft(), QPoint(width() - 6, notes->y() - 11)));
     }
-    QWidget* notes = control(IDC_NOTES);
-    notes->setGeometry(notes->x(), height() - 70, std::max(width() - 5 - notes->x(), 0), 65);
 }
 
 } // namespace ordaxis

@@ -133,6 +133,32 @@ TEST_F(GridWindow, EveryCaptionIsWholeInEachLanguageAndEnglishShowsNoChinese)
     }
 }
 
+// The futures account of the futures and options tabs is named for its market, in the language of
+// the interface.
+TEST_F(GridWindow, AFuturesAccountIsNamedForItsMarketInEveryLanguage)
+{
+    const struct {
+        const char* language;
+        QString futures, options;
+    } cases[] = {
+        {"1033", QStringLiteral("Futures"), QStringLiteral("Future")},
+        {"2052", QStringLiteral("期货"), QStringLiteral("期货")},
+        {"1028", QStringLiteral("期貨"), QStringLiteral("期貨")},
+    };
+    for (const auto& c : cases) {
+        ScopedUiLanguage ui(c.language);
+        COkCodeDlg& w = open();
+        for (const auto& [panel, prefix] : {std::pair<NineCheckPanel*, QString>{w.futuresPanel(), c.futures}, {w.optionsPanel(), c.options}}) {
+            QComboBox* accounts = panel->combo(IDC_ACCOUNT);
+            ASSERT_NE(accounts, nullptr);
+            ASSERT_TRUE(pump([accounts] { return accounts->count() > 0; })) << c.language;
+            for (int i = 0; i < accounts->count(); ++i)
+                EXPECT_EQ(accounts->itemText(i).toStdString(), (prefix + QStringLiteral("F000000-9801234")).toStdString()) << c.language;
+        }
+        close();
+    }
+}
+
 TEST_F(GridWindow, OnItsOwnTheWindowShowsEveryControlWithoutScrollingAndInAPaneKeepsThePanesSize)
 {
     for (const char* language : {"1033", "2052", "1028"}) {
