@@ -129,6 +129,24 @@ void ConfirmationForm::buildControls()
     cancel_->setAutoDefault(false);
     connect(ok_, &QPushButton::clicked, this, [this] { OnConfirm(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { OnReject(); });
+    fitNotice();
+}
+
+// English and large print wrap the notice to more lines than the template gives it: the form
+// grows by the difference under the notice, the sheet keeps its size, and what lies below the
+// notice moves down with it.
+void ConfirmationForm::fitNotice()
+{
+    const int extra = notice_->heightForWidth(notice_->width()) - notice_->height();
+    if (extra <= 0)
+        return;
+    const int below = notice_->geometry().bottom();
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != notice_ && w->y() > below)
+            w->move(w->x(), w->y() + extra);
+    notice_->resize(notice_->width(), notice_->height() + extra);
+    noticeGrowth_ = extra;
+    setFixedSize(width(), height() + extra);
 }
 
 void ConfirmationForm::SetTopmost(bool topmost)
@@ -270,7 +288,7 @@ void ConfirmationForm::paintEvent(QPaintEvent*)
     QPainter painter(this);
     platform::Dc dc(painter);
     dc.setBkMode(platform::BkMode::Transparent);
-    paintForm(dc, rect());
+    paintForm(dc, rect().adjusted(0, 0, 0, -noticeGrowth_));
 }
 
 QImage ConfirmationForm::grabForm()

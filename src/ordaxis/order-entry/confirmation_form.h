@@ -145,6 +145,8 @@ protected:
 
 private:
     void buildControls();
+    // Makes the form taller by what the notice's lines need beyond its template's room.
+    void fitNotice();
     void timerEvent(QTimerEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -161,6 +163,7 @@ private:
     bool confirmEnabled_ = false;
     bool handedOver_ = false;
     int timerId_ = 0;
+    int noticeGrowth_ = 0;   // pixels added under the sheet for the notice's lines
     QLabel* notice_ = nullptr;
     QLabel* risk_ = nullptr;
     QLabel* warning_ = nullptr;

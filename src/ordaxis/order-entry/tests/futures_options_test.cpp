@@ -2,6 +2,7 @@
 // trading hours, the grid of two legs and its fills, and each form's log line.
 #include "order_entry_fixture.h"
 
+#include "basic/tests/caption_check.h"
 #include "ordaxis/core/confirmation_scope.h"
 #include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/order-entry/dlg_chioce_proxy.h"
@@ -59,7 +60,9 @@ protected:
     std::vector<const quotesim::USymbol*> options;
 };
 
-TEST_F(FuturesAndOptions, EveryButtonHasACaptionInEnglishAndInChinese)
+// The notice under the sheet wraps to more lines in English than the form's template gives it: the
+// form grows to show it whole.
+TEST_F(FuturesAndOptions, EveryButtonHasACaptionInEnglishAndInChineseAndNoCaptionIsCut)
 {
     for (const char* language : {"1033", "2052", "1028"}) {
         ScopedUiLanguage ui(language);
@@ -67,6 +70,7 @@ TEST_F(FuturesAndOptions, EveryButtonHasACaptionInEnglishAndInChinese)
             ConfirmationForm* form = send(tran, tran == 'T' ? *future : *options[0], "", '0', tran == 'T' ? "17250" : "55");
             ASSERT_NE(form, nullptr) << language << " " << tran;
             EXPECT_EQ(uncaptionedButtons(*form), std::vector<std::string>()) << language << " " << tran;
+            EXPECT_EQ(captioncheck::cutCaptions(*form), std::vector<std::string>()) << language << " " << tran;
             if (std::string(language) == "1033") {
                 EXPECT_EQ(chineseCaptionedButtons(*form), std::vector<std::string>()) << tran;
             }
