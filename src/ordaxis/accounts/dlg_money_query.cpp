@@ -243,6 +243,7 @@ void DlgMoneyQuery::buildControls()
     busy_->setFont(busyFont);
     busy_->hide();
     notes_ = new QLabel(Main(kNotes), this);
+    notes_->setObjectName(QString::number(IDC_NOTES));
     notes_->hide();
     setMinimumSize(1000, 385);
     resize(standard_ ? QSize(1000, 520) : QSize(2000, 900));
@@ -716,7 +717,8 @@ void DlgMoneyQuery::LayoutAndTotals()
 {
     const QRect c = rect();
     const int bottom = button(IDC_CANCEL_BUYS)->geometry().bottom() + 1;
-    const int notes = standard_ ? 60 : 120;
+    // The notes band, or as tall as the notes' lines in this language and font.
+    const int notes = std::max(standard_ ? 60 : 120, notes_->sizeHint().height() + 5);
     notes_->setGeometry(c.left() + 5, c.bottom() + 1 - notes, c.width() - 10, notes - 5);
     reportList_->setGeometry(c.left() + 5, bottom + 10, c.width() - 10, c.bottom() + 1 - 5 - (bottom + 10));
     if (CurrentPage() == IDC_PAGE_POSITIONS)

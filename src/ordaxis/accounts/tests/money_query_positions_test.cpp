@@ -602,6 +602,29 @@ TEST_F(MoneyQueryPositions, LeavingThePagesOrEmptyingThePositionListsGivesEveryR
     EXPECT_EQ(at(0, 13), "--");
 }
 
+// The notes under the position list take four lines: their band is as tall as the lines need, in
+// every language and layout.
+TEST_F(MoneyQueryPositions, TheNotesUnderThePositionsShowTheirFourLinesWhole)
+{
+    stock("2330").StockBalanceToday = 2000;
+    for (const char* language : {"1033", "2052", "1028"}) {
+        ordaxistest::ScopedUiLanguage ui(language);
+        for (const bool standard : {true, false}) {
+            const std::string where = std::string(language) + (standard ? " standard" : " large");
+            mq.reset();
+            openWindow(standard);
+            mq->OnPositionPage();
+            const auto* notes = mq->findChild<QLabel*>(QString::number(DlgMoneyQuery::IDC_NOTES));
+            ASSERT_TRUE(notes && notes->isVisible()) << where;
+            EXPECT_EQ(notes->text().count(u'\n'), 3) << where;
+            EXPECT_GE(notes->height(), notes->sizeHint().height()) << where;
+            EXPECT_LT(rows().geometry().bottom(), notes->y()) << where << ": the list runs over the notes";
+            if (standard && std::string(language) != "1033")
+                save(("money_query_notes_" + std::string(language) + ".png").c_str());
+        }
+    }
+}
+
 TEST_F(MoneyQueryPositions, TheLargePrintLayoutShowsThePagesTooAndNoLoginRefusesThem)
 {
     auto& r = stock("2330");

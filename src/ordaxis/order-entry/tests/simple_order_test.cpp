@@ -470,6 +470,8 @@ TEST_F(SimpleOrder, ALongerLotRangeReadAgainShowsWholeAndTheFieldsBesideItMoveOv
                 }
             EXPECT_LE(bar->x() + bar->childrenRect().right(), w.width()) << where << ": a field past the window";
         }
+        chooseMarket(DlgSimpleOrder::kOptions);
+        shoot(&w, QStringLiteral("simple_order_long_lots_%1.png").arg(QLatin1String(language)));
     }
 }
 
