@@ -51,6 +51,17 @@ TEST(CaptionCheck, AClosedListWhoseChosenItemItsFieldCutsIsFoundAndOneThatFitsOr
     }
 }
 
+// The content of a scroll area filling the dialog, twice as wide as its viewport.
+QWidget* scrolledContent(QDialog& d)
+{
+    auto* area = new QScrollArea(&d);
+    area->setGeometry(0, 0, 200, 100);
+    auto* content = new QWidget;
+    content->resize(400, 80);
+    area->setWidget(content);
+    return content;
+}
+
 // A label whose baseline lies on the last row of the dialog: what runs under the edge is only
 // what a glyph draws below its baseline.
 QLabel* onBaseline(QDialog& d, const QString& text)
@@ -99,26 +110,16 @@ TEST(CaptionCheck, AControlWhoseCaptionAnEdgeCutsIsFoundAndOneShownWholeOrScroll
          [](QDialog& d) { auto* c = new QComboBox(&d); c->addItem(QStringLiteral("ROD")); c->setGeometry(150, 10, 80, 24); return c; }, true},
         {"a button past a scroll area's viewport, scrolled to by the user",
          [](QDialog& d) {
-             auto* area = new QScrollArea(&d);
-             area->setGeometry(0, 0, 200, 100);
-             auto* content = new QWidget;
-             content->resize(400, 80);
-             auto* b = new QPushButton(QStringLiteral("Confirm"), content);
+             auto* b = new QPushButton(QStringLiteral("Confirm"), scrolledContent(d));
              b->setGeometry(300, 10, 80, 24);
-             area->setWidget(content);
              return b;
          }, false},
         {"a button past the edge of a pane inside a scroll area, which no scrolling reaches",
          [](QDialog& d) {
-             auto* area = new QScrollArea(&d);
-             area->setGeometry(0, 0, 200, 100);
-             auto* content = new QWidget;
-             content->resize(400, 80);
-             auto* pane = new QWidget(content);
+             auto* pane = new QWidget(scrolledContent(d));
              pane->setGeometry(100, 0, 150, 80);
              auto* b = new QPushButton(QStringLiteral("Select DEL"), pane);
              b->setGeometry(100, 10, 80, 24);
-             area->setWidget(content);
              return b;
          }, true},
         {"a button past the edge of a sub-window in a multi-document area",

@@ -57,9 +57,9 @@ protected:
     }
     QStringList simArguments() const override { return {"--stocks", "40"}; }
 
-    // The frame as the program makes it, logged in to quotes and trading, with one stock of the
-    // demo stock account bought and filled, so that the position and estimate pages have a row.
-    void startTrading()
+    // The frame as the program makes it, logged in to quotes and trading (a test that needs more
+    // to start with adds it).
+    virtual void startTrading()
     {
         ASSERT_TRUE(startFrame());
         tessel::QuoteDocuments::attach(*app, *frame);
@@ -112,6 +112,15 @@ protected:
         ASSERT_NE(ctrlO, nullptr);
         ctrlO->trigger();
         ASSERT_TRUE(pump([this] { return money() && frame->isAncestorOf(money()); }));
+    }
+    // Trading started and the order mode on; false (with the failure reported) when either failed.
+    bool startInOrderMode()
+    {
+        startTrading();
+        if (HasFatalFailure())
+            return false;
+        openOrderMode();
+        return !HasFatalFailure();
     }
     ordaxis::DlgMoneyQuery* money() const { return dynamic_cast<ordaxis::DlgMoneyQuery*>(control->comOrder()->moneyQueryWindow()); }
     // A click as the trader's: the pressed widget takes the focus.

@@ -37,11 +37,7 @@ T* parentOf(QWidget* w)
 
 TEST_P(OrderModeSizesTest, EveryPageButtonOfTheOrderAndAccountWindowShowsWholeAndScrollsIntoViewOnEveryScreen)
 {
-    startTrading();
-    if (HasFatalFailure())
-        return;
-    openOrderMode();
-    if (HasFatalFailure())
+    if (!startInOrderMode())
         return;
     DlgMoneyQuery* window = money();
     QScrollArea* area = parentOf<QScrollArea>(window);

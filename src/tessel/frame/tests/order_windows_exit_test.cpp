@@ -29,7 +29,7 @@ class OrderWindowsExitTest : public OrderModeFrameTest {
 protected:
     // With one stock of the demo stock account bought, so that the position and estimate pages
     // have a row.
-    void startTrading()
+    void startTrading() override
     {
         OrderModeFrameTest::startTrading();
         if (!HasFatalFailure())
@@ -83,11 +83,7 @@ protected:
 // trading control leaving) read the deleted widget.
 TEST_P(OrderWindowsExitTest, AWindowLentBackTakesItsFocusWithItAndExitAfterTheEstimatePageIsClean)
 {
-    startTrading();
-    if (HasFatalFailure())
-        return;
-    openOrderMode();
-    if (HasFatalFailure())
+    if (!startInOrderMode())
         return;
     DlgMoneyQuery* window = money();
     click(window->button(DlgMoneyQuery::IDC_PAGE_ESTIMATE));
@@ -106,11 +102,7 @@ TEST_P(OrderWindowsExitTest, AWindowLentBackTakesItsFocusWithItAndExitAfterTheEs
 // Every page of every order window the order object opens, clicked, then Exit.
 TEST_P(OrderWindowsExitTest, EveryPageOfEveryOrderWindowThenExit)
 {
-    startTrading();
-    if (HasFatalFailure())
-        return;
-    openOrderMode();
-    if (HasFatalFailure())
+    if (!startInOrderMode())
         return;
     ordaxis::CCOMOrder* com = control->comOrder();
     clickQuickOrderTabs(com->quickOrderWindow());
