@@ -30,7 +30,7 @@ constexpr KtTextRow kChoiceCheckTexts[] = {
     // English has no text of its own for the rows below with an empty English text in the
     // window's table: it shows the English the other order windows give the same term rather
     // than empty labels, list items and captions.
-    {u"Future", u"期货", u"期貨"},
+    {u"Futures", u"期货", u"期貨"},
     {u"Price Spread", u"价格价差", u"價格價差"},
     {u"Time Spread", u"时间价差", u"時間價差"},
     {u"Straddles", u"跨式组合", u"跨式組合"},

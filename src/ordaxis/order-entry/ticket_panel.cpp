@@ -60,7 +60,7 @@ constexpr KtTextRow kStockTexts[] = {
     {u"Please log in", u"请先登录!", u"請先登錄!"},
     {u"Day-Trade Sell", u"现冲卖", u"現沖賣"},
     {u"Day-trade buying of stocks is not supported", u"不支援现股当冲买进", u"不支援現股當沖買進"},
-    {u"Futures/Options", u"买进:价位递减，卖出:价位递增", u"買進:價位遞減，賣出:價位遞增"},
+    {u"Buy: prices step down; Sell: prices step up", u"买进:价位递减，卖出:价位递增", u"買進:價位遞減，賣出:價位遞增"},
 };
 constexpr KtTextRow kFuturesTexts[] = {
     {u"Standard", u"一般模式", u"一般模式"},
@@ -80,7 +80,7 @@ constexpr KtTextRow kFuturesTexts[] = {
     {u"Please log in", u"请先登录!", u"請先登錄!"},
     {u"Open", u"新仓", u"新倉"},
     {u"Open", u"当冲", u"當沖"},
-    {u"Futures/Options", u"买进:价位递减，卖出:价位递增", u"買進:價位遞減，賣出:價位遞增"},
+    {u"Buy: prices step down; Sell: prices step up", u"买进:价位递减，卖出:价位递增", u"買進:價位遞減，賣出:價位遞增"},
 };
 constexpr KtTextRow kOptionsTexts[] = {
     {u"Auto", u"自动", u"自動"},
@@ -95,7 +95,7 @@ constexpr KtTextRow kOptionsTexts[] = {
     {u"Sell", u"卖", u"賣"},
     {u"Flatten", u"平仓", u"平倉"},
     {u"Please log in", u"请先登录!", u"請先登錄!"},
-    {u"Futures/Options", u"买进:价位递减，卖出:价位递增", u"買進:價位遞減，賣出:價位遞增"},
+    {u"Buy: prices step down; Sell: prices step up", u"买进:价位递减，卖出:价位递增", u"買進:價位遞減，賣出:價位遞增"},
 };
 
 // The rows each kind uses: not logged in, conditions, lot label, icon tooltip.

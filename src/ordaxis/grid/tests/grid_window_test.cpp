@@ -141,7 +141,7 @@ TEST_F(GridWindow, AFuturesAccountIsNamedForItsMarketInEveryLanguage)
         const char* language;
         QString futures, options;
     } cases[] = {
-        {"1033", QStringLiteral("Futures"), QStringLiteral("Future")},
+        {"1033", QStringLiteral("Futures"), QStringLiteral("Futures")},
         {"2052", QStringLiteral("期货"), QStringLiteral("期货")},
         {"1028", QStringLiteral("期貨"), QStringLiteral("期貨")},
     };
