@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -363,39 +364,55 @@ inline std::vector<std::string> chineseCaptions(const QWidget& window,
     return found;
 }
 
+// The captions narrower than their text needs: those a window's controls show, or those a
+// control draws itself (a ladder's row buttons), each given with its room and need.
+inline std::vector<std::string> cutOf(const std::vector<Caption>& captions)
+{
+    std::vector<std::string> found;
+    for (const Caption& c : captions)
+        if (c.room < c.needed)
+            found.push_back(c.where + " \"" + c.text.toStdString() + "\" " + std::to_string(c.room) + " < " +
+                            std::to_string(c.needed));
+    return found;
+}
+
 // The shown captions a trader sees cut: a radio or check box narrower than its indicator and
 // text need, a button, label or column narrower than its text, and a control its parent's or its
 // window's edge cuts.
 inline std::vector<std::string> cutCaptions(const QWidget& window)
 {
-    std::vector<std::string> found;
-    for (const Caption& c : captionsOf(window))
-        if (c.room < c.needed)
-            found.push_back(c.where + " \"" + c.text.toStdString() + "\" " + std::to_string(c.room) + " < " +
-                            std::to_string(c.needed));
+    std::vector<std::string> found = cutOf(captionsOf(window));
     const std::vector<std::string> clipped = clippedCaptions(window);
     found.insert(found.end(), clipped.begin(), clipped.end());
     return found;
 }
 
-// The closed drop-down lists (not typed into) whose chosen item their field cuts. What such a
-// list shows is read like a caption, though its items may be data (an account, a commodity), so
-// it is checked for fit only.
+// The drop-down lists whose chosen item their field cuts. What such a list shows is read like a
+// caption, though its items may be data (an account, a commodity), so it is checked for fit only.
+// A typed-into list is read when its text is one of its items (an entry chosen into it, a
+// commodity's code and name); a text typed into it is data.
 inline std::vector<std::string> cutChoices(const QWidget& window)
 {
     std::vector<std::string> found;
     for (const QComboBox* box : window.findChildren<QComboBox*>()) {
         const QString text = box->currentText();
-        if (!box->isVisibleTo(&window) || box->isEditable() || text.isEmpty())
+        if (!box->isVisibleTo(&window) || text.isEmpty() || (box->isEditable() && box->findText(text) < 0))
             continue;
-        QStyleOptionComboBox option;
-        option.initFrom(box);
-        option.editable = false;
-        // The style draws the item one pixel in from each side of its field.
-        const int room =
-            box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width() - 2;
-        const int needed = box->fontMetrics().horizontalAdvance(text) +
-                           (box->itemIcon(box->currentIndex()).isNull() ? 0 : box->iconSize().width() + 4);
+        int room = 0;
+        if (const QLineEdit* edit = box->lineEdit()) {
+            // A line edit keeps two pixels from each side of its text, inside its margins.
+            const QMargins margins = edit->textMargins();
+            room = edit->contentsRect().width() - margins.left() - margins.right() - 2 * 2;
+        } else {
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            option.editable = false;
+            // The style draws the item one pixel in from each side of its field.
+            room = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width() - 2;
+        }
+        // A closed list draws the item's icon inside its field, a typed-into one beside its edit.
+        const bool iconInField = !box->lineEdit() && !box->itemIcon(box->currentIndex()).isNull();
+        const int needed = box->fontMetrics().horizontalAdvance(text) + (iconInField ? box->iconSize().width() + 4 : 0);
         if (room < needed)
             found.push_back(detail::nameOf(*box) + " \"" + text.toStdString() + "\" " + std::to_string(room) + " < " +
                             std::to_string(needed));

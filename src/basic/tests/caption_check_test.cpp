@@ -1,4 +1,4 @@
-// The shared caption check: what a closed drop-down list's field shows is read for fit, and a
+// The shared caption check: what a drop-down list's field shows is read for fit, and a
 // control is read as cut when its parent's or its window's edge cuts its caption.
 #include "caption_check.h"
 
@@ -20,7 +20,7 @@
 
 namespace {
 
-TEST(CaptionCheck, AClosedListWhoseChosenItemItsFieldCutsIsFoundAndOneThatFitsOrIsTypedIntoIsNot)
+TEST(CaptionCheck, AListWhoseChosenItemItsFieldCutsIsFoundAndOneThatFitsOrShowsWhatWasTypedIsNot)
 {
     platform::testing::ensureGuiApp();
     const QString account = QStringLiteral("Stocks9A95-0012345");
@@ -32,7 +32,10 @@ TEST(CaptionCheck, AClosedListWhoseChosenItemItsFieldCutsIsFoundAndOneThatFitsOr
     const Case cases[] = {
         {"narrower than its item", [](QComboBox& box) { box.setFixedWidth(60); }, true},
         {"as wide as it asks", [](QComboBox& box) { box.setFixedWidth(box.sizeHint().width()); }, false},
-        {"typed into", [](QComboBox& box) { box.setFixedWidth(60), box.setEditable(true); }, false},
+        {"typed into, showing the entry chosen into it", [](QComboBox& box) { box.setFixedWidth(60), box.setEditable(true); }, true},
+        {"typed into, as wide as it asks", [](QComboBox& box) { box.setEditable(true), box.setFixedWidth(box.sizeHint().width()); }, false},
+        {"typed into, showing what was typed",
+         [](QComboBox& box) { box.setFixedWidth(60), box.setEditable(true), box.setEditText(QStringLiteral("Stocks9A95-0012345 typed")); }, false},
         {"hidden", [](QComboBox& box) { box.setFixedWidth(60), box.hide(); }, false},
         {"nothing chosen", [](QComboBox& box) { box.setFixedWidth(60), box.setCurrentIndex(-1); }, false},
     };

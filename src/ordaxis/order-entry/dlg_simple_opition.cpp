@@ -73,6 +73,7 @@ DlgSimpleOpition::DlgSimpleOpition(QWidget* parent, int templateId) : InputBar(p
     layOut(templateId);
     OnInitDialog();
     FitCaptions(*this);   // the English captions are longer than the template's places
+    widenToEntries(symbol_);
 }
 
 DlgSimpleOpition::~DlgSimpleOpition() = default;

@@ -511,8 +511,8 @@ void DlgSimpleOrder::onLotRanges()
     widenToBars();
 }
 
-// A bar whose captions widened it (English, a longer lot range) widens the window, and the bars
-// take the window's width; the limit buttons keep to its right edge.
+// A bar whose captions widened it (English, a longer lot range, a commodity's longer name) widens
+// the window, and the bars take the window's width; the limit buttons keep to its right edge.
 void DlgSimpleOrder::widenToBars()
 {
     for (InputBar* bar : std::initializer_list<InputBar*>{options_, stock_, futures_})
@@ -550,6 +550,7 @@ void DlgSimpleOrder::onSymbolTree()
         QComboBox* combo = market == kStocks ? static_cast<QComboBox*>(stock_->symbolCombo()) : futures_->symbolCombo();
         combo->insertItem(0, picker->m_PickedSymbol + QLatin1Char(' ') + picker->m_PickedName, symInfoData(&record));
         combo->setCurrentIndex(0);
+        widenToBars();
         combo->setFocus();
         return;
     }
@@ -645,6 +646,7 @@ void DlgSimpleOrder::onSymbolFromQuotes(std::int64_t hInfo)
     QComboBox* combo = market == kStocks ? static_cast<QComboBox*>(stock_->symbolCombo()) : futures_->symbolCombo();
     combo->insertItem(0, code + QLatin1Char(' ') + name, symInfoData(&record));
     combo->setCurrentIndex(0);
+    widenToBars();
 }
 
 void DlgSimpleOrder::showEvent(QShowEvent* event)

@@ -46,6 +46,7 @@ DlgSOStock::DlgSOStock(QWidget* parent, int templateId) : InputBar(parent)
     layOut(templateId);
     OnInitDialog();
     FitCaptions(*this);   // the English captions are longer than the template's places
+    widenToEntries(symbol_);
 }
 
 DlgSOStock::~DlgSOStock() = default;

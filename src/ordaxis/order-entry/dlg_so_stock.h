@@ -2,7 +2,8 @@
 // DlgSOStock: the stock input bar. Trade mode, order kind, time in force, symbol, price,
 // quantity and side on one line, with Confirm and Clear. It checks that the order is complete
 // and posts WM_BAR_SEND to its host, which reads the fields itself; it enforces the sell-only
-// order kind, and it keeps the lot range of Order\PreSet on its quantity stepper and label.
+// order kind, and it keeps the lot range of Order\PreSet on its quantity stepper and label. Its
+// commodity box widens to the widest entry chosen into it, and the bar with it.
 
 #include "basic/controls/kt_combobox.h"
 #include "basic/langtext.h"

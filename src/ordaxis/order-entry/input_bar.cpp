@@ -12,6 +12,7 @@
 #include "platform/dc_shapes.h"
 #include "platform/messagebox.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -58,8 +59,8 @@ basic::KtComboBox* InputBar::addList(int id, QRect r, bool editable)
     list->setEditable(editable);
     if (editable) {
         list->setInsertPolicy(QComboBox::NoInsert);
-        // A code with its name is often wider than the box; a text put in while the trader
-        // is elsewhere shows from its first character, so the code itself stays in view.
+        // A text put in wider than the box (the box widens to its chosen entries, not to what is
+        // written into it) shows from its first character, so the code itself stays in view.
         QLineEdit* edit = list->lineEdit();
         connect(edit, &QLineEdit::textChanged, list, [list, edit] {
             if (!list->hasFocus())
@@ -68,6 +69,11 @@ basic::KtComboBox* InputBar::addList(int id, QRect r, bool editable)
     }
     list->setGeometry(r);
     return list;
+}
+
+void InputBar::widenToEntries(QComboBox* box)
+{
+    connect(box->model(), &QAbstractItemModel::rowsInserted, this, [this] { FitCaptions(*this); });
 }
 
 QPushButton* InputBar::addButton(int id, const QString& text, QRect r)

@@ -111,6 +111,10 @@ protected:
     QPushButton* addButton(int id, const QString& text, QRect r);
     QLineEdit* addEdit(int id, QRect r, bool digitsOnly = false);
     LotStepper* addStepper(int id, QLineEdit* buddy, QRect r);
+    // An entry chosen into the box (a commodity's code and name) wider than it widens it: the
+    // captions are fitted again, the controls right of it move over (their columns kept) and the
+    // bar widens as much.
+    void widenToEntries(QComboBox* box);
     // Erases the remembered frame, remembers n and frames the focused field.
     void setFrameIndex(int n);
     // A new surface colour; the bar repaints.

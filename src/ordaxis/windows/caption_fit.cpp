@@ -65,21 +65,25 @@ int titleBoxWidth(const QLineEdit& edit)
     return edit.fontMetrics().horizontalAdvance(edit.text()) + 2 * frame + 2 * 2 + margins.left() + margins.right();
 }
 
-// A closed list shows whichever item is chosen: its field holds the widest, one pixel in from each
-// side as the style draws it, and the arrow and frame keep their width.
-int closedListWidth(const QComboBox& list)
+// A list shows whichever item is chosen: its field holds the widest, and the arrow and frame keep
+// their width. A closed list draws its item one pixel in from each side of the field; a typed-into
+// list's field is its line edit, whose text keeps two pixels from each side. A typed-into list's
+// items are the entries chosen into it (a commodity's code and name) and show whole too; what is
+// typed is data.
+int listWidth(const QComboBox& list)
 {
-    if (list.isEditable() || list.count() == 0)
+    if (list.count() == 0)
         return 0;
     QStyleOptionComboBox option;
     option.initFrom(&list);
-    option.editable = false;
+    option.editable = list.isEditable();
     const int field = list.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list).width();
     int widest = 0;
     for (int i = 0; i < list.count(); ++i)
         widest = std::max(widest, list.fontMetrics().horizontalAdvance(list.itemText(i)) +
                                       (list.itemIcon(i).isNull() ? 0 : list.iconSize().width() + 4));
-    return list.width() - field + 2 + widest;
+    const int inset = list.isEditable() ? 2 * 2 : 2;
+    return list.width() - field + inset + widest;
 }
 
 // The width a control takes in the fitted form: its template width, or its caption's where that
@@ -108,7 +112,7 @@ int CaptionWidth(const QWidget& control)
     if (const auto* edit = qobject_cast<const QLineEdit*>(&control))
         return titleBoxWidth(*edit);
     if (const auto* list = qobject_cast<const QComboBox*>(&control))
-        return closedListWidth(*list);
+        return listWidth(*list);
     return 0;
 }
 

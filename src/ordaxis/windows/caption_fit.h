@@ -14,9 +14,9 @@ class QWidget;
 namespace ordaxis {
 
 // The width a control needs to show its caption whole: a push button, check box, radio button,
-// label or read-only box its text, a closed drop-down list (not typed into) its widest item. 0
-// for any other control (an edit, a typed-into list, a picture button), whose contents are data
-// or a picture.
+// label or read-only box its text, a drop-down list its widest item (a typed-into list's items are
+// the entries chosen into it). 0 for any other control (an edit, a list without items, a picture
+// button), whose contents are data or a picture.
 int CaptionWidth(const QWidget& control);
 
 // Moves and widens the controls (children of one widget, in its coordinates) as above and returns

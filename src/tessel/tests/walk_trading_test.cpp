@@ -24,9 +24,14 @@
 #include "ordaxis/order-entry/dlg_sym_info.h"
 #include "ordaxis/order-entry/dlg_sym_bid_ask.h"
 #include "ordaxis/order-entry/quick_records.h"
+#include "ordaxis/order-entry/ticket_panel.h"
 #include "ordaxis/order-report/order_report_dlg.h"
 #include "ordaxis/strategy/dlg_strategy_price.h"
 #include "platform/chinese.h"
+#include "plotrix/control/plotrixctrl.h"
+#include "plotrix/drivers/cdplotrix.h"
+#include "plotrix/snatchprice/ktsnatchpricelist.h"
+#include "quonda/drivers/aux_drivers.h"
 #include "platform/codepage.h"
 #include "tessel/frame/menu_table.h"
 #include "tessel/shell/frame_commands.h"
@@ -43,6 +48,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -54,6 +60,9 @@ namespace {
 
 using ordaxis::COrderReportDlg;
 using ordaxis::DlgMoneyQuery;
+
+// The book's first bid and first ask in the data centre's fields.
+constexpr std::int16_t kFirstBid = 256, kFirstAsk = 266;
 
 // A page of a window, by the name the walk gives it and the way a trader turns to it.
 using Page = std::pair<std::string, std::function<void()>>;
@@ -230,8 +239,33 @@ protected:
         for (auto& page : moneyPages(*money))
             pages.push_back(page);
         lookAtPages(walk, "order-mode", *frame, pages);
+        quickLadder(walk, *quick);
         frame->OnCommand(ID_FILE_CLOSE);
         advance(300);
+    }
+
+    // The stock handed to the quick-order window: its ladder's rows with the book in, each row's
+    // Delete buttons read at the ladder's font.
+    void quickLadder(CaptionWalk& walk, ordaxis::DlgQuickOrder& quick)
+    {
+        quick.tabs()->setCurrentIndex(0);
+        ordaxis::_KT_SYMINFO entry;
+        entry.Symbol = QString::fromLatin1(stock).toStdU16String();
+        entry.Exch = 1;
+        entry.sExch = 0xFFFF;
+        entry.hInfo = frame->quote()->GetHInfo(1, 0xFFFF, entry.Symbol, nullptr);
+        quick.TakeSymbol(entry);
+        auto* chart = dynamic_cast<plotrix::CPlotrixCtrl*>(quick.stockPanel()->chart()->control());
+        ASSERT_NE(chart, nullptr);
+        plotrix::KtSnatchPriceList& ladder = *chart->snatchPrice();
+        EXPECT_TRUE(pump([&ladder] { return ladder.ladder().bidRow() > 0 && ladder.ladder().askRow() > 0; }))
+            << "the stock's book never reached the ladder";
+        const QString del = ladder.deleteCaption();
+        const int needed = ladder.fontMetrics().horizontalAdvance(del) + 2;
+        walk.lookAtDrawn(ladder, "order-mode-ladder",
+                         {{"row's buy Delete", del, ladder.deleteButtonWidth(), needed},
+                          {"row's sell Delete", del, ladder.deleteButtonWidth(), needed}});
+        walk.look(*frame, "order-mode-ladder");
     }
 
     // The strategy window on the future, with a touch strategy on its ladder, and every dialog its
@@ -319,8 +353,14 @@ protected:
         if (grid->symbolList()->isVisible())
             platform::sendMessage(grid->messageWindow(), ordaxis::grid::WM_SYM_PICKED);
         ASSERT_TRUE(pump([&bond] { return bond.symbol.hInfo != 0; }));
-        openAndLook(walk, "grid-bid-ask", [grid] { grid->OnBidAsk(); });
-        // The future's pop-up read with its book in: its price column as wide as its prices.
+        // Each pop-up read with its book in: its price column as wide as its prices.
+        const auto bidAskWithBook = [grid, this](const QByteArray& code) {
+            grid->OnBidAsk();
+            const QTableWidget* book = grid->bidAskList()->list();
+            EXPECT_TRUE(pump([book] { return book->item(4, 1)->text() != QLatin1String("--") && book->item(5, 1)->text() != QLatin1String("--"); }))
+                << "the book of " << code.constData() << " never reached the pop-up";
+        };
+        openAndLook(walk, "grid-bid-ask", [&] { bidAskWithBook(stock); });
         grid->OnFuturesTab();
         ordaxis::grid::NineCheckPanel& futures = *grid->futuresPanel();
         type(futures, future);
@@ -328,12 +368,7 @@ protected:
         if (grid->symbolList()->isVisible())
             platform::sendMessage(grid->messageWindow(), ordaxis::grid::WM_SYM_PICKED);
         ASSERT_TRUE(pump([&futures] { return futures.symbol.hInfo != 0; }));
-        openAndLook(walk, "grid-bid-ask-future", [grid, this] {
-            grid->OnBidAsk();
-            const QTableWidget* book = grid->bidAskList()->list();
-            EXPECT_TRUE(pump([book] { return book->item(4, 1)->text() != QLatin1String("--") && book->item(5, 1)->text() != QLatin1String("--"); }))
-                << "the future's book never reached the pop-up";
-        });
+        openAndLook(walk, "grid-bid-ask-future", [&] { bidAskWithBook(future); });
         grid->OnSecuritiesTab();
         openAndLook(walk, "grid-tree", [&bond] { bond.button(ordaxis::grid::IDC_PICK)->click(); });
         grid->OnOptionsTab();
@@ -343,6 +378,18 @@ protected:
         walk.look(*grid, "grid-multi-leg");
         openAndLook(walk, "grid-options-tree", [&options] { options.button(ordaxis::grid::IDC_PICK)->click(); });
         grid->hide();
+    }
+
+    // Registers the commodity's book in the data centre and waits for its best bid and ask.
+    std::int64_t holdBook(std::uint16_t exch, const QByteArray& code)
+    {
+        const std::int64_t book = frame->quote()->RegSymbol(exch, 0xFFFF, QString::fromLatin1(code).toStdU16String(), 1);
+        quonda::QuoteAuxDriver quote;
+        EXPECT_TRUE(quote.bind(frame->quote()->control()));
+        quote.put_Handle(book);
+        EXPECT_TRUE(pump([&quote] { return !std::isnan(quote.GetData(kFirstBid)) && !std::isnan(quote.GetData(kFirstAsk)); }))
+            << "the book of " << code.constData() << " never reached the data centre";
+        return book;
     }
 
     // The simple order window on each market, with its symbol picker, and on the stock and the
@@ -370,7 +417,10 @@ protected:
                 platform::sendMessage(simple->messageWindow(), platform::WM_BUSEVENT, 0,
                                       static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&e)));
                 advance(300);
+                // The price list reads the book the data centre holds when it opens.
+                const std::int64_t book = holdBook(exch, code);
                 openAndLook(walk, name + "-q", [simple] { platform::sendMessage(simple->messageWindow(), ordaxis::WM_BAR_DETAIL); });
+                frame->quote()->CloseSymbol(book, 1);
             }
             walk.look(*simple, name);
         }

@@ -1,7 +1,6 @@
 #include "ways_in_fixture.h"
 
 #include "basic/ktregistry.h"
-#include "basic/tests/caption_check.h"
 #include "ordaxis/core/login_dlg.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_register.h"
@@ -69,11 +68,22 @@ void CaptionWalk::look(QWidget& w, const std::string& opener)
 
 void CaptionWalk::lookAtDrawn(QWidget& w, const std::string& opener, const QStringList& drawn)
 {
-    const std::string where = opener + " " + typeid(w).name();
-    if (english())
-        for (const QString& text : drawn)
-            if (captioncheck::hasHan(text) && !(data && data(text)))
-                chinese.push_back(where + " draws \"" + text.toStdString() + "\"");
+    std::vector<captioncheck::Caption> captions;
+    for (const QString& text : drawn)
+        captions.push_back({"draws", text});
+    lookAtDrawn(w, opener, captions);
+}
+
+void CaptionWalk::lookAtDrawn(QWidget& w, const std::string& opener, const std::vector<captioncheck::Caption>& drawn)
+{
+    const std::string where = opener + " " + typeid(w).name() + " draws";
+    for (const std::string& c : captioncheck::cutOf(drawn))
+        cut.push_back(where + ": " + c);
+    for (const captioncheck::Caption& c : drawn) {
+        if (english() && captioncheck::hasHan(c.text) && !(data && data(c.text)))
+            chinese.push_back(where + " \"" + c.text.toStdString() + "\"");
+        places[where][c.where] = places[where][c.where] || !c.text.trimmed().isEmpty();
+    }
 }
 
 void CaptionWalk::lookAtBox(const platform::MessageBoxCall& box)

@@ -7,6 +7,8 @@
 
 #include "main_frame_fixture.h"
 
+#include "basic/tests/caption_check.h"
+
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "platform/messagebox.h"
 #include "sim_server.h"
@@ -38,6 +40,9 @@ struct CaptionWalk {
     void look(QWidget& w, const std::string& opener);
     // Reads the texts `w` draws itself (no control holds them): no Chinese in English.
     void lookAtDrawn(QWidget& w, const std::string& opener, const QStringList& drawn);
+    // The same of captions `w` draws with their room: none cut either, and each has text where
+    // another language's walk gives the same place some.
+    void lookAtDrawn(QWidget& w, const std::string& opener, const std::vector<captioncheck::Caption>& drawn);
     // Reads a message box the walk raised: its text and title, in the interface's language.
     void lookAtBox(const platform::MessageBoxCall& box);
     bool english() const { return language == "1033"; }

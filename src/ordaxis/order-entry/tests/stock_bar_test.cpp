@@ -1,5 +1,6 @@
 // The stock input bar: its lot range label, the completeness check before it asks its host to
-// send, the side colour and the sell-only order kind, the one focus frame, and Clear.
+// send, the side colour and the sell-only order kind, the one focus frame, Clear, and a commodity box
+// as wide as the entries chosen into it.
 #include "ordaxis/core/tests/control_fixture.h"
 #include "ordaxis/order-entry/bar_messages.h"
 #include "ordaxis/order-entry/dlg_simple_order.h"
@@ -7,6 +8,10 @@
 #include "ordaxis/order-entry/lot_stepper.h"
 
 #include "basic/ktregistry.h"
+#include "basic/tests/caption_check.h"
+#include "platform/chinese.h"
+#include "platform/codepage.h"
+#include "universe.h"
 
 #include "platform/messagebox.h"
 
@@ -251,11 +256,7 @@ TEST_F(StockBar, ASymbolWiderThanItsBoxShowsFromItsFirstCharacter)
         std::function<void(DlgSOStock&)> act;
     };
     const Case cases[] = {
-        {"loaded while the focus is elsewhere",
-         [&](DlgSOStock& b) {
-             b.symbolCombo()->insertItem(0, gold);
-             b.symbolCombo()->setCurrentIndex(0);
-         }},
+        {"put in while the focus is elsewhere", [&](DlgSOStock& b) { b.symbolCombo()->setEditText(gold); }},
         {"typed, then left for the price",
          [&](DlgSOStock& b) {
              b.symbolCombo()->setFocus();
@@ -274,6 +275,55 @@ TEST_F(StockBar, ASymbolWiderThanItsBoxShowsFromItsFirstCharacter)
         EXPECT_EQ(edit->cursorPosition(), 0);
         edit->grab();   // a paint settles the scroll of the edit line
         EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), edit->width() / 4);
+    }
+}
+
+// Every stock of the demo's securities market (the stocks the bar takes), its code and name in
+// either script: the widest of them as the bar's font draws it.
+QString widestDemoStock(const QFontMetrics& metrics)
+{
+    QString widest;
+    const quotesim::Universe market;
+    for (const quotesim::USymbol& u : market.symbols()) {
+        if (u.kind != quotesim::SymbolKind::Stock || u.exch != 1)
+            continue;
+        const std::u16string name = platform::toWide(u.name.toStdString(), 950);
+        for (const std::u16string& shown : {name, platform::toSimplifiedChinese(name)}) {
+            const QString entry = QString::fromLatin1(u.code) + QLatin1Char(' ') + QString::fromStdU16String(shown);
+            if (metrics.horizontalAdvance(entry) > metrics.horizontalAdvance(widest))
+                widest = entry;
+        }
+    }
+    return widest;
+}
+
+TEST_F(StockBar, ACommodityChosenIntoTheBoxShowsWholeAndTheFieldsRightOfItKeepTheirColumns)
+{
+    for (auto [language, templateId] : {std::pair{"1033", int(DlgSOStock::kTemplate)}, {"2052", int(DlgSOStock::kTemplate)},
+                                        {"1028", int(DlgSOStock::kTemplate)}, {"1033", int(DlgSOStock::kTemplateLarge)}}) {
+        SCOPED_TRACE(std::string(language) + (templateId == DlgSOStock::kTemplate ? " standard" : " large"));
+        ScopedUiLanguage ui(language);
+        auto bar = makeBar(templateId);
+        QComboBox* box = bar->symbolCombo();
+        const QRect boxBefore = box->geometry(), priceBefore = bar->priceEdit()->geometry();
+        const int clearBefore = bar->clearButton()->x();
+        const QString widest = widestDemoStock(box->fontMetrics());
+        ASSERT_FALSE(widest.isEmpty());
+        box->insertItem(0, widest);
+        box->setCurrentIndex(0);
+        EXPECT_EQ(captioncheck::cutChoices(*window), std::vector<std::string>{}) << widest.toStdString();
+        // The box grew at its right edge; what stood right of it moved over by as much.
+        const int grown = box->width() - boxBefore.width();
+        EXPECT_GT(grown, 0) << "the demo's widest stock fits the template's box: the test shows nothing";
+        EXPECT_EQ(box->x(), boxBefore.x());
+        EXPECT_EQ(bar->priceEdit()->geometry(), priceBefore.translated(grown, 0));
+        EXPECT_EQ(bar->clearButton()->x(), clearBefore + grown);
+        EXPECT_LE(bar->clearButton()->geometry().right(), bar->width() - 1);
+        // A shorter entry after it moves nothing back and forth.
+        const QRect boxWide = box->geometry();
+        box->insertItem(0, QString::fromUtf16(u"2317 鴻海"));
+        box->setCurrentIndex(0);
+        EXPECT_EQ(box->geometry(), boxWide);
     }
 }
 

@@ -71,6 +71,12 @@ TEST(CaptionFit, ACutCaptionGrowsToItsTextAndTheControlsAfterItKeepTheirGapColum
              return button;
          }},
         {"closed list with a long item", closedList},
+        {"typed-into list with a long entry chosen into it",
+         [](QWidget* p) {
+             QComboBox* list = closedList(p);
+             list->setEditable(true);
+             return list;
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -102,10 +108,11 @@ TEST(CaptionFit, CaptionsThatFitAndControlsWithoutACaptionKeepTheirPlaces)
         {"short label", [](QWidget* p) { return new QLabel(QStringLiteral("B"), p); }},
         {"empty button", [](QWidget* p) { return new QPushButton(p); }},
         {"edit holding data", [](QWidget* p) { return new QLineEdit(QStringLiteral("TXF202401 long name"), p); }},
-        {"typed-into list",
+        {"typed-into list without entries, a long text typed",
          [](QWidget* p) {
-             QComboBox* list = closedList(p);
+             auto* list = new QComboBox(p);
              list->setEditable(true);
+             list->setEditText(QStringLiteral("TXF202401 long name"));
              return list;
          }},
     };
