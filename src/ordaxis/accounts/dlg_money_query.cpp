@@ -309,9 +309,10 @@ void DlgMoneyQuery::OnInitDialog()
     for (auto [n, data] : {std::pair{kAllOrders, 'A'}, {kGeneralOrders, 'G'}, {kAutoOrders, 'T'}})
         orderClass_->addItem(Main(n), int(data));
     orderClass_->setCurrentIndex(0);
-    // The trading unit's caption and its value are one text: it shows once a commodity's unit is
-    // known, never as a caption standing alone.
+    // The trading unit's caption and its value are one text: the caption alone until the order
+    // server names a commodity's unit.
     stock_->unitLabel()->setText(Main(kTradeUnit).replace(QLatin1String("%s"), QString()));
+    stock_->unitLabel()->show();
     LayoutAndTotals();
 
     if (const tagSETACCOUNTEVENT* account = selectedAccount())

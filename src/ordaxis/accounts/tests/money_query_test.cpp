@@ -621,7 +621,9 @@ TEST_F(MoneyQuery, TheTradingUnitComesFromTheUnitNotice)
     DlgMoneyQuery& w = open();
     const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
     ASSERT_EQ(w.PointValueOrder(handleOf(stock), 1, 20), 0);
-    EXPECT_FALSE(w.stockBar()->unitLabel()->isVisible()) << "a caption without its value";
+    // Before the order server names the unit, the caption stands with no amount after it.
+    EXPECT_TRUE(w.stockBar()->unitLabel()->isVisible());
+    EXPECT_EQ(w.stockBar()->unitLabel()->text().toStdU16String(), u"交易單位：");
     struct Case {
         std::u16string type;
         const char16_t* shown;
