@@ -32,6 +32,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -417,6 +418,33 @@ inline std::vector<std::string> cutChoices(const QWidget& window)
             found.push_back(detail::nameOf(*box) + " \"" + text.toStdString() + "\" " + std::to_string(room) + " < " +
                             std::to_string(needed));
     }
+    return found;
+}
+
+// The shown controls of `form` (its direct children) set off the row they sit in: two controls
+// side by side, neither more than twice the other's height, whose middles lie more than two
+// pixels apart, as a row title set half a row lower than the field it names reads as the title
+// of the row under it. A control spanning several rows (a tall button beside them) is no part of
+// any one row.
+inline std::vector<std::string> offRowControls(const QWidget& form)
+{
+    constexpr int kSlack = 2;
+    std::vector<const QWidget*> shown;
+    for (const QWidget* w : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && w->isVisibleTo(&form) && !w->size().isEmpty())
+            shown.push_back(w);
+    std::vector<std::string> found;
+    for (const QWidget* a : shown)
+        for (const QWidget* b : shown) {
+            const QRect ra = a->geometry(), rb = b->geometry();
+            const bool beside = ra.right() < rb.left() && ra.top() <= rb.bottom() && rb.top() <= ra.bottom();
+            const bool oneRow = ra.height() <= 2 * rb.height() && rb.height() <= 2 * ra.height();
+            // Twice the middles, so that odd heights compare without rounding.
+            const int apart = std::abs((ra.top() + ra.bottom()) - (rb.top() + rb.bottom()));
+            if (beside && oneRow && apart > 2 * kSlack)
+                found.push_back(detail::nameOf(*a) + " at " + detail::rectText(ra) + " beside " + detail::nameOf(*b) +
+                                " at " + detail::rectText(rb));
+        }
     return found;
 }
 

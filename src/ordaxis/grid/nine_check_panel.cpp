@@ -44,6 +44,23 @@ constexpr int kBandInset = 16;     // the bands start this far right of the buy 
 int cellX(int column) { return static_cast<int>(std::lround(column * double(NineCheckPanel::kWidth) / NineCheckPanel::kColumns)); }
 int cellY(int row) { return static_cast<int>(std::lround(row * double(NineCheckPanel::kHeight) / NineCheckPanel::kRows)); }
 
+// The panel's rows are two grid lines high and start on even lines. A rule that starts on an odd
+// line and is at most one line high (a row's title or list set half a row down) takes the whole
+// row it lies in, when placed and when sized by a step, so that its text and field centre on the
+// row with the row's other controls rather than reading as the title of the row below.
+CellRule rowRule(const CellRule& r)
+{
+    if (r.b % 2 == 1 && r.d - r.b <= 1)
+        return {r.id, r.a, r.b - 1, r.c, r.b + 1};
+    return r;
+}
+
+QRect ruleCell(const CellRule& rule)
+{
+    const CellRule r = rowRule(rule);
+    return QRect(QPoint(cellX(r.a), cellY(r.b)), QPoint(cellX(r.c) - 1, cellY(r.d) - 1));
+}
+
 } // namespace
 
 int FontPixels(int cellHeight)
@@ -314,7 +331,7 @@ void NineCheckPanel::PlaceControls()
         QWidget* w = item(r.id);
         if (!w)
             continue;
-        QRect cell(QPoint(cellX(r.a), cellY(r.b)), QPoint(cellX(r.c) - 1, cellY(r.d) - 1));
+        QRect cell = ruleCell(r);
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) {
             const int h = kFieldHeight;
             int width = std::max(1, cell.width() - 2);
@@ -324,11 +341,7 @@ void NineCheckPanel::PlaceControls()
                 const int edge = cell.left() >= cellX(kColumns - 8) ? cellX(kColumns) - 2 : cellX(kColumns - 8);
                 width = std::clamp(w->sizeHint().width(), width, std::max(width, edge - cell.left()));
             }
-            // A field taller than its cell keeps to its own row: a list on a zero-height line ends
-            // where the row below begins rather than covering the top of that row's controls.
-            const int top = r.b == r.d ? std::min(cell.top(), cellY(r.b + 1) - h)
-                                       : cell.top() + std::max(0, (cell.height() - h) / 2);
-            cell = QRect(cell.left() + 1, top, width, h);
+            cell = QRect(cell.left() + 1, cell.top() + std::max(0, (cell.height() - h) / 2), width, h);
         } else if (cell.height() <= 0) {
             cell.setHeight(kFieldHeight);
         }
@@ -859,9 +872,9 @@ void NineCheckPanel::paintEvent(QPaintEvent*)
 void NineCheckPanel::ResizeStep(int step)
 {
     steps_ += step;
-    std::map<int, const CellRule*> rules;
+    std::map<int, CellRule> rules;
     for (const CellRule& r : cellRules())
-        rules[r.id] = &r;
+        rules[r.id] = rowRule(r);
     for (QObject* child : children()) {
         auto* w = qobject_cast<QWidget*>(child);
         if (!w || w->isWindow())
@@ -869,7 +882,7 @@ void NineCheckPanel::ResizeStep(int step)
         QRect g = w->geometry();
         const auto it = rules.find(platform::dlgCtrlId(w));
         if (it != rules.end()) {
-            const CellRule& r = *it->second;
+            const CellRule& r = it->second;
             g.setCoords(g.left() + r.a * step, g.top() + r.b * step, g.right() + r.c * step, g.bottom() + r.d * step);
             if (auto cell = cells_.find(r.id); cell != cells_.end())
                 cell->second.setCoords(cell->second.left() + r.a * step, cell->second.top() + r.b * step,

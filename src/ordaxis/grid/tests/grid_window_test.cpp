@@ -4,6 +4,7 @@
 // trading-unit label), with screenshots of every tab, skin and size.
 #include "grid_fixture.h"
 
+#include "basic/tests/caption_check.h"
 #include "ordaxis/core/com_order.h"
 #include "ordaxis/core/stored_zoom.h"
 #include "ordaxis/core/tests/button_captions.h"
@@ -121,6 +122,7 @@ TEST_F(GridWindow, EveryCaptionIsWholeInEachLanguageAndEnglishShowsNoChinese)
             const std::string where = std::string(language) + " " + name;
             NineCheckPanel& panel = *w.currentPanel();
             EXPECT_GE(foreigntest::expectCaptionsWhole(panel, where), 15) << where;
+            EXPECT_EQ(captioncheck::offRowControls(panel), std::vector<std::string>()) << where;
             foreigntest::expectCaptionsWhole(*w.widget(), where + " tabs");
             EXPECT_LE(panel.geometry().right(), w.widget()->width()) << where;
             if (english) {
@@ -203,6 +205,11 @@ TEST_F(GridWindow, StoredSizeStepsZoomAndTheWheel)
     toGrid(platform::BUS_ZOOMOUT, 0, nullptr);
     EXPECT_EQ(w.sizeIndex(), -2) << "zooming out at -2 does nothing";
     EXPECT_EQ(w.securitiesPanel()->size(), small);
+    const auto expectRowsKept = [&](const char* where) {
+        for (const NineCheckPanel* panel : std::initializer_list<const NineCheckPanel*>{w.securitiesPanel(), w.futuresPanel(), w.optionsPanel()})
+            EXPECT_EQ(captioncheck::offRowControls(*panel), std::vector<std::string>()) << where;
+    };
+    expectRowsKept("smallest");
     shootAs(host.get(), "grid-size-minus2.png");
     toGrid(platform::BUS_CMD33000, 0, nullptr);
     EXPECT_EQ(w.sizeIndex(), 0);
@@ -232,6 +239,7 @@ TEST_F(GridWindow, StoredSizeStepsZoomAndTheWheel)
     EXPECT_GE(w.securitiesPanel()->width(), NineCheckPanel::kWidth + 48);
     EXPECT_LT(w.securitiesPanel()->width(), NineCheckPanel::kWidth + 48 + 32);
     EXPECT_EQ(w.securitiesPanel()->fontHeight(), 18);
+    expectRowsKept("larger");
     shootAs(host.get(), "grid-size-plus2.png");
 }
 
