@@ -134,6 +134,9 @@ COrderReportDlg::COrderReportDlg(COrdaxisCtrl& owner, QWidget* parent, platform:
     // The notice font is larger than the template's: the notice widens about its centre to its text.
     const int wide = std::max(loading_->width(), loading_->sizeHint().width());
     loading_->setGeometry(loading_->geometry().center().x() - wide / 2, loading_->y(), wide, loading_->height());
+    loading_->setWordWrap(true);   // one line where it has its room, two in a narrow pane
+    noticeHome_ = loading_->geometry();
+    placeNotice();
     loading_->hide();
 }
 
@@ -268,6 +271,7 @@ void COrderReportDlg::createControls()
     loading_ = static_cast<QLabel*>(
         place(IDC_LOADING, new QLabel(templateText(u"正在加載數據，請稍等...", u"正在加载数据，请稍等...", u"Loading data, please wait..."), this),
               {220, 58, 144, 19}));
+    noticeHome_ = loading_->geometry();
     loginNotice_ = static_cast<QLabel*>(place(
         IDC_LOGIN_NOTICE, new QLabel(templateText(u"登入交易後可使用該功能", u"登录交易后可使用该功能", u"Log in to trading to use this window"), this),
         {2, 31, 152, 104}));
@@ -498,9 +502,12 @@ QSize COrderReportDlg::minimumSizeHint() const
 {
     constexpr int kMargin = 6;   // as the lists keep from the right and bottom edges
     QRect placed;
+    // The loading notice counts at its own place: where a narrow pane moves it over the list, the
+    // window's least size stays the same (else the pane would widen the window, the notice go
+    // back, and the pane narrow it again).
     for (const auto& [id, w] : controls_)
         if (w->parentWidget() == this && id != IDC_REPORT_LIST && id != IDC_POSITION_LIST && id != IDC_NOTES)
-            placed |= w->geometry();
+            placed |= w == loading_ ? noticeHome_ : w->geometry();
     return QSize(placed.right() + 1 + kMargin, placed.bottom() + 1 + kMargin);
 }
 
@@ -511,8 +518,51 @@ void COrderReportDlg::resizeEvent(QResizeEvent* event)
         layOutPage();
 }
 
+void COrderReportDlg::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    placeNotice();   // a pane scrolling the window moves it
+}
+
+void COrderReportDlg::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A pane narrower than the window shows more or less of it as the pane resizes, while the
+    // window keeps its size and place.
+    if (parentWidget())
+        parentWidget()->installEventFilter(this);
+    placeNotice();
+}
+
+void COrderReportDlg::placeNotice()
+{
+    if (!loading_ || noticeHome_.isNull())
+        return;
+    // The part of the window its parents leave on screen, in the window's coordinates.
+    QRect shown = rect();
+    QPoint origin;
+    for (const QWidget* at = this; at->parentWidget() && !at->isWindow(); at = at->parentWidget()) {
+        origin += at->pos();
+        shown &= QRect(-origin, at->parentWidget()->size());
+    }
+    QRect place = noticeHome_;
+    if (!shown.isEmpty() && !shown.contains(place)) {
+        const QRect listShown = reportList_->geometry() & shown;
+        const QRect room = listShown.isEmpty() ? shown : listShown;
+        // Where the shown part of the list is narrower than the notice, the notice takes two lines
+        // about the same middle rather than running on over the filters left of the list.
+        const int width = std::min(place.width(), room.width());
+        const int height = std::max(place.height(), loading_->heightForWidth(width));
+        place = QRect(room.center().x() - width / 2, noticeHome_.center().y() - height / 2, width, height);
+        place.moveLeft(std::clamp(place.left(), shown.left(), std::max(shown.left(), shown.right() + 1 - width)));
+    }
+    loading_->setGeometry(place);
+}
+
 bool COrderReportDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        placeNotice();
     if (watched == reportList_->viewport() && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         OnColumnEditor();

@@ -216,6 +216,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -236,6 +238,9 @@ private:
     void onLoadingTimer();
     void onConnect(std::int32_t code);
     void layOutPage();
+    // The loading notice keeps its place over the list where the trader sees it whole; in a pane
+    // narrower than the window (scrolled) it moves across to the middle of the list's shown part.
+    void placeNotice();
     // Whether a position's commodity can be handed to a panel: the symbol look-up exists and the
     // commodity was found (else the box "not tradable").
     bool commodityTradable(std::int64_t hInfo);
@@ -284,6 +289,7 @@ private:
     basic::KtListCtrl* positionList_ = nullptr;
     SummaryStrip* summary_ = nullptr;   // the totals under the position list
     QLabel* loading_ = nullptr;
+    QRect noticeHome_;   // the loading notice's place when the window shows whole
     QLabel* loginNotice_ = nullptr;
 
     // The rows' records from the bottom row up (rows go in at the top), and for each record

@@ -178,6 +178,7 @@ void COrderReportDlg::layOutPage()
     } else if (page == IDC_PAGE_POSITIONS) {
         positionList_->setGeometry(QRect(positions.topLeft(), QPoint(width() - 6, notes->y() - 11)));
     }
+    placeNotice();
 }
 
 } // namespace ordaxis

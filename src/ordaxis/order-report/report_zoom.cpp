@@ -51,8 +51,10 @@ void COrderReportDlg::ZoomLayout(int step)
         bool ok = false;
         const int id = w->objectName().toInt(&ok);
         if (ok) {
-            placed.push_back({w, w->geometry(), id});
-            w->setGeometry(w->geometry().adjusted(0, 0, step, step));
+            // The loading notice zooms from its own place, not from where a narrow pane moved it.
+            const QRect before = w == loading_ ? noticeHome_ : w->geometry();
+            placed.push_back({w, before, id});
+            w->setGeometry(before.adjusted(0, 0, step, step));
         }
     }
     layOutPage();
@@ -65,6 +67,8 @@ void COrderReportDlg::ZoomLayout(int step)
         const int left = r.left() + move.dl * step, top = r.top() + move.dt * step;
         const int right = r.left() + r.width() + move.dr * step, bottom = r.top() + r.height() + move.db * step;
         p.control->setGeometry(QRect(QPoint(left, top), QSize(std::max(right - left, 0), std::max(bottom - top, 0))));
+        if (p.control == loading_)
+            noticeHome_ = p.control->geometry();
     }
     if (listFont_.pixelSize() + step > 0) {
         listFont_.setPixelSize(listFont_.pixelSize() + step);
@@ -75,6 +79,7 @@ void COrderReportDlg::ZoomLayout(int step)
         update();
     }
     updateGeometry();   // the controls that keep their place moved: a pane holding the window makes room anew
+    placeNotice();
     if (shown)
         show();
 }

@@ -9,6 +9,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace ordaxis;
 using namespace ordaxistest;
@@ -182,6 +184,62 @@ TEST_F(ReportWindowStart, AtItsMinimumSizeEveryCaptionShowsWholeInEveryLanguageA
                 shot((std::string("report_window_minimum_") + language + ".png").c_str());
             window.reset();
         }
+}
+
+// A screen layout's pane narrower than the window scrolls it: the loading notice shows whole in
+// the part the pane shows, wherever the pane is scrolled to and as the pane resizes, and in a pane
+// wide enough for the window it keeps its place.
+TEST_F(ReportWindowStart, InAPaneNarrowerThanTheWindowTheLoadingNoticeShowsWholeWhereverItScrolls)
+{
+    account('T', "9A95", "0012345");
+    for (const char* language : {"1033", "1028"}) {
+        SCOPED_TRACE(language);
+        ScopedUiLanguage ui{language};
+        open();
+        const QSize least = window->minimumSizeHint();
+        window->resize(least);
+        window->show();
+        window->ShowReportsPage();   // the notice shows while the reports load
+        auto* notice = static_cast<QLabel*>(window->control(COrderReportDlg::IDC_LOADING));
+        ASSERT_TRUE(notice->isVisible());
+        const QRect home = notice->geometry();
+
+        QScrollArea pane;
+        pane.setFrameShape(QFrame::NoFrame);
+        pane.setWidgetResizable(true);
+        pane.setWidget(window.get());
+        pane.resize(least.width() * 3 / 4, least.height() + pane.horizontalScrollBar()->sizeHint().height());
+        pane.show();
+        QCoreApplication::processEvents();
+        QScrollBar& across = *pane.horizontalScrollBar();
+        ASSERT_GT(across.maximum(), 0) << "the pane scrolls the window";
+        const auto inView = [&] { return QRect(notice->mapTo(pane.viewport(), QPoint(0, 0)), notice->size()); };
+        for (int at : {0, across.maximum() / 2, across.maximum()}) {
+            across.setValue(at);
+            EXPECT_TRUE(pane.viewport()->rect().contains(inView())) << "scrolled to " << at << ": " << inView().x()
+                                                                    << " + " << inView().width();
+            EXPECT_NEAR(notice->geometry().center().y(), home.center().y(), 1) << "on the same middle line";
+            if (at == 0)
+                pane.grab().save(qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) +
+                                 QStringLiteral("/report_window_notice_in_pane_%1.png").arg(language));
+        }
+        across.setValue(0);
+        pane.resize(least.width() * 2 / 3, pane.height());   // narrower still, unscrolled
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(pane.viewport()->rect().contains(inView())) << inView().x() << " + " << inView().width();
+        EXPECT_EQ(captioncheck::cutCaptions(*notice), std::vector<std::string>{}) << "two lines, both whole";
+        EXPECT_FALSE(notice->geometry().intersects(window->control(COrderReportDlg::IDC_UNFILLED)->geometry()))
+            << "clear of the filters left of the list";
+        pane.grab().save(qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) +
+                         QStringLiteral("/report_window_notice_in_narrow_pane_%1.png").arg(language));
+
+        pane.resize(least.width() + 40, pane.height());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(across.maximum(), 0);
+        EXPECT_EQ(notice->geometry(), home) << "wide enough, the notice keeps its place";
+        pane.takeWidget();
+        window.reset();
+    }
 }
 
 TEST_F(ReportWindowStart, SavedSettingsAreTakenOnlyWhenFourBytesLongAndWrittenBackAtTheEnd)
