@@ -343,12 +343,8 @@ void DlgMoneyQuery::makeRoomUnderBars()
     for (QWidget* bar : bars)
         barsEnd = std::max(barsEnd, bar->geometry().bottom() + 1);
     const int rowsTop = button(IDC_LIMIT_UP)->y();
-    const int shift = barsEnd + 1 - rowsTop;
-    if (shift <= 0)
-        return;
-    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!w->isWindow() && std::find(bars.begin(), bars.end(), w) == bars.end() && w->y() >= rowsTop)
-            w->move(w->x(), w->y() + shift);
+    if (const int shift = barsEnd + 1 - rowsTop; shift > 0)
+        moveDownFrom(*this, rowsTop, shift);   // the bars lie above the rows and stay
 }
 
 // The selectors from the control's accounts: an item per account of kinds 'T', 'F' and 'M',

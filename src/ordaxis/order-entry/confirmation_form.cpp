@@ -140,10 +140,7 @@ void ConfirmationForm::fitNotice()
     const int extra = notice_->heightForWidth(notice_->width()) - notice_->height();
     if (extra <= 0)
         return;
-    const int below = notice_->geometry().bottom();
-    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (w != notice_ && w->y() > below)
-            w->move(w->x(), w->y() + extra);
+    moveDownFrom(*this, notice_->geometry().bottom() + 1, extra);
     notice_->resize(notice_->width(), notice_->height() + extra);
     noticeGrowth_ = extra;
     setFixedSize(width(), height() + extra);

@@ -55,6 +55,13 @@ void placeBeside(QWidget& dialog, const QWidget& caller)
         dialog.move(at - off);
 }
 
+void moveDownFrom(QWidget& form, int top, int by)
+{
+    for (QWidget* w : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && w->y() >= top)
+            w->move(w->x(), w->y() + by);
+}
+
 void fitRow(QWidget* dialog, std::initializer_list<QWidget*> row)
 {
     if (!dialog || row.size() == 0)

@@ -26,6 +26,10 @@ QString dialogCaption(const QString& traditional, const QString& simplified, con
 // dialog widens to keep its right margin after the row.
 void fitRow(QWidget* dialog, std::initializer_list<QWidget*> row);
 
+// Makes room in a template's layout: every control of the form (its direct children, not its own
+// windows) whose top lies at or below `top` moves down by `by` pixels.
+void moveDownFrom(QWidget& form, int top, int by);
+
 // Moves a dialog about to show beside the control that opened it: to the right of the caller,
 // else to its left, level with its top, and inside the caller's screen. A dialog centred on the
 // main window opened far from an order pane lent into it.
