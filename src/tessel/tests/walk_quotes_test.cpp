@@ -37,15 +37,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 using namespace tessel;
 
 namespace {
-
-// The demo's layouts the walk opens: quotes, books, ticks and charts (1), charts beside the order
-// panes' books (2), the index trend and the distinct quote board (3).
-constexpr int kLayouts[] = {ID_LAYOUT_USER1, ID_LAYOUT_USER2, ID_LAYOUT_USER3};
 
 // The items that open the quote side's windows: a company page in the information web window, the
 // related goods, the news window on the commodity and on the announcements, the market pages in
@@ -78,6 +75,40 @@ protected:
         // wait dialog follows inside its own loop while a layout registers its commodities,
         // drains on one.
         platform::TimerClock::setProcessDefault(nullptr);
+    }
+
+    // The demo's layouts and a quote window in a full-size main window.
+    void openQuoteWindow(CaptionWalk& walk)
+    {
+        walk.data = demoCommodityName;
+        ASSERT_TRUE(writeDemoFiles());
+        frame->resize(1920, 1080);
+        frame->OnCommand(ID_FILE_NEW);
+        platform::testing::pumpFor(500);
+    }
+
+    // A layout of the demo's in the quote window, its panes filled (null when it did not open).
+    CChildFrame* openLayout(int layout)
+    {
+        docs->OnCommand(layout);
+        platform::testing::pumpFor(1500);
+        return docs->activeChild();
+    }
+
+    // The demo's layouts opened one after another, each read with its panes' menus, dialogs and
+    // data windows.
+    void walkLayouts(CaptionWalk& walk, std::initializer_list<int> layouts)
+    {
+        openQuoteWindow(walk);
+        for (int layout : layouts) {
+            const std::string opener = "layout" + std::to_string(layout - ID_LAYOUT_USER1 + 1);
+            CChildFrame* child = openLayout(layout);
+            ASSERT_NE(child, nullptr) << opener;
+            walk.look(*frame, opener);
+            lookAtPaneMenus(walk, *child, opener);
+            lookAtPaneDialogs(walk, *child, opener);
+            lookAtDataWindows(walk, *child, opener);
+        }
     }
 
     // The right-click menus of a quote window's panes, each read as a window of its own.
@@ -229,28 +260,27 @@ protected:
 
 } // namespace
 
-// Every quote pane of the demo's layouts and its menu, and every window the quote side's items
-// open, in English and both Chinese interfaces: no caption wider than its control, no Chinese in
-// the English interface, and no control without a caption where another language gives it one.
-TEST_F(QuoteWalkTest, EveryQuoteWindowPaneAndMenuShowsItsCaptionsWholeInOneLanguage)
+// The quote side's walk in three parts, each a test of its own so that they run side by side:
+// the first layout's panes, the other layouts' panes, and the windows the quote side's items
+// open. Each part reads its windows in English and both Chinese interfaces: no caption wider than
+// its control, no Chinese in the English interface, and no control without a caption where
+// another language gives it one.
+TEST_F(QuoteWalkTest, TheFirstLayoutsPanesMenusAndDialogsShowTheirCaptionsWholeInOneLanguage)
+{
+    walkEveryLanguage([this](CaptionWalk& walk) { walkLayouts(walk, {ID_LAYOUT_USER1}); });
+}
+
+TEST_F(QuoteWalkTest, TheOtherLayoutsPanesMenusAndDialogsShowTheirCaptionsWholeInOneLanguage)
+{
+    walkEveryLanguage([this](CaptionWalk& walk) { walkLayouts(walk, {ID_LAYOUT_USER2, ID_LAYOUT_USER3}); });
+}
+
+TEST_F(QuoteWalkTest, EveryWindowTheQuoteItemsOpenShowsItsCaptionsWholeInOneLanguage)
 {
     walkEveryLanguage([this](CaptionWalk& walk) {
-        walk.data = demoCommodityName;
-        ASSERT_TRUE(writeDemoFiles());
-        frame->resize(1920, 1080);
-        frame->OnCommand(ID_FILE_NEW);
-        platform::testing::pumpFor(500);
-        for (int layout : kLayouts) {
-            const std::string opener = "layout" + std::to_string(layout - ID_LAYOUT_USER1 + 1);
-            docs->OnCommand(layout);
-            platform::testing::pumpFor(1500);
-            CChildFrame* child = docs->activeChild();
-            ASSERT_NE(child, nullptr) << opener;
-            walk.look(*frame, opener);
-            lookAtPaneMenus(walk, *child, opener);
-            lookAtPaneDialogs(walk, *child, opener);
-            lookAtDataWindows(walk, *child, opener);
-        }
+        // On the index trend's layout, whose commodity the items open their windows on.
+        openQuoteWindow(walk);
+        ASSERT_NE(openLayout(ID_LAYOUT_USER3), nullptr);
         for (const auto& [menu, id] : kQuoteItems) {
             QAction* item = itemIn(frame->menuAt(menu), id);
             ASSERT_NE(item, nullptr) << id;

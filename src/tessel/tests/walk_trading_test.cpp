@@ -173,7 +173,7 @@ protected:
         openAndLook(walk, "sent", [&] {
             stockOrder();
             futuresOrder();
-            pump([this] { return trading()->kernel().ReportRows.GetCount() >= 2; });
+            EXPECT_TRUE(pump([this] { return trading()->kernel().ReportRows.GetCount() >= 2; })) << "the reports of both orders";
             advance(1000);   // the notices of the reports and fills
         });
     }
@@ -319,6 +319,8 @@ protected:
 
     // The trailing close offers the window's position: the futures sell sent before is filled,
     // the account's positions asked for, and the dialog opened once the window shows the lots.
+    // A touch strategy the moving market reached sent its order, and the window takes no new
+    // strategy until that order's report is back (its ready light): the click waits for it.
     void trailingClose(CaptionWalk& walk, ordaxis::CDlgStrategyPrice& w)
     {
         orderSim->setPrice(future.toStdString(), futurePrice.toDouble());
@@ -327,6 +329,7 @@ protected:
             trading()->GetOpenInterest('F', "F000000", "9801234");
             return pump([shortLots] { return shortLots->text() != QLatin1String("--"); }, 1000);
         })) << "the filled futures sell never reached the strategy window";
+        ASSERT_TRUE(pump([&w] { return w.strategyReady(); })) << "a strategy's order never came back to the window";
         openAndLook(walk, "strategy-trailing-close", [&w] { w.controls().trailingClose->click(); });
         EXPECT_TRUE(walk.opened("strategy-trailing-close"));
     }

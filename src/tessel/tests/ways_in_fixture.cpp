@@ -145,14 +145,22 @@ void WaysInTest::SetUp()
     }();
     (void)registered;
     MainFrameTest::SetUp();
-    orderSim = std::make_unique<ordersim::OrderSimServer>(orderSimOptions());
-    const std::string port = std::to_string(orderSim->start());
-    ASSERT_NE(port, "0");
     setTrading(true);
-    pointTradingAt(port);
-    // The trading module is loaded once per process and reads its server at load; each test is
-    // a fresh start against its own order server, so the module starts again as on a load.
+    ASSERT_TRUE(startOrderServer());
+}
+
+bool WaysInTest::startOrderServer()
+{
+    orderSim.reset();
+    orderSim = std::make_unique<ordersim::OrderSimServer>(orderSimOptions());
+    const std::uint16_t port = orderSim->start();
+    if (port == 0)
+        return false;
+    pointTradingAt(std::to_string(port));
+    // The trading module is loaded once per process and reads its server at load; each start is
+    // against its own order server, so the module starts again as on a load.
     ordaxis::COrdaxisApp::instance().InitInstance();
+    return true;
 }
 
 ordersim::SimOptions WaysInTest::orderSimOptions() const
@@ -284,7 +292,9 @@ void WaysInTest::walkEveryLanguage(const std::function<void(CaptionWalk&)>& each
     for (const char* language : {"1033", "2052", "1028"}) {
         SCOPED_TRACE(language);
         ::setenv("TESSEL_UI_LANGUAGE", language, 1);
-        ordaxis::COrdaxisApp::instance().InitInstance();   // each language a fresh start of the trading module
+        // Each language a fresh start of the trading module against an order server of its own:
+        // no language trades on the orders and positions another left.
+        ASSERT_TRUE(startOrderServer());
         ASSERT_TRUE(startAssembled());
         ASSERT_TRUE(login());
         ASSERT_TRUE(tradingLogin());

@@ -74,6 +74,9 @@ protected:
     // The demo order server's: no heartbeats and no fills of its own unless a test asks.
     virtual ordersim::SimOptions orderSimOptions() const;
     static void setTrading(bool on);
+    // A demo order server of its own (the previous one stopped), the trading control pointed at
+    // it and the trading module started again, as a fresh start of the program has them.
+    bool startOrderServer();
     // The frame as the program puts it together: its quote windows and technical-analysis
     // windows plugged in.
     bool startAssembled();
