@@ -15,17 +15,21 @@ foreach(target IN LISTS _tessel_installed)
   endif()
 endforeach()
 
-install(FILES "${CMAKE_SOURCE_DIR}/src/ordaxis/core/help/Auto Trade.rtf" DESTINATION ${TESSEL_PROGRAM_FOLDER})
-install(FILES "${CMAKE_SOURCE_DIR}/src/tessel/jsonconsole/resources/Quote Readme.rtf" DESTINATION ${TESSEL_PROGRAM_FOLDER})
-install(PROGRAMS ${CMAKE_SOURCE_DIR}/src/platform/calc_bridge.py DESTINATION ${TESSEL_PROGRAM_FOLDER})
-# The spreadsheet link's workbook template, written at build time (tools/dde-template).
-if(TARGET dde_template)
-  install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/DDeSrcFile.dat DESTINATION ${TESSEL_PROGRAM_FOLDER})
-endif()
-# The toolbar pictures drawn at build time (tools/toolbar-pictures).
-if(TARGET toolbar_pictures)
-  install(DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/ToolBarBmp DESTINATION ${TESSEL_PROGRAM_FOLDER})
-endif()
+# The files beside the program (packaging/program-folder.txt), as the build's bin folder holds
+# them; the libraries among them went with their targets above.
+include(${CMAKE_CURRENT_LIST_DIR}/ProgramFolder.cmake)
+tessel_program_folder_files(_tessel_folder_files ${CMAKE_SOURCE_DIR}/packaging/program-folder.txt)
+foreach(name IN LISTS _tessel_folder_files)
+  if(name MATCHES "^lib.*\\.so$")
+    continue()
+  elseif(name MATCHES "/$")
+    install(DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name} DESTINATION ${TESSEL_PROGRAM_FOLDER}/${name})
+  elseif(name MATCHES "\\.py$")
+    install(PROGRAMS ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name} DESTINATION ${TESSEL_PROGRAM_FOLDER})
+  else()
+    install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name} DESTINATION ${TESSEL_PROGRAM_FOLDER})
+  endif()
+endforeach()
 
 install(CODE "
   set(_bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
@@ -43,4 +47,8 @@ if(TESSEL_TESTS)
   add_test(NAME install_layout
            COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DPREFIX=${CMAKE_BINARY_DIR}/test-scratch/install_layout
                    -P ${CMAKE_SOURCE_DIR}/cmake/CheckInstall.cmake)
+  # The demo run's program folder, set up as `make run` sets it up.
+  add_test(NAME demo_program_folder
+           COMMAND ${CMAKE_COMMAND} -DBIN=${CMAKE_RUNTIME_OUTPUT_DIRECTORY} -DFOLDER=${CMAKE_BINARY_DIR}/test-scratch/demo_program_folder
+                   -P ${CMAKE_SOURCE_DIR}/cmake/CheckDemoFolder.cmake)
 endif()

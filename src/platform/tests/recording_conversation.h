@@ -6,6 +6,7 @@
 
 #include "platform/dde_conversation.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,6 +21,9 @@ struct SheetState {
     // program answers.
     dde::Error openError = dde::Error::None;
     bool answers = true;
+
+    // Run at each request before it is answered, as a reader's event loop may run meanwhile.
+    std::function<void()> onRequest;
 
     std::u16string opened;
     int conversations = 0;
@@ -80,6 +84,8 @@ public:
         if (!cell)
             return dde::Error::BadItem;
         sheet_->log.push_back(u"request " + std::u16string(item));
+        if (sheet_->onRequest)
+            sheet_->onRequest();
         text = sheet_->at(cell->row, cell->column);
         return dde::Error::None;
     }

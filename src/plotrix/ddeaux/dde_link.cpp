@@ -16,6 +16,8 @@ constexpr std::u16string_view kTopic = u"Sheet1";
 constexpr size_t kTextChars = 29;
 // The order row's cells, in the order of OrderColumns.
 enum { kSide, kVolume, kPrice, kType };
+// The palette's black: an order cell that passes again.
+constexpr int kBlack = 1;
 
 std::u16string macroCell(const char16_t* format, int row, int column)
 {
@@ -33,11 +35,40 @@ DdeLink::~DdeLink()
     endConversation();
 }
 
+class DdeLink::BusyScope {
+public:
+    explicit BusyScope(bool& busy) : busy_(busy) { busy_ = true; }
+    ~BusyScope() { busy_ = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    bool& busy_;
+};
+
+bool DdeLink::guarded(const std::function<void()>& call)
+{
+    if (busy_)
+        return false;
+    {
+        const BusyScope busy(busy_);
+        call();
+    }
+    std::vector<SheetOrder> orders = std::move(found_);
+    found_.clear();
+    for (const SheetOrder& order : orders)
+        if (onOrder_)
+            onOrder_(order);
+    return true;
+}
+
 bool DdeLink::begin(const std::u16string& file)
 {
     // An earlier conversation ends first. Its writes are flushed in order before it closes, so
     // nothing waits here for them to land.
     endConversation();
+    shown_.clear();
+    marked_.clear();
     conversation_ = platform::dde::create();
     if (!conversation_)
         return false;
@@ -62,37 +93,50 @@ void DdeLink::endConversation()
 
 bool DdeLink::Open(const std::u16string& file, const PanelPage& page)
 {
-    if (!begin(file))
-        return false;
-    CloseSym();
-    layoutFromPage(page);
-    registerRows();
-    execute(u"[WORKBOOK.ACTIVATE(\"Sheet1\")]");
-    writeCaptions();
-    writeAll();
-    execute(u"[SELECT(\"R1C1\")]");
-    return true;
+    bool opened = false;
+    guarded([&] {
+        if (!begin(file))
+            return;
+        opened = true;
+        closeRows();
+        layoutFromPage(page);
+        registerRows();
+        execute(u"[WORKBOOK.ACTIVATE(\"Sheet1\")]");
+        writeCaptions();
+        writeAll();
+        execute(u"[SELECT(\"R1C1\")]");
+    });
+    return opened;
 }
 
 bool DdeLink::LoadFile(const std::u16string& file)
 {
-    if (!begin(file))
-        return false;
-    CloseSym();
-    blocks_.emplace_back();
-    readCaptions();
-    int offset = 0;
-    for (Block& block : blocks_) {
-        readRows(block, offset);
-        offset += int(block.columns.size());
-    }
-    registerRows();
-    writeAll();
-    execute(u"[SELECT(\"R1C1\")]");
-    return true;
+    bool opened = false;
+    guarded([&] {
+        if (!begin(file))
+            return;
+        opened = true;
+        closeRows();
+        blocks_.emplace_back();
+        readCaptions();
+        int offset = 0;
+        for (Block& block : blocks_) {
+            readRows(block, offset);
+            offset += int(block.columns.size());
+        }
+        registerRows();
+        writeAll();
+        execute(u"[SELECT(\"R1C1\")]");
+    });
+    return opened;
 }
 
 void DdeLink::CloseSym()
+{
+    guarded([this] { closeRows(); });
+}
+
+void DdeLink::closeRows()
 {
     for (const Block& block : blocks_)
         for (const _SYMLISTA& row : block.rows)
@@ -136,14 +180,16 @@ void DdeLink::writeAll()
 
 void DdeLink::ItemChange(int64_t registration)
 {
-    for (Block& block : blocks_) {
-        const auto at = std::lower_bound(block.index.begin(), block.index.end(), registration,
-                                         [](const IndexEntry& e, int64_t h) { return e.registration < h; });
-        if (at != block.index.end() && at->registration == registration) {
-            writeRow(block, size_t(at->row), false);
-            return;
+    guarded([&] {
+        for (Block& block : blocks_) {
+            const auto at = std::lower_bound(block.index.begin(), block.index.end(), registration,
+                                             [](const IndexEntry& e, int64_t h) { return e.registration < h; });
+            if (at != block.index.end() && at->registration == registration) {
+                writeRow(block, size_t(at->row), false);
+                return;
+            }
         }
-    }
+    });
 }
 
 void DdeLink::writeRow(Block& block, size_t row, bool forced)
@@ -185,7 +231,7 @@ std::u16string DdeLink::cellUpdate(_QUOTEDATAN_S& cell, bool forced)
         cell.value.price = v;
         return PriceText(v, cell.nFieldID, cell.decimals, cell.fracDigits, cell.fracDenominator);
     }
-    const int64_t n = std::isfinite(v) ? int64_t(v) : 0;
+    const int64_t n = WholeValue(v).value_or(0);
     if (!forced && n == cell.value.integer)
         return {};
     cell.value.integer = n;
@@ -205,24 +251,32 @@ void DdeLink::checkOrderRow(Block& block, size_t row)
     const std::optional<int> side = words_.Find(UpperLatin(sideText));
     if (side != OrderWords::kBuy && side != OrderWords::kSell)
         return;
-    std::u16string price = read(kPrice);
-    std::u16string volume = UpperLatin(read(kVolume));
+    // The price and the volume as typed, whole: a number cut short, or cut at a mark, would go
+    // out as another number.
+    std::u16string price = requestWhole(sheetRow, column(kPrice));
+    const std::u16string volume = requestWhole(sheetRow, column(kVolume));
     const std::u16string type = UpperLatin(read(kType));
     if (price.empty() || volume.empty() || type.empty())
         return;
-    const std::optional<int> typeWord = words_.Find(type);
-    if (!typeWord) {
-        colour(sheetRow, column(kType), kRed);
-        return;
-    }
     // A row the user moved or a caption the user changed since the sheet was read would send
     // another commodity's order, or a price as a volume: such a row is left as it is.
     if (!rowStillHolds(block, row))
         return;
-    const bool isType = *typeWord != OrderWords::kBuy && *typeWord != OrderWords::kSell;
-    poke(sheetRow, column(kSide), u"");
-    if (!isType || !CheckOrderNumber(price, true) || !CheckOrderNumber(volume, false))
+    // A cell that keeps the row from going out turns red and the row keeps its S/B, so the
+    // trader sees why and the next quote of the symbol tries it again once it is mended.
+    const std::optional<int> typeWord = words_.Find(type);
+    const bool typeOk = typeWord && *typeWord != OrderWords::kBuy && *typeWord != OrderWords::kSell;
+    const bool priceOk = CheckOrderNumber(price, true);
+    const std::optional<int32_t> size = OrderVolume(volume);
+    markOrderCell(sheetRow, column(kType), !typeOk);
+    markOrderCell(sheetRow, column(kPrice), !priceOk);
+    markOrderCell(sheetRow, column(kVolume), !size);
+    if (!typeOk || !priceOk || !size)
         return;
+    // Consumed: the S/B cell empties at once, before anything else can reach the sheet.
+    poke(sheetRow, column(kSide), u"");
+    if (conversation_)
+        conversation_->flush();
     data_.SetQuote(block.rows[row].hInfo);
     SheetOrder order;
     order.hInfo = data_.HandleInfo();
@@ -230,9 +284,20 @@ void DdeLink::checkOrderRow(Block& block, size_t row)
     order.side = std::u16string(OrderWords::PassedAs(*side));
     order.type = std::u16string(OrderWords::PassedAs(*typeWord));
     order.price = price;
-    order.size = LeadingInteger(volume);
-    if (onOrder_)
-        onOrder_(order);
+    order.size = *size;
+    found_.push_back(std::move(order));
+}
+
+void DdeLink::markOrderCell(int row, int column, bool failing)
+{
+    const std::pair<int, int> cell{row, column};
+    if (failing == marked_.contains(cell))
+        return;
+    if (failing)
+        marked_.insert(cell);
+    else
+        marked_.erase(cell);
+    colour(row, column, failing ? kRed : kBlack);
 }
 
 bool DdeLink::rowStillHolds(const Block& block, size_t row)
@@ -252,19 +317,35 @@ bool DdeLink::rowStillHolds(const Block& block, size_t row)
 
 void DdeLink::poke(int row, int column, std::u16string_view text)
 {
-    if (conversation_)
-        conversation_->poke(platform::dde::itemName(row, column), text);
+    if (!conversation_)
+        return;
+    // A text cell's trailing mark is not part of what the cell shows.
+    const auto known = shown_.find({row, column});
+    if (known != shown_.end() &&
+        (known->second == text || (text.ends_with(u'\'') && known->second == text.substr(0, text.size() - 1))))
+        return;
+    if (conversation_->poke(platform::dde::itemName(row, column), text) == platform::dde::Error::None)
+        shown_[{row, column}] = std::u16string(text);
 }
 
 std::u16string DdeLink::request(int row, int column, size_t maxBytes)
+{
+    std::u16string text = requestWhole(row, column);
+    // The answer is cut so that it and its terminating zero fit the buffer.
+    if (text.size() >= maxBytes)
+        text.resize(maxBytes - 1);
+    return text;
+}
+
+std::u16string DdeLink::requestWhole(int row, int column)
 {
     std::u16string text;
     if (!conversation_ ||
         conversation_->request(platform::dde::itemName(row, column), text) != platform::dde::Error::None)
         return {};
-    // The answer is cut so that it and its terminating zero fit the buffer.
-    if (text.size() >= maxBytes)
-        text.resize(maxBytes - 1);
+    while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r'))
+        text.pop_back();
+    shown_[{row, column}] = text;
     return text;
 }
 

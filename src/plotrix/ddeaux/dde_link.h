@@ -18,9 +18,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plotrix::dde {
@@ -76,6 +79,12 @@ public:
     DdeLink(DdeDataCentre& data, OrderSink onOrder);
     ~DdeLink();
 
+    // The four calls below talk to the spreadsheet, and a read may let the event loop run: a
+    // call that arrives meanwhile (a quote update, a script) is refused, Open and LoadFile with
+    // false, so that nothing ends the conversation or walks the layout under the read. Orders
+    // go to the sink once the call that found them is done, so the host's order window may
+    // run an event loop of its own while the sheet goes on following the quotes.
+    //
     // Opens the workbook and lays its first sheet out from the page; false when the
     // spreadsheet program cannot be reached.
     bool Open(const std::u16string& file, const PanelPage& page);
@@ -91,6 +100,7 @@ public:
     const std::vector<_SYMLISTA>& Rows(size_t block) const { return blocks_[block].rows; }
     const OrderColumns& OrderColumnsOf(size_t block) const { return blocks_[block].order; }
     bool HasConversation() const { return conversation_ != nullptr; }
+    bool Busy() const { return busy_; }
 
 private:
     // The longest answer read from a caption cell and from a data cell, with a terminating zero.
@@ -111,8 +121,13 @@ private:
         int offset = 0; // columns of the blocks before it
     };
 
+    class BusyScope;
+    // Runs one of the public calls, unless one is running, and hands its orders on after it.
+    bool guarded(const std::function<void()>& call);
+
     bool begin(const std::u16string& file);
     void endConversation();
+    void closeRows();
     // Layout from the panel (dde_open.cpp) and from the sheet (dde_loadfile.cpp).
     void layoutFromPage(const PanelPage& page);
     void mapCaption(_FIELDN& column);
@@ -130,10 +145,16 @@ private:
     std::u16string cellUpdate(_QUOTEDATAN_S& cell, bool forced);
     void checkOrderRow(Block& block, size_t row);
     bool rowStillHolds(const Block& block, size_t row);
+    // Red on an order cell that keeps its row from going out; the mark goes when the cell passes.
+    void markOrderCell(int row, int column, bool failing);
 
     // The conversation, each failing quietly: a spreadsheet that went away loses nothing here.
+    // A poke of the text a cell already shows (as last read or written) is not sent: the
+    // user's own cells stay as typed, and an unchanged cell costs nothing.
     void poke(int row, int column, std::u16string_view text);
     std::u16string request(int row, int column, size_t maxBytes);
+    // An order cell's text whole, as typed, a final line break aside.
+    std::u16string requestWhole(int row, int column);
     void execute(std::u16string_view macro);
     void bold(int column);
     void colour(int row, int column, int index);
@@ -144,6 +165,12 @@ private:
     OrderWords words_;
     std::vector<Block> blocks_;
     std::unique_ptr<platform::dde::Conversation> conversation_;
+    // What each cell shows as far as the link knows: the text it last read or wrote there.
+    std::map<std::pair<int, int>, std::u16string> shown_;
+    // Order cells the link marked red.
+    std::set<std::pair<int, int>> marked_;
+    bool busy_ = false;
+    std::vector<SheetOrder> found_;
 };
 
 } // namespace plotrix::dde

@@ -23,24 +23,40 @@ bool isDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
+// 2^63: the doubles below it in magnitude (and above its negation) fit a 64-bit integer.
+constexpr double kInt64Bound = 9223372036854775808.0;
+
+bool fitsInt64(double v)
+{
+    return v > -kInt64Bound && v < kInt64Bound; // false for NaN
+}
+
 std::u16string fractionText(double v, uint8_t p, uint8_t f, uint8_t d)
 {
-    int64_t i = int64_t(std::trunc(v));
-    const int64_t n = std::llround(std::pow(10.0, p) * (v - double(i)));
-    const int64_t m = int64_t(std::pow(10.0, f) * d);
-    if (m <= 0)
+    // Every step in 64-bit integers; a format or value whose numbers do not fit prints "--".
+    const double scaled = std::pow(10.0, p) * (v - std::trunc(v));
+    const double whole = std::pow(10.0, f) * d;
+    if (!fitsInt64(scaled) || !fitsInt64(whole) || whole < 1)
         return u"--";
-    int64_t r = std::llabs(n);
-    if (std::llabs(n) > m) {
-        i += n / m;
-        r = std::llabs(n) % m;
+    int64_t i = int64_t(std::trunc(v));
+    const int64_t n = std::llround(scaled);
+    const int64_t m = int64_t(whole);
+    int64_t r = n < 0 ? -n : n;
+    if (r > m) {
+        if (__builtin_add_overflow(i, n / m, &i))
+            return u"--";
+        r %= m;
     }
     // A whole unit of fraction rounds away from zero: -0.32 in 32nds is -1, not 1.
-    if (r == m)
-        return Grouped(v < 0 ? i - 1 : i + 1);
+    if (r == m) {
+        int64_t next = 0;
+        if (__builtin_add_overflow(i, v < 0 ? -1 : 1, &next))
+            return u"--";
+        return Grouped(next);
+    }
     if (r == 0)
         return Grouped(i);
-    char q[64];
+    char q[400];
     if (f == 0)
         std::snprintf(q, sizeof q, "%lld/%d", static_cast<long long>(r), int(d));
     else
@@ -71,9 +87,16 @@ bool IsFractionPriceField(int32_t c)
     return false;
 }
 
+std::optional<int64_t> WholeValue(double v)
+{
+    if (!fitsInt64(v))
+        return std::nullopt;
+    return int64_t(v);
+}
+
 std::u16string PriceText(double v, int32_t fieldCode, uint8_t decimals, uint8_t fracDigits, uint8_t fracDenominator)
 {
-    if (!std::isfinite(v))
+    if (!fitsInt64(v))
         return u"--";
     if (fracDenominator != 0 && IsFractionPriceField(fieldCode))
         return fractionText(v, decimals, fracDigits, fracDenominator);
@@ -85,16 +108,18 @@ std::u16string PriceText(double v, int32_t fieldCode, uint8_t decimals, uint8_t 
 
 std::u16string IntegerText(double v)
 {
-    if (std::isnan(v) || v == 0)
+    const std::optional<int64_t> n = WholeValue(v);
+    if (!n || *n == 0)
         return u"--";
-    return Grouped(int64_t(v));
+    return Grouped(*n);
 }
 
 std::u16string TimeText(double v)
 {
-    if (std::isnan(v) || v == 0)
+    const std::optional<int64_t> whole = WholeValue(v);
+    if (!whole || *whole == 0)
         return u"--";
-    const int64_t n = int64_t(v);
+    const int64_t n = *whole;
     char s[64];
     std::snprintf(s, sizeof s, n > 235959 ? "%04lld-%02lld-%02lld" : "%02lld:%02lld:%02lld",
                   static_cast<long long>(n / 10000), static_cast<long long>(n / 100 % 100),
@@ -153,16 +178,18 @@ bool CheckOrderNumber(std::u16string& text, bool allowPoint)
     return true;
 }
 
-int32_t LeadingInteger(std::u16string_view text)
+std::optional<int32_t> OrderVolume(std::u16string text)
 {
+    if (!CheckOrderNumber(text, false))
+        return std::nullopt;
     int64_t n = 0;
     for (char16_t c : text) {
-        if (!isDigit(c))
-            break;
         n = n * 10 + (c - u'0');
         if (n > std::numeric_limits<int32_t>::max())
-            return std::numeric_limits<int32_t>::max();
+            return std::nullopt;
     }
+    if (n == 0)
+        return std::nullopt;
     return int32_t(n);
 }
 

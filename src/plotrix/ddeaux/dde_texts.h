@@ -4,6 +4,7 @@
 // Pure functions: the link's tests run them as tables.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,13 +13,17 @@ namespace plotrix::dde {
 // "1,234,567"; a leading "-" for negatives.
 std::u16string Grouped(int64_t n);
 
-// The price text of v: "--" for NaN or infinity; the fraction form "i q/D" when the denominator
+// v truncated toward zero; nothing for NaN, infinity or a value beyond the 64-bit integers.
+std::optional<int64_t> WholeValue(double v);
+
+// The price text of v: "--" for NaN, infinity, a value beyond the 64-bit integers or a format
+// whose fraction does not fit them; the fraction form "i q/D" when the denominator
 // is not 0 and the field is a fraction price field; else v with `decimals` places (2 for the
 // change percent field), grouped.
 std::u16string PriceText(double v, int32_t fieldCode, uint8_t decimals, uint8_t fracDigits, uint8_t fracDenominator);
-// "--" for 0 or NaN, else the integer grouped.
+// "--" for 0 or a value WholeValue refuses, else the integer grouped.
 std::u16string IntegerText(double v);
-// "--" for 0 or NaN; "yyyy-mm-dd" above 235959, else "hh:mm:ss".
+// "--" for 0 or a value WholeValue refuses; "yyyy-mm-dd" above 235959, else "hh:mm:ss".
 std::u16string TimeText(double v);
 
 // Whether the field's price is shown as a fraction when the symbol's prices are.
@@ -35,7 +40,8 @@ std::u16string UpperLatin(std::u16string_view text);
 // are removed. Beyond that, the text must be a number: digits, at most one decimal point, and
 // a volume has none (a hand-typed word in an order cell must not become an order).
 bool CheckOrderNumber(std::u16string& text, bool allowPoint);
-// The leading decimal digits as an integer (0 when none), capped at the 32-bit maximum.
-int32_t LeadingInteger(std::u16string_view text);
+// An order row's volume: a text that passes the number check without a point and is a whole
+// number from 1 to 2,147,483,647; nothing otherwise.
+std::optional<int32_t> OrderVolume(std::u16string text);
 
 } // namespace plotrix::dde

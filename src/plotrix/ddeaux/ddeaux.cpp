@@ -17,16 +17,6 @@ constexpr int32_t kTrue = -1, kFalse = 0;
 // The data centre's registration kind of the link: the main quote fields.
 constexpr uint16_t kMainKind = quonda::kMainQuoteKind;
 
-// Marks the link busy for one call.
-class BusyScope {
-public:
-    explicit BusyScope(bool& busy) : busy_(busy) { busy_ = true; }
-    ~BusyScope() { busy_ = false; }
-
-private:
-    bool& busy_;
-};
-
 template <class T>
 std::vector<T> slice(const std::vector<T>& all, int first, int count)
 {
@@ -109,7 +99,6 @@ dde::PanelPage CDDEAux::page() const
 
 void CDDEAux::Open(const platform::Bstr& file, int32_t* ok)
 {
-    const BusyScope busy(busy_);
     const bool opened = panel() != nullptr && link_.Open(file, page());
     if (ok != nullptr)
         *ok = opened ? kTrue : kFalse;
@@ -117,7 +106,6 @@ void CDDEAux::Open(const platform::Bstr& file, int32_t* ok)
 
 void CDDEAux::LoadFile(const platform::Bstr& file, int32_t* ok)
 {
-    const BusyScope busy(busy_);
     const bool opened = panel() != nullptr && link_.LoadFile(file);
     if (ok != nullptr)
         *ok = opened ? kTrue : kFalse;
@@ -125,15 +113,14 @@ void CDDEAux::LoadFile(const platform::Bstr& file, int32_t* ok)
 
 void CDDEAux::ItemChange(int64_t registration)
 {
-    if (busy_ || panel() == nullptr)
+    if (panel() == nullptr)
         return;
-    const BusyScope busy(busy_);
     link_.ItemChange(registration);
 }
 
 void CDDEAux::CloseSym()
 {
-    if (busy_ || panel() == nullptr)
+    if (panel() == nullptr)
         return;
     link_.CloseSym();
 }

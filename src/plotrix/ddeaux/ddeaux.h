@@ -8,8 +8,9 @@
 //
 // The control is watched, not owned: a link whose quote list view was closed acts as detached
 // (its updates and its orders stop) until a host attaches it again. Calls that arrive while the
-// link is busy with the spreadsheet (from an event loop run during a read) are dropped: the
-// quote's next update writes the row.
+// link is busy with the spreadsheet (from an event loop run during a read) are refused by the
+// link: a dropped update's row is written at the quote's next one, a refused Open or LoadFile
+// gives FALSE.
 
 #include "plotrix/control/panelaux.h"
 #include "plotrix/ddeaux/dde_link.h"
@@ -61,9 +62,6 @@ private:
     int64_t HandleInfo() override;
     uint16_t Exch() override;
 
-    // Set while the link talks to the spreadsheet: a read that waits for a starting Calc lets
-    // the event loop run, and a quote update arriving then must not walk a layout being built.
-    bool busy_ = false;
     QPointer<CPlotrixCtrl> control_;
     platform::Dispatch* dataCentre_ = nullptr;
     // The registration SetQuote named, read until the next SetQuote.

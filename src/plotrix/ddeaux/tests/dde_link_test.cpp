@@ -2,6 +2,8 @@
 // a user's sheet, quote updates, and order rows read back.
 #include "plotrix/ddeaux/tests/dde_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace plotrix;
@@ -81,11 +83,12 @@ TEST_F(DdeOpen, AnUpdateWritesOnlyTheChangedCellsOfItsRow)
     link->ItemChange(1001); // nothing changed
     link->ItemChange(4242); // a registration the sheet does not hold
     EXPECT_TRUE(sheet->log.empty());
-    // A price without a value shows "--" at every update.
+    // A price without a value shows "--", written once: a cell already showing the text is not
+    // written again.
     data.byCode[u"2317"].values.erase(4);
     link->ItemChange(1002);
     link->ItemChange(1002);
-    EXPECT_EQ(sheet->count(u"poke R3C2 --"), 2);
+    EXPECT_EQ(sheet->count(u"poke R3C2 --"), 1);
 }
 
 TEST_F(DdeOpen, ASymbolListedTwiceIsWrittenInOneRow)
@@ -216,7 +219,11 @@ TEST_F(DdeLoadFile, AdoptsTheSheetsCaptionsBlocksAndCodes)
     EXPECT_EQ(cell(2, 2), u"612.50");
     EXPECT_EQ(cell(2, 3), u"");
     EXPECT_EQ(cell(2, 9), u"--");
-    EXPECT_EQ(cell(2, 1), u"2330'");
+    // The user's own code and a caption already in the interface language are left as typed.
+    EXPECT_EQ(cell(2, 1), u"2330");
+    EXPECT_EQ(cell(2, 8), u"TXFA4\r\n");
+    EXPECT_EQ(sheet->count(u"poke R2C1 "), 0);
+    EXPECT_EQ(sheet->count(u"poke R1C8 "), 0);
     // The unknown code turns red and its row stays as typed.
     EXPECT_EQ(sheet->colours.at({3, 1}), 3);
     EXPECT_EQ(cell(3, 2), u"");
@@ -259,31 +266,112 @@ TEST_F(DdeLoadFile, OrderRowsInAnyOfTheWordsFireOnceAndConsumeTheSide)
     }
 }
 
-TEST_F(DdeLoadFile, OrderRowsThatFailTheChecksNeverFire)
+TEST_F(DdeLoadFile, AnOrderRowThatFailsKeepsItsSideAndTurnsTheFailingCellsRed)
+{
+    ASSERT_TRUE(link->LoadFile(u"f.xls"));
+    // Row 2's order cells in their font colour: 1 (black) unless marked.
+    const auto colour = [&](int column) {
+        const auto it = sheet->colours.find({2, column});
+        return it == sheet->colours.end() ? 1 : it->second;
+    };
+    // Columns of row 2: 5 volume, 6 price, 7 type.
+    const struct {
+        std::u16string side, volume, price, type;
+        std::vector<int> red;
+    } cases[] = {
+        {u"B", u"1,00", u"123.5", u"ROD", {5}},               // a volume that fails the number check
+        {u"B", u"0", u"123.5", u"ROD", {5}},                  // no volume
+        {u"B", u"-1", u"123.5", u"ROD", {5}},
+        {u"B", u"2147483648", u"123.5", u"ROD", {5}},         // past the largest volume
+        {u"B", u"123456789012345678901234567890", u"1", u"ROD", {5}},
+        {u"B", u"5'000", u"123.5", u"ROD", {5}},              // a mark inside is not the end of it
+        {u"S", u"1.5", u"10", u"I", {5}},                     // a volume with a point
+        {u"B", u"10", u"abc", u"ROD", {6}},                   // a word typed as the price
+        {u"B", u"10", u"123.50000000000000000000000000abc", u"ROD", {6}}, // long, bad at its end
+        {u"B", u"10", u"10", u"SELL", {7}},                   // a side word as the type
+        {u"B", u"10", u"10", u"LIMIT", {7}},                  // a type the words lack
+        {u"B", u"x", u"y", u"LIMIT", {5, 6, 7}},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.volume.begin(), c.volume.end()) + " " +
+                                 std::string(c.price.begin(), c.price.end());
+        typeOrder(c.side, c.volume, c.price, c.type);
+        link->ItemChange(1001);
+        EXPECT_TRUE(orders.empty()) << name;
+        EXPECT_EQ(cell(2, 4), c.side) << name;
+        for (int column : {5, 6, 7}) {
+            const bool red = std::find(c.red.begin(), c.red.end(), column) != c.red.end();
+            EXPECT_EQ(colour(column), red ? 3 : 1) << name << " column " << column;
+        }
+    }
+    // Mended, the row goes out at the next quote, and the marks go.
+    typeOrder(u"B", u"10", u"10", u"ROD");
+    sheet->log.clear();
+    link->ItemChange(1001);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].size, 10);
+    EXPECT_EQ(cell(2, 4), u"");
+    for (int column : {5, 6, 7})
+        EXPECT_EQ(colour(column), 1) << column;
+    // A mark is sent once, not at every quote.
+    sheet->log.clear();
+    typeOrder(u"B", u"0", u"10", u"ROD");
+    link->ItemChange(1001);
+    link->ItemChange(1001);
+    EXPECT_EQ(sheet->count(u"execute"), 1);
+}
+
+TEST_F(DdeLoadFile, AnOrderRowThatIsNotCompleteWaitsUnmarked)
 {
     ASSERT_TRUE(link->LoadFile(u"f.xls"));
     const struct {
         std::u16string side, volume, price, type;
-        bool sideCleared;
-        bool typeRed;
     } cases[] = {
-        {u"B", u"1,00", u"123.5", u"ROD", true, false},  // a volume that fails the number check
-        {u"B", u"10", u"abc", u"ROD", true, false},      // a word typed as the price
-        {u"S", u"1.5", u"10", u"I", true, false},        // a volume with a point
-        {u"B", u"10", u"10", u"SELL", true, false},      // a side word as the type
-        {u"B", u"10", u"", u"ROD", false, false},        // not complete: waits
-        {u"B", u"10", u"10", u"LIMIT", false, true},     // a type the words lack
-        {u"HOLD", u"10", u"10", u"ROD", false, false},   // no side
-        {u"ROD", u"10", u"10", u"ROD", false, false},    // a type word as the side
+        {u"B", u"10", u"", u"ROD"},       // not complete: waits
+        {u"HOLD", u"10", u"x", u"ROD"},   // no side
+        {u"ROD", u"10", u"10", u"ROD"},   // a type word as the side
     };
     for (const auto& c : cases) {
-        sheet->colours.clear();
         typeOrder(c.side, c.volume, c.price, c.type);
         link->ItemChange(1001);
-        EXPECT_TRUE(orders.empty()) << std::string(c.price.begin(), c.price.end());
-        EXPECT_EQ(cell(2, 4).empty(), c.sideCleared) << std::string(c.price.begin(), c.price.end());
-        EXPECT_EQ(sheet->colours.contains({2, 7}), c.typeRed);
+        EXPECT_TRUE(orders.empty());
+        EXPECT_EQ(cell(2, 4), c.side);
+        for (int column : {5, 6, 7})
+            EXPECT_FALSE(sheet->colours.contains({2, column})) << column;
     }
+}
+
+TEST_F(DdeLoadFile, CallsArrivingWhileTheLinkReadsAreRefusedAndOrdersGoOutAfterIt)
+{
+    bool busyAtOrder = true;
+    link = std::make_unique<DdeLink>(data, [&](const SheetOrder& o) {
+        busyAtOrder = link->Busy();
+        orders.push_back(o);
+        // The host's order window may run an event loop: the sheet goes on following quotes.
+        data.byCode[u"2330"].values[4] = 700;
+        link->ItemChange(1001);
+    });
+    ASSERT_TRUE(link->LoadFile(u"f.xls"));
+    typeOrder(u"B", u"10", u"50", u"ROD");
+    // A read lets the event loop run: a second sheet, a close or a quote update that arrives
+    // then must not end the conversation or walk the layout under the read.
+    int reads = 0;
+    sheet->onRequest = [&] {
+        if (reads++ > 0)
+            return;
+        EXPECT_FALSE(link->LoadFile(u"other.xls"));
+        EXPECT_FALSE(link->Open(u"other.xls", PanelPage{}));
+        link->CloseSym();
+        link->ItemChange(1001);
+    };
+    link->ItemChange(1001);
+    sheet->onRequest = nullptr;
+    EXPECT_EQ(sheet->opened, u"f.xls");
+    EXPECT_EQ(link->Rows(0).size(), 2u) << "the layout stays";
+    EXPECT_TRUE(data.closed.empty());
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_FALSE(busyAtOrder);
+    EXPECT_EQ(cell(2, 2), u"700.00");
 }
 
 TEST_F(DdeLoadFile, ARowTheUserMovedOrACaptionTheUserChangedSendsNoOrder)

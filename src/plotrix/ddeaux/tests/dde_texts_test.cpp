@@ -163,8 +163,43 @@ TEST(DdeOrderNumbers, TheCheckTakesGroupedNumbersAndRefusesTheRest)
             EXPECT_EQ(text, c.after);
         }
     }
-    EXPECT_EQ(LeadingInteger(u"1000"), 1000);
-    EXPECT_EQ(LeadingInteger(u"99999999999"), std::numeric_limits<int32_t>::max());
+}
+
+TEST(DdeOrderNumbers, AVolumeIsAWholeNumberFromOneToTheLargest32BitOneAsTyped)
+{
+    const struct {
+        std::u16string_view text;
+        int64_t volume; // 0: refused
+    } cases[] = {
+        {u"1", 1}, {u"1,000", 1000}, {u"007", 7}, {u"2147483647", 2147483647}, {u"2,147,483,647", 2147483647},
+        {u"0", 0}, {u"000", 0}, {u"-1", 0}, {u"2147483648", 0}, {u"99999999999", 0},
+        {u"123456789012345678901234567890", 0}, {u"5'000", 0}, {u"1.0", 0}, {u"10 ", 0}, {u"1e3", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OrderVolume(std::u16string(c.text)).value_or(0), c.volume) << narrow(c.text);
+}
+
+// Values from the data centre that no cell can show as a number: the inputs a fuzzer over the
+// link once found undefined (casts of infinities and of values past the 64-bit integers, the
+// negation of the smallest one, a fraction format of 10^30).
+TEST(DdeCellTexts, ValuesAndFormatsBeyondTheIntegersShowDashes)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double v : {inf, -inf, 1e19, -1e19, 9223372036854775808.0, -9223372036854775808.0, 1e300}) {
+        EXPECT_EQ(IntegerText(v), u"--") << v;
+        EXPECT_EQ(TimeText(v), u"--") << v;
+        EXPECT_EQ(PriceText(v, 4, 2, 0, 0), u"--") << v;
+        EXPECT_EQ(PriceText(v, 4, 2, 0, 32), u"--") << v;
+        EXPECT_FALSE(WholeValue(v)) << v;
+    }
+    EXPECT_EQ(WholeValue(-9223372036854774784.0), -9223372036854774784);
+    EXPECT_EQ(IntegerText(-9223372036854774784.0), u"-9,223,372,036,854,774,784");
+    // Decimal places or numerator digits whose power of ten passes the 64-bit integers.
+    EXPECT_EQ(PriceText(12.5, 4, 30, 0, 32), u"--");
+    EXPECT_EQ(PriceText(12.5, 4, 2, 30, 32), u"--");
+    EXPECT_EQ(PriceText(12.5, 4, 255, 255, 255), u"--");
+    // The largest whole part, one fraction unit past it.
+    EXPECT_EQ(PriceText(9223372036854774784.0, 4, 0, 0, 4), u"9,223,372,036,854,774,784");
 }
 
 } // namespace

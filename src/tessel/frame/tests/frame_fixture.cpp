@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -45,10 +46,17 @@ void FrameTest::SetUp()
     programFolder_ = install.programFolder;
     appData_ = install.appData;
     const fs::path bin = std::getenv("TESSEL_BIN_DIR");
-    // The libraries loaded by file name, the spreadsheet template and the bridge to Calc, as an
-    // installation has them beside the program.
-    for (const char* lib : {"libWardex.so", "libLogrell.so", "libLinora.so", "DDeSrcFile.dat", "calc_bridge.py"})
-        fs::create_symlink(bin / lib, programFolder_ / lib);
+    // The files an installation has beside the program (the libraries loaded by file name, the
+    // spreadsheet link's bridge and template), but those marked as left out of the tests'.
+    std::ifstream list(fs::path(std::getenv("TESSEL_SOURCE_DIR")) / "packaging/program-folder.txt");
+    ASSERT_TRUE(list) << "packaging/program-folder.txt";
+    for (std::string line; std::getline(list, line);) {
+        if (line.empty() || line[0] == '#' || line.find("not in tests") != std::string::npos)
+            continue;
+        std::string name = line.substr(0, line.find('|'));
+        name.erase(name.find_last_not_of(" /") + 1);
+        fs::create_symlink(bin / name, programFolder_ / name);
+    }
     writeConfigIni();
 }
 

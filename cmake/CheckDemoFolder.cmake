@@ -1,0 +1,28 @@
+# Sets the demo run's program folder up (scripts/demo-program-folder, as `make run` does) from the
+# build's bin folder BIN into FOLDER, and checks that every file of packaging/program-folder.txt is
+# there and leads to the build's own, and that Config.ini names the edition.
+set(source "${CMAKE_CURRENT_LIST_DIR}/..")
+file(REMOVE_RECURSE "${FOLDER}")
+execute_process(COMMAND "${source}/scripts/demo-program-folder" "${BIN}" "${FOLDER}" Demo
+                RESULT_VARIABLE result ERROR_VARIABLE told)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "demo-program-folder failed (${result}): ${told}")
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/ProgramFolder.cmake)
+tessel_program_folder_files(beside "${source}/packaging/program-folder.txt")
+foreach(name IN LISTS beside)
+  string(REGEX REPLACE "/$" "" name "${name}")
+  if(NOT EXISTS "${FOLDER}/${name}")
+    message(FATAL_ERROR "missing in the demo's program folder: ${name}")
+  endif()
+  file(REAL_PATH "${FOLDER}/${name}" found)
+  file(REAL_PATH "${BIN}/${name}" built)
+  if(NOT found STREQUAL built)
+    message(FATAL_ERROR "${name} in the demo's program folder is not the build's (${found})")
+  endif()
+endforeach()
+file(READ "${FOLDER}/Config.ini" ini)
+if(NOT ini MATCHES "\\[MenuInfo\\]\r\nType=Demo\r\n")
+  message(FATAL_ERROR "the demo's Config.ini names no edition: ${ini}")
+endif()
+message(STATUS "the demo's program folder holds every file of packaging/program-folder.txt")
