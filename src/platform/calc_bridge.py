@@ -10,25 +10,39 @@
 #   {"op": "write", "steps": [STEP, ...]}         -> nothing (a lost Calc answers {"lost": TEXT} once)
 #   {"op": "read", "id": N, "row": R, "col": C}   -> {"id": N, "text": TEXT} or {"id": N, "error": KIND}
 #   {"op": "quit"}
-# STEP: ["p", row, col, text] writes a cell's text, ["s", row, col] selects a cell, ["b"] makes the
-# selected cell bold, ["c", rgb] colours its font, ["a", sheet] activates a sheet. Rows and columns
-# are 1-based. The texts of one write go to Calc as one range where they can (see write_texts).
+# STEP: ["p", row, col, text] writes a cell's text (as a text cell), ["s", row, col] selects a
+# cell, ["b"] makes the selected cell bold, ["c", rgb] colours its font, ["a", sheet] activates a
+# sheet. Rows and columns are 1-based. The texts of one write go to Calc in as few ranges as can
+# be, each range made only of the write's own cells (see write_texts).
 #
-# Error kinds: "no-uno" (python3-uno missing), "no-program" (no soffice), "start-failed" (soffice
-# did not answer in time), "no-workbook" (the workbook could not be opened), "lost" (Calc went away).
+# Error kinds: "no-uno" (python3-uno missing), "no-program" (no soffice), "no-windows" (a Calc
+# without windows, the no-GUI package, asked to open a workbook on a display), "start-failed"
+# (soffice did not answer in time), "no-workbook" (the workbook could not be opened), "in-use"
+# (another program's link holds the workbook), "lost" (Calc went away).
+#
+# One Calc serves every link of the user (the pipe is the user's): two terminals of one user
+# each open their own workbook in it. A workbook is held by the program (the bridge's parent)
+# whose link opened it first, for as long as that program runs: another program's link is
+# refused it ("in-use"), so two terminals never write the same rows or send the same order row.
 
+import fcntl
+import glob
+import hashlib
 import json
 import os
 import shutil
 import subprocess
 import sys
+import threading
 import time
 import urllib.parse
 
 try:
     import uno
+    import unohelper
     from com.sun.star.beans import PropertyValue
     from com.sun.star.connection import NoConnectException
+    from com.sun.star.util import XCloseListener
 except ImportError as e:  # the answer to the first request says why
     uno = None
     IMPORT_ERROR = str(e)
@@ -41,9 +55,67 @@ def die_with_parent():
     ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, 15)  # PR_SET_PDEATHSIG, SIGTERM
 
 
+def has_windows(soffice):
+    # The desktop packages bring a window plugin beside soffice; the no-GUI package has none.
+    folder = os.path.dirname(os.path.realpath(soffice))
+    return bool(glob.glob(os.path.join(folder, "libvclplug_*.so")))
+
+
+def started(pid):
+    # A process's start time, so that a number the system gave out again is not taken for it.
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[19]
+    except (OSError, IndexError, ValueError):
+        return None
+
+
+def hold_workbook(url):
+    # Records this bridge's program as the workbook's holder, unless another running program
+    # is: False then. The record is a small file per workbook in the user's runtime folder.
+    folder = os.environ.get("XDG_RUNTIME_DIR") or "/tmp"
+    name = "tessel-dde-%d-%s" % (os.getuid(), hashlib.sha1(url.encode()).hexdigest()[:16])
+    owner = os.getppid()
+    with open(os.path.join(folder, name + ".lock"), "a+") as guard:
+        fcntl.flock(guard, fcntl.LOCK_EX)
+        record = os.path.join(folder, name + ".holder")
+        try:
+            with open(record) as f:
+                pid, start = f.read().split()
+            if int(pid) != owner and started(int(pid)) == start:
+                return False
+        except (OSError, ValueError):
+            pass
+        with open(record, "w") as f:
+            f.write("%d %s\n" % (owner, started(owner)))
+    return True
+
+
+REPLY_LOCK = threading.Lock()
+
+
 def reply(obj):
-    sys.stdout.write(json.dumps(obj, ensure_ascii=False) + "\n")
-    sys.stdout.flush()
+    # Also called from Calc's callback thread (a workbook closed).
+    with REPLY_LOCK:
+        sys.stdout.write(json.dumps(obj, ensure_ascii=False) + "\n")
+        sys.stdout.flush()
+
+
+if uno is not None:
+    class WorkbookWatch(unohelper.Base, XCloseListener):
+        # Told when the workbook goes away (the user closed it, or Calc): the link hears at once.
+        # Calc's cells of a closed workbook take writes without a word, so nothing else would.
+        def __init__(self, calc):
+            self.calc = calc
+
+        def queryClosing(self, event, ownership):
+            pass
+
+        def notifyClosing(self, event):
+            self.calc.went_away("the workbook was closed")
+
+        def disposing(self, event):
+            self.calc.went_away("the workbook was closed")
 
 
 def prop(name, value):
@@ -63,7 +135,6 @@ class Calc:
         self.sheet = None
         self.selected = (1, 1)
         self.lost = None
-        self.written = {}  # the texts this bridge wrote, by (row, column)
         self.cells = {}
 
     def connect(self):
@@ -80,6 +151,9 @@ class Calc:
         soffice = shutil.which("soffice") or shutil.which("libreoffice")
         if soffice is None:
             return "no-program", "soffice is not installed"
+        if not self.headless and not has_windows(soffice):
+            # It would crash on the display: the user needs the desktop package.
+            return "no-windows", "LibreOffice Calc is installed without windows (libreoffice-calc-nogui)"
         cmd = [soffice, "--norestore", "--nologo", "--nodefault", "--nolockcheck",
                "--accept=pipe,name=%s;urp;" % self.pipe]
         if self.headless:
@@ -108,6 +182,8 @@ class Calc:
             return {"error": ctx, "detail": detail}
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
         url = uno.systemPathToFileUrl(os.path.abspath(path))
+        if not hold_workbook(url):
+            return {"error": "in-use", "detail": "another program's link holds " + path}
         # A workbook the user already has open is the one talked to.
         doc = None
         components = desktop.Components.createEnumeration()
@@ -123,9 +199,17 @@ class Calc:
         if doc is None or not hasattr(doc, "getSheets"):
             return {"error": "no-workbook", "detail": "not a spreadsheet"}
         self.doc = doc
+        doc.addCloseListener(WorkbookWatch(self))
         sheets = doc.getSheets()
         self.sheet = sheets.getByName(sheet_name) if sheets.hasByName(sheet_name) else sheets.getByIndex(0)
         return {"ready": True}
+
+    def went_away(self, why):
+        with REPLY_LOCK:
+            if self.lost:
+                return
+            self.lost = why
+        reply({"lost": why})
 
     def cell(self, row, col):
         # Each cell's remote object is asked for once: a call to Calc costs far more than a lookup.
@@ -156,28 +240,32 @@ class Calc:
                     self.doc.getCurrentController().setActiveSheet(sheets.getByName(s[1]))
 
     def write_texts(self, pokes):
-        self.written.update(pokes)
-        rows = [r for r, _ in pokes]
-        cols = [c for _, c in pokes]
-        top, bottom, left, right = min(rows), max(rows), min(cols), max(cols)
-        # The rectangle around the changes, when this bridge wrote every cell of it (a quote
-        # sheet after its first pass): one call. Cells it never wrote (a user's order columns)
-        # must not be overwritten, so otherwise each row's changes go as runs of adjacent cells.
-        box = [(r, c) for r in range(top, bottom + 1) for c in range(left, right + 1)]
-        if len(box) <= 4 * len(pokes) + 64 and all(k in self.written for k in box):
-            data = tuple(tuple(self.written[(r, c)] for c in range(left, right + 1)) for r in range(top, bottom + 1))
-            self.sheet.getCellRangeByPosition(left - 1, top - 1, right - 1, bottom - 1).setDataArray(data)
-            return
+        # Only the write's own cells: a cell outside it may hold what the user typed since this
+        # bridge last wrote there (an order row's S/B typed again), and must not be overwritten.
+        # Each row's changes go as runs of adjacent cells; runs over the same columns in rows
+        # one under the other go as one range (a quote sheet's whole rows in one call).
+        runs = []  # (row, first column, texts)
         for (r, c) in sorted(pokes):
             if (r, c - 1) in pokes:
                 continue
             run = [pokes[(r, c)]]
             while (r, c + len(run)) in pokes:
                 run.append(pokes[(r, c + len(run))])
-            if len(run) == 1:
-                self.cell(r, c).setString(run[0])
+            runs.append((r, c, run))
+        blocks = []  # [top row, first column, rows of texts]
+        for r, c, run in runs:
+            for b in blocks:
+                if b[1] == c and b[0] + len(b[2]) == r and len(b[2][0]) == len(run):
+                    b[2].append(run)
+                    break
             else:
-                self.sheet.getCellRangeByPosition(c - 1, r - 1, c + len(run) - 2, r - 1).setDataArray((tuple(run),))
+                blocks.append([r, c, [run]])
+        for top, left, rows in blocks:
+            if len(rows) == 1 and len(rows[0]) == 1:
+                self.cell(top, left).setString(rows[0][0])
+            else:
+                self.sheet.getCellRangeByPosition(left - 1, top - 1, left + len(rows[0]) - 2,
+                                                  top + len(rows) - 2).setDataArray(tuple(tuple(t) for t in rows))
 
     def read(self, row, col):
         return self.cell(row, col).getString()
@@ -187,8 +275,10 @@ class Calc:
         # closed first so that no lock file is left behind.
         # An soffice that handed over to another ended at once: that one is not this bridge's.
         if self.office is not None and self.headless and self.office.poll() is None:
+            closing = self.doc is not None and not self.lost
+            self.lost = self.lost or "closed by the link"  # not told as a loss
             try:
-                if self.doc is not None and not self.lost:
+                if closing:
                     self.doc.close(True)
             except Exception:
                 pass
@@ -226,11 +316,14 @@ def main():
             elif op == "read":
                 reply({"id": req["id"], "text": calc.read(req["row"], req["col"])})
         except Exception as e:  # Calc went away: every later call fails at once
-            calc.lost = str(e)
-            reply({"lost": calc.lost})
+            calc.went_away(str(e))
             if op == "read":
                 reply({"id": req.get("id"), "error": "lost"})
     calc.close()
+    # Ended without tearing the interpreter down: the remote bridge's threads still run then,
+    # and an exit through the interpreter's teardown now and then crashed after the work was done.
+    sys.stdout.flush()
+    os._exit(0)
 
 
 if __name__ == "__main__":

@@ -59,6 +59,10 @@ Error errorOfKind(const QString& kind)
 {
     if (kind == u"no-uno" || kind == u"no-program")
         return Error::NoProgram;
+    if (kind == u"no-windows")
+        return Error::NoWindows;
+    if (kind == u"in-use")
+        return Error::NoWorkbook;
     if (kind == u"start-failed")
         return Error::StartFailed;
     if (kind == u"no-workbook")
@@ -144,6 +148,10 @@ Error CalcConversation::poke(std::u16string_view item, std::u16string_view text)
     const std::optional<Cell> cell = parseItem(item);
     if (!cell)
         return Error::BadItem;
+    // Calc would keep the text value's mark as part of the text ("0050'"): the text goes as a
+    // text cell without it, so "0050" keeps its zeros and matches the user's own "0050".
+    if (text.ends_with(u'\''))
+        text.remove_suffix(1);
     QJsonArray step = cellStep("p", *cell);
     step.append(QString::fromStdU16String(std::u16string(text)));
     pending_.append(step);
@@ -290,6 +298,10 @@ void CalcConversation::fail(Error error, const QString& detail)
         return;
     state_ = State::Failed;
     pending_ = QJsonArray();
+    // The bridge ends now, not at the next start: at the end of its input it closes what it
+    // opened (a Calc nobody sees) and ends.
+    if (bridge_)
+        bridge_->closeWriteChannel();
     FailureHandler handler;
     {
         std::lock_guard lock(g_handlerLock);

@@ -15,7 +15,11 @@
 // bridge writes a batch as one range where it can. A request before Calc answers (it takes a
 // few seconds to start) waits in a local event loop that repaints but takes no user input.
 // A Calc that does not answer a request in 5 s, or goes away, ends the conversation: every
-// later transaction fails at once, and the failure handler hears of it.
+// later transaction fails at once, the bridge ends, and the failure handler hears of it.
+//
+// Calc runs headless where nobody could see it (an offscreen platform, or TESSEL_CALC_HEADLESS).
+// On a display, a Calc installed without windows (the no-GUI package) is not started: it would
+// crash there, and the failure handler hears NoWindows, so the user is told what to install.
 
 #include "platform/dde_conversation.h"
 

@@ -26,6 +26,7 @@ namespace platform::dde {
 enum class Error {
     None,
     NoProgram,      // the spreadsheet program (or what drives it) is not installed
+    NoWindows,      // it is installed without windows, and asked to show a workbook on a display
     StartFailed,    // it is installed but did not start
     NoWorkbook,     // it started but could not open the workbook (another program holds it)
     NoConversation, // not connected (never, or not yet)
@@ -73,6 +74,8 @@ public:
     // Connects to the sheet `topic` of the opened workbook. NoConversation when the program does
     // not answer (yet): every later transaction then fails.
     virtual Error connect(std::u16string_view service, std::u16string_view topic) = 0;
+    // Writes a cell's text. A trailing apostrophe marks the text of a text value: a transport
+    // whose program keeps such a mark as part of the text writes the text without it.
     virtual Error poke(std::u16string_view item, std::u16string_view text) = 0;
     // The cell's text as the sheet shows it.
     virtual Error request(std::u16string_view item, std::u16string& text) = 0;

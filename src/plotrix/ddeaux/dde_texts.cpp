@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace plotrix::dde {
@@ -103,7 +104,11 @@ std::u16string PriceText(double v, int32_t fieldCode, uint8_t decimals, uint8_t 
     const int places = fieldCode == 19 ? 2 : decimals;
     char printed[400];
     std::snprintf(printed, sizeof printed, "%.*f", places, v);
-    return FormatNumberGrouped(places, 3, ascii(printed));
+    // A value that rounds to zero has no sign: -0.004 shows "0.00", not "-0.00".
+    const char* text = printed;
+    if (printed[0] == '-' && std::strspn(printed + 1, "0.") == std::strlen(printed + 1))
+        ++text;
+    return FormatNumberGrouped(places, 3, ascii(text));
 }
 
 std::u16string IntegerText(double v)

@@ -46,6 +46,9 @@ constexpr char16_t kDdeFilter[] =
 constexpr std::size_t kClassNameBytes = 100;
 // The first of the context menu's texts.
 constexpr int kMenuPrev = 3;
+// The spreadsheet link's two messages after the menu's texts.
+constexpr int kCalcClosed = kMenuPrev + 16;
+constexpr int kCalcWithoutWindows = kMenuPrev + 17;
 
 std::int64_t argInt(platform::Args a, std::size_t i)
 {
@@ -82,6 +85,12 @@ ListQuote::ListQuote(QWidget* parent, const ViewContext& context) : ChartView(pa
         {u"Underline", u"底线", u"底線"},
         {u"Start the DDE", u"启动DDE", u"啟動DDE"},
         {u"Load Excel-DDE File", u"载入Excel-DDE文件", u"載入Excel-DDE文件"},
+        // kCalcClosed, kCalcWithoutWindows
+        {u"The DDE link has ended: LibreOffice Calc or the DDE file was closed.",
+         u"DDE连线已结束：LibreOffice Calc或DDE文件已关闭。", u"DDE連線已結束：LibreOffice Calc或DDE文件已關閉。"},
+        {u"Boot failure: LibreOffice Calc is installed without windows; install the package libreoffice-calc!",
+         u"启动失败：LibreOffice Calc安装时没有窗口；请安装libreoffice-calc软件包！",
+         u"啟動失敗：LibreOffice Calc安裝時沒有視窗；請安裝libreoffice-calc套件！"},
     });
 }
 
@@ -445,8 +454,12 @@ void ListQuote::attachDde(const plotrix::DDEAuxDriver& dde)
         qWarning().noquote() << "spreadsheet link:" << QString::fromStdU16String(why);
         if (!view)
             return;
-        const bool missing = error == platform::dde::Error::NoProgram || error == platform::dde::Error::StartFailed;
-        platform::messageBox(view, view->texts_.GetText(missing ? kNoSpreadsheet : kDdeFileUnusable));
+        using platform::dde::Error;
+        const int text = error == Error::NoProgram || error == Error::StartFailed ? kNoSpreadsheet
+                         : error == Error::NoWindows                             ? kCalcWithoutWindows
+                         : error == Error::Lost                                  ? kCalcClosed
+                                                                                 : kDdeFileUnusable;
+        platform::messageBox(view, view->texts_.GetText(text));
     });
 }
 

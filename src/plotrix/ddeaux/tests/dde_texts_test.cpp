@@ -116,6 +116,9 @@ TEST(DdeCellTexts, PricesInDecimalAndFractionForm)
         {0.5, 4, 2, 0, 0, u"0.50"},
         {0.0, 4, 2, 0, 0, u"0.00"},            // a price of 0 is a number
         {3.14159, 19, 4, 0, 0, u"3.14"},       // CHG% always has two places
+        {-0.004, 19, 4, 0, 0, u"0.00"},        // rounded to zero: no sign
+        {-0.4, 4, 0, 0, 0, u"0"},
+        {-0.006, 19, 4, 0, 0, u"-0.01"},
         {100.0, 4, 0, 0, 0, u"100"},
         {nan, 4, 2, 0, 0, u"--"},
         {std::numeric_limits<double>::infinity(), 4, 2, 0, 32, u"--"},

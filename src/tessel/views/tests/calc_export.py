@@ -1,7 +1,15 @@
 #!/usr/bin/python3
-# Test tool: saves the first sheet of a workbook that a Calc listening on a pipe holds open as a
-# PDF file, so that a test can keep what the sheet shows (pdftoppm makes a picture of it).
-#   calc_export.py PIPE WORKBOOK PDF
+# Test tool: does one thing to a workbook that a Calc listening on a pipe holds open.
+#   calc_export.py PIPE WORKBOOK PDF             saves its first sheet as a PDF file, so that a
+#                                                test can keep what the sheet shows
+#   calc_export.py PIPE WORKBOOK colours R1C1 ..  prints each cell's font colour, "R1C1=ff0000"
+#   calc_export.py PIPE WORKBOOK close           closes it, as a user closes its window
+#
+# It ends with os._exit, not by returning: the remote bridge's threads still run while the
+# interpreter is torn down, and about one exit in a hundred and fifty then crashed (a
+# segmentation fault after the work was done), more often on a loaded machine.
+import os
+import re
 import sys
 
 import uno
@@ -15,22 +23,48 @@ def prop(name, value):
     return p
 
 
-pipe, workbook, pdf = sys.argv[1:4]
-local = uno.getComponentContext()
-resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
-desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-url = uno.systemPathToFileUrl(workbook)
-components = desktop.Components.createEnumeration()
-while components.hasMoreElements():
-    doc = components.nextElement()
-    if hasattr(doc, "getURL") and doc.getURL() == url:
-        sheet = doc.getSheets().getByIndex(0)
+def workbook_in(pipe, workbook):
+    local = uno.getComponentContext()
+    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+    ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+    desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+    url = uno.systemPathToFileUrl(workbook)
+    components = desktop.Components.createEnumeration()
+    while components.hasMoreElements():
+        doc = components.nextElement()
+        if hasattr(doc, "getURL") and doc.getURL() == url:
+            return doc
+    return None
+
+
+def run(pipe, workbook, what, *cells):
+    doc = workbook_in(pipe, workbook)
+    if doc is None:
+        sys.stderr.write("the workbook is not open in that Calc\n")
+        return 1
+    sheet = doc.getSheets().getByIndex(0)
+    if what == "close":
+        doc.close(True)
+    elif what == "colours":
+        for item in cells:
+            row, col = map(int, re.fullmatch(r"R(\d+)C(\d+)", item).groups())
+            print("%s=%06x" % (item, sheet.getCellByPosition(col - 1, row - 1).CharColor & 0xFFFFFF))
+    else:
         # The columns wide enough for their texts.
         try:
             sheet.getColumns().OptimalWidth = True
         except Exception:
             pass
-        doc.storeToURL(uno.systemPathToFileUrl(pdf), (prop("FilterName", "calc_pdf_Export"),))
-        sys.exit(0)
-sys.exit("the workbook is not open in that Calc")
+        doc.storeToURL(uno.systemPathToFileUrl(what), (prop("FilterName", "calc_pdf_Export"),))
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        code = run(*sys.argv[1:])
+    except Exception as e:
+        sys.stderr.write("%s: %s\n" % (type(e).__name__, e))
+        code = 1
+    sys.stdout.flush()
+    sys.stderr.flush()
+    os._exit(code)

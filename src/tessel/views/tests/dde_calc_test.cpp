@@ -13,6 +13,7 @@
 #include "ordaxis/core/ordaxis_register.h"
 #include "ordaxis/core/tests/sent_orders.h"
 #include "penlet/linora_tool.h"
+#include "platform/calc_conversation.h"
 #include "platform/classtable.h"
 #include "platform/dde_conversation.h"
 #include "platform/filedialog.h"
@@ -188,16 +189,26 @@ protected:
         reader->request(platform::dde::itemName(row, column), text);
         return text;
     }
-    // The sheet as a picture, by the test tool beside this test.
-    void keepSheet(const QString& workbook, const QString& name)
+    // Runs the test tool beside this test on a workbook Calc holds (see calc_export.py); what it
+    // printed.
+    QString calcTool(const QString& workbook, const QStringList& what)
     {
         const QString tool = QString::fromLocal8Bit(std::getenv("TESSEL_SOURCE_DIR")) + "/src/tessel/views/tests/calc_export.py";
-        QProcess export_;
-        export_.start(QStringLiteral("/usr/bin/python3"), {tool, QString::fromStdString(pipe), workbook, scratch(name)});
-        const bool finished = export_.waitForFinished(120000);
-        EXPECT_TRUE(finished && export_.exitStatus() == QProcess::NormalExit && export_.exitCode() == 0)
-            << "calc_export.py: finished " << finished << ", status " << export_.exitStatus() << ", code " << export_.exitCode()
-            << ", stderr: " << export_.readAllStandardError().toStdString();
+        QProcess run;
+        run.start(QStringLiteral("/usr/bin/python3"), QStringList{tool, QString::fromStdString(pipe), workbook} + what);
+        const bool finished = run.waitForFinished(120000);
+        EXPECT_TRUE(finished && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0)
+            << "calc_export.py " << what.join(' ').toStdString() << ": finished " << finished << ", status " << run.exitStatus()
+            << ", code " << run.exitCode() << ", stderr: " << run.readAllStandardError().toStdString();
+        return QString::fromUtf8(run.readAllStandardOutput());
+    }
+    // The sheet as a picture.
+    void keepSheet(const QString& workbook, const QString& name) { calcTool(workbook, {scratch(name)}); }
+    // A cell's font colour, "rrggbb".
+    QString colourOf(const QString& workbook, int row, int column)
+    {
+        const QString item = QStringLiteral("R%1C%2").arg(row).arg(column);
+        return calcTool(workbook, {QStringLiteral("colours"), item}).trimmed().section('=', 1);
     }
 
     std::string pipe;
@@ -231,8 +242,9 @@ TEST_P(DdeCalcTest, TheSheetFollowsTheQuoteListAndAnOrderRowTypedInCalcReachesTh
     ASSERT_TRUE(readWorkbook(copy));
     ASSERT_TRUE(runUntil([&] { return !cell(1, 1).empty(); }, 20000)) << "the captions come";
     EXPECT_EQ(cell(1, 1), english ? u"CODE[101]" : u"代码[101]");
+    // The codes as texts, without the text mark the link sends with them.
     for (int r = 0; r < 5; ++r)
-        EXPECT_EQ(cell(r + 2, 1), QString::fromLatin1(codes[std::size_t(r)] + "'").toStdU16String()) << r;
+        EXPECT_EQ(cell(r + 2, 1), QString::fromLatin1(codes[std::size_t(r)]).toStdU16String()) << r;
     int columns = 1;
     while (columns < 40 && !cell(1, columns + 1).empty())
         ++columns;
@@ -250,17 +262,22 @@ TEST_P(DdeCalcTest, TheSheetFollowsTheQuoteListAndAnOrderRowTypedInCalcReachesTh
     keepSheet(copy, QStringLiteral("dde_sheet_%1.pdf").arg(GetParam()));
     EXPECT_TRUE(frame->grab().save(scratch(QStringLiteral("dde_quote_list_%1.png").arg(GetParam()))));
 
-    // A sheet of the user's: captions in several forms, one stock, the four order columns.
+    // A sheet of the user's: captions in several forms, two stocks, the four order columns and
+    // the trade time.
     const QString orders = scratch(QStringLiteral("orders_%1.xls").arg(GetParam()));
     {
         platform::xls::Workbook book;
         platform::xls::Sheet& sheet = book.AddSheet(QStringLiteral("Sheet1"));
-        const char* captions[] = {"CODE", "103", "S/B", "ORDER VOL.", "ORDER PRC", "ORDER TYPE"};
-        for (int c = 0; c < 6; ++c)
+        const char* captions[] = {"CODE", "103", "S/B", "ORDER VOL.", "ORDER PRC", "ORDER TYPE", "TIME"};
+        for (int c = 0; c < 7; ++c)
             sheet.Label(0, c, QString::fromLatin1(captions[c]));
         sheet.Label(1, 0, QString::fromLatin1(codes[0]));
+        sheet.Label(2, 0, QString::fromLatin1(codes[1]));
         ASSERT_TRUE(book.Save(orders));
     }
+    // The test's own conversation with the first workbook ends before the link's does: it
+    // would tell of the workbook's closing.
+    reader.reset();
     platform::setFileDialogHook([&](const platform::FileDialogCall&) -> std::optional<std::string> { return orders.toStdString(); });
     view->OnCommand(ID_DDE_LOAD);
     platform::setFileDialogHook(nullptr);
@@ -269,31 +286,164 @@ TEST_P(DdeCalcTest, TheSheetFollowsTheQuoteListAndAnOrderRowTypedInCalcReachesTh
     EXPECT_EQ(cell(1, 2), english ? u"PRICE[103]" : u"成交价[103]");
     std::u16string price;
     ASSERT_TRUE(runUntil([&] { return !(price = cell(2, 2)).empty() && price != u"--"; }, 20000));
+    // The user's own codes stay as typed: the link neither rewrites nor marks them.
+    EXPECT_EQ(cell(2, 1), QString::fromLatin1(codes[0]).toStdU16String());
+    EXPECT_EQ(cell(3, 1), QString::fromLatin1(codes[1]).toStdU16String());
 
-    // The order row as a trader types it; it goes out at the stock's next quote.
+    // Order rows as a trader types them while the quotes stream: one good, one without volume.
     const auto sent = [this] {
         const auto bodies = orderSim->receivedBodies();
         return std::count_if(bodies.begin(), bodies.end(), ordaxistest::isNewOrder);
     };
+    const auto type = [&](int row, const std::u16string& volume) {
+        for (const auto& [column, text] : {std::pair{4, volume}, std::pair{5, price}, std::pair{6, std::u16string(u"ST")},
+                                           std::pair{3, std::u16string(u"B")}})
+            EXPECT_EQ(reader->poke(platform::dde::itemName(row, column), text), platform::dde::Error::None);
+        reader->flush();
+    };
+    const auto told = [&] {
+        std::string all;
+        for (const platform::MessageBoxCall& box : boxes.calls())
+            all += " [" + QString::fromStdU16String(box.text).toStdString() + "]";
+        return all;
+    };
     ASSERT_EQ(sent(), 0);
-    for (const auto& [column, text] : {std::pair{4, std::u16string(u"1")}, std::pair{5, price}, std::pair{6, std::u16string(u"ST")},
-                                       std::pair{3, std::u16string(u"B")}})
-        ASSERT_EQ(reader->poke(platform::dde::itemName(2, column), text), platform::dde::Error::None);
-    reader->flush();
-    const bool received = runUntil([&] { return sent() == 1; }, 60000);
-    std::string told;
-    for (const platform::MessageBoxCall& box : boxes.calls())
-        told += " [" + QString::fromStdU16String(box.text).toStdString() + "]";
-    ASSERT_TRUE(received) << "the order server receives the order; S/B now '"
-                          << QString::fromStdU16String(cell(2, 3)).toStdString() << "', boxes:" << told;
+    type(3, u"0");
+    type(2, u"1");
+    // The good row goes out at its stock's next quote.
+    ASSERT_TRUE(runUntil([&] { return sent() == 1; }, 60000))
+        << "the order server receives the order; S/B now '" << QString::fromStdU16String(cell(2, 3)).toStdString()
+        << "', boxes:" << told();
     EXPECT_TRUE(runUntil([&] { return cell(2, 3).empty(); }, 5000)) << "the order row is consumed";
     const auto bodies = orderSim->receivedBodies();
     const auto order = std::find_if(bodies.begin(), bodies.end(), ordaxistest::isNewOrder);
     EXPECT_NE(order->find(codes[0].constData()), std::string::npos) << *order;
-    advance(300);
-    EXPECT_EQ(sent(), 1) << "one order per row";
+    // The refused row at its stock's next quote: its volume turns red, its S/B stays, nothing
+    // went out for it.
+    EXPECT_TRUE(runUntil([&] { return colourOf(orders, 3, 4) == QStringLiteral("ff0000"); }, 60000));
+    EXPECT_EQ(cell(3, 3), u"B");
+    EXPECT_EQ(colourOf(orders, 3, 4), QStringLiteral("ff0000"));
+    EXPECT_EQ(sent(), 1) << "one order for the good row, none for the refused one";
+
+    // A second order typed into the consumed row while the quotes go on: nothing the link
+    // writes erases it, and it goes out.
+    type(2, u"2");
+    ASSERT_TRUE(runUntil([&] { return sent() == 2; }, 60000))
+        << "S/B now '" << QString::fromStdU16String(cell(2, 3)).toStdString() << "', boxes:" << told();
     keepSheet(orders, QStringLiteral("dde_orders_%1.pdf").arg(GetParam()));
+
+    // The user closes the workbook: the link says it ended.
+    const std::size_t shown = boxes.calls().size();
+    calcTool(orders, {QStringLiteral("close")});
+    ASSERT_TRUE(runUntil([&] { return boxes.calls().size() > shown; }, 60000));
+    EXPECT_EQ(boxes.calls()[shown].text, english ? u"The DDE link has ended: LibreOffice Calc or the DDE file was closed."
+                                                 : u"DDE连线已结束：LibreOffice Calc或DDE文件已关闭。");
+}
+
+namespace {
+
+// Runs the bridge as the program does, through `wrapper` when given (a shell that stays its
+// parent: another program), sends it one request and gives its first answer.
+QString bridgeAnswer(const QString& request, const QProcessEnvironment& env, const QStringList& args, bool otherProgram = false)
+{
+    QProcess bridge;
+    bridge.setProcessEnvironment(env);
+    const QString python = QStringLiteral("/usr/bin/python3");
+    const QStringList command = QStringList{platform::dde::CalcConversation::bridgePath()} + args;
+    if (otherProgram)
+        bridge.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"), QStringLiteral("\"$0\" \"$@\"; true"), python} + command);
+    else
+        bridge.start(python, command);
+    if (!bridge.waitForStarted(10000))
+        return {};
+    bridge.write(request.toUtf8() + "\n");
+    QString answer;
+    while (answer.isEmpty() && bridge.waitForReadyRead(120000))
+        answer = QString::fromUtf8(bridge.readLine()).trimmed();
+    bridge.write("{\"op\":\"quit\"}\n");
+    bridge.closeWriteChannel();
+    bridge.waitForFinished(30000);
+    return answer;
+}
+
+} // namespace
+
+// The transport alone: a write never covers a cell outside it (an order row's S/B the user typed
+// again after the link emptied it), and a text value's mark does not reach the cell.
+TEST(CalcTransport, WritesOnlyItsOwnCellsAndTextsWithoutTheirMark)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        << "no LibreOffice: make test installs libreoffice-calc-nogui and python3-uno";
+    ::setenv("TESSEL_CALC_PROFILE", scratch(QStringLiteral("calc-profile-transport")).toLocal8Bit().constData(), 1);
+    const std::string pipe = "tessel-dde-test-" + std::to_string(QCoreApplication::applicationPid()) + "-transport";
+    ::setenv("TESSEL_CALC_PIPE", pipe.c_str(), 1);
+    ::setenv("TESSEL_CALC_HEADLESS", "1", 1);
+    const QString file = scratch(QStringLiteral("transport.xls"));
+    ASSERT_TRUE(QDir().mkpath(scratch({})));
+    platform::xls::Workbook book;
+    book.AddSheet(QStringLiteral("Sheet1"));
+    ASSERT_TRUE(book.Save(file));
+    platform::dde::CalcConversation link, user;
+    ASSERT_EQ(link.open(file.toStdU16String()), platform::dde::Error::None);
+    ASSERT_EQ(link.connect(u"EXCEL", u"Sheet1"), platform::dde::Error::None);
+    const auto poke = [](platform::dde::Conversation& c, int row, int column, std::u16string_view text) {
+        EXPECT_EQ(c.poke(platform::dde::itemName(row, column), text), platform::dde::Error::None);
+    };
+    const auto read = [](platform::dde::Conversation& c, int row, int column) {
+        std::u16string text;
+        EXPECT_EQ(c.request(platform::dde::itemName(row, column), text), platform::dde::Error::None);
+        return text;
+    };
+    // Rows 2-4: a price and an order's S/B, then each order consumed.
+    for (int row = 2; row <= 4; ++row) {
+        poke(link, row, 2, u"10.00");
+        poke(link, row, 3, u"B");
+    }
+    link.flush();
+    for (int row = 2; row <= 4; ++row)
+        poke(link, row, 3, u"");
+    EXPECT_EQ(read(link, 4, 3), u"");
+    // The user types a new order into row 3 (Calc holds the workbook: its lock file is there).
+    ASSERT_TRUE(QFile::exists(scratch(QStringLiteral(".~lock.transport.xls#"))));
+    ASSERT_EQ(user.open(file.toStdU16String()), platform::dde::Error::None);
+    ASSERT_EQ(user.connect(u"EXCEL", u"Sheet1"), platform::dde::Error::None);
+    poke(user, 3, 3, u"B");
+    EXPECT_EQ(read(user, 3, 3), u"B");
+    // The link's next batch lies around it.
+    poke(link, 2, 3, u"");
+    poke(link, 4, 2, u"10.05");
+    EXPECT_EQ(read(link, 4, 2), u"10.05");
+    EXPECT_EQ(read(user, 3, 3), u"B") << "the typed order is kept";
+    poke(link, 5, 1, u"0050'");
+    EXPECT_EQ(read(link, 5, 1), u"0050") << "a text keeps its zeros and loses its mark";
+
+    // Another program's link (a second terminal of the user, on the same Calc) is refused the
+    // workbook while this one holds it.
+    const QString open = QStringLiteral("{\"op\":\"open\",\"file\":\"%1\",\"sheet\":\"Sheet1\"}").arg(file);
+    const QStringList args{QStringLiteral("--headless"), QStringLiteral("--pipe"), QString::fromStdString(pipe)};
+    EXPECT_TRUE(bridgeAnswer(open, QProcessEnvironment::systemEnvironment(), args, true).contains(QStringLiteral("\"in-use\"")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DdeCalcTest, ::testing::Values("1033", "2052"),
                          [](const auto& info) { return std::string(std::string(info.param) == "1033" ? "English" : "Chinese"); });
+
+// On a display, a Calc installed without windows would crash: the bridge does not start it and
+// says so; one with a window plugin beside it is started.
+TEST(CalcBridge, ACalcWithoutWindowsIsNotStartedOnADisplay)
+{
+    const QString folder = scratch(QStringLiteral("fake-office"));
+    ASSERT_TRUE(QDir().mkpath(scratch({})));
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/false"), folder + "/soffice"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), folder);
+    env.insert(QStringLiteral("TESSEL_CALC_START_SECONDS"), QStringLiteral("1"));
+    const QString open = QStringLiteral("{\"op\":\"open\",\"file\":\"%1/none.xls\",\"sheet\":\"Sheet1\"}").arg(folder);
+    const QStringList args{QStringLiteral("--pipe"), QStringLiteral("tessel-dde-test-fake-%1").arg(QCoreApplication::applicationPid())};
+    EXPECT_TRUE(bridgeAnswer(open, env, args).contains(QStringLiteral("\"no-windows\"")));
+    // Offscreen it may run without windows; with a window plugin it is started (and here fails).
+    EXPECT_TRUE(bridgeAnswer(open, env, args + QStringList{QStringLiteral("--headless")}).contains(QStringLiteral("\"start-failed\"")));
+    QFile(folder + "/libvclplug_genlo.so").open(QIODevice::WriteOnly);
+    EXPECT_TRUE(bridgeAnswer(open, env, args).contains(QStringLiteral("\"start-failed\"")));
+}

@@ -6,6 +6,7 @@
 #include "bus_recorder.h"
 
 #include "ordaxis/drivers/ordaxis_ctrl_ids.h"
+#include "platform/calc_conversation.h"
 #include "platform/classtable.h"
 #include "basic/tests/caption_check.h"
 #include "platform/tests/recording_conversation.h"
@@ -654,6 +655,25 @@ TEST_F(ListQuoteTest, AMissingTemplateOrSpreadsheetIsToldInTheViewsTexts)
     ASSERT_EQ(boxes.calls().size(), 2u);
     EXPECT_EQ(boxes.calls()[1].text, u"Boot failure: DDE file cannot be used, may need to close the current LibreOffice Calc first!");
     EXPECT_TRUE(sheet->opened.empty());
+
+    // What the spreadsheet tells after the start, in the view's words.
+    const platform::dde::FailureHandler told = platform::dde::setFailureHandler(nullptr);
+    ASSERT_TRUE(told) << "the view listens for the spreadsheet's failures";
+    const struct {
+        platform::dde::Error error;
+        std::u16string_view text;
+    } cases[] = {
+        {platform::dde::Error::Lost, u"The DDE link has ended: LibreOffice Calc or the DDE file was closed."},
+        {platform::dde::Error::NoWindows,
+         u"Boot failure: LibreOffice Calc is installed without windows; install the package libreoffice-calc!"},
+        {platform::dde::Error::StartFailed, u"Boot failure: system may not be installed LibreOffice Calc!"},
+        {platform::dde::Error::NoWorkbook,
+         u"Boot failure: DDE file cannot be used, may need to close the current LibreOffice Calc first!"},
+    };
+    for (const auto& c : cases) {
+        told(c.error, u"detail");
+        EXPECT_EQ(boxes.calls().back().text, c.text) << int(c.error);
+    }
 }
 
 TEST_F(ListQuoteTest, AnOrderRowFromTheSheetGoesToTheTradingControlAsItsMarketWants)
