@@ -93,30 +93,17 @@ void DdeLink::endConversation()
 
 bool DdeLink::Open(const std::u16string& file, const PanelPage& page)
 {
-    bool opened = false;
-    guarded([&] {
-        if (!begin(file))
-            return;
-        opened = true;
-        closeRows();
+    return openSheet(file, [&] {
         layoutFromPage(page);
         registerRows();
         execute(u"[WORKBOOK.ACTIVATE(\"Sheet1\")]");
         writeCaptions();
-        writeAll();
-        execute(u"[SELECT(\"R1C1\")]");
     });
-    return opened;
 }
 
 bool DdeLink::LoadFile(const std::u16string& file)
 {
-    bool opened = false;
-    guarded([&] {
-        if (!begin(file))
-            return;
-        opened = true;
-        closeRows();
+    return openSheet(file, [&] {
         blocks_.emplace_back();
         readCaptions();
         int offset = 0;
@@ -125,6 +112,18 @@ bool DdeLink::LoadFile(const std::u16string& file)
             offset += int(block.columns.size());
         }
         registerRows();
+    });
+}
+
+bool DdeLink::openSheet(const std::u16string& file, const std::function<void()>& layOut)
+{
+    bool opened = false;
+    guarded([&] {
+        if (!begin(file))
+            return;
+        opened = true;
+        closeRows();
+        layOut();
         writeAll();
         execute(u"[SELECT(\"R1C1\")]");
     });

@@ -125,6 +125,8 @@ private:
     // Runs one of the public calls, unless one is running, and hands its orders on after it.
     bool guarded(const std::function<void()>& call);
 
+    // Opens the workbook, lays the sheet out (layOut registers the rows) and writes every row.
+    bool openSheet(const std::u16string& file, const std::function<void()>& layOut);
     bool begin(const std::u16string& file);
     void endConversation();
     void closeRows();
