@@ -342,6 +342,19 @@ TEST_P(DdeCalcTest, TheSheetFollowsTheQuoteListAndAnOrderRowTypedInCalcReachesTh
 
 namespace {
 
+// The build's bridge for the tests below that run without a program folder of their own.
+class BuiltBridge {
+public:
+    BuiltBridge()
+    {
+        const std::string bridge = std::string(std::getenv("TESSEL_BIN_DIR")) + "/calc_bridge.py";
+        ::setenv("TESSEL_CALC_BRIDGE", bridge.c_str(), 1);
+    }
+    ~BuiltBridge() { ::unsetenv("TESSEL_CALC_BRIDGE"); }
+    BuiltBridge(const BuiltBridge&) = delete;
+    BuiltBridge& operator=(const BuiltBridge&) = delete;
+};
+
 // Runs the bridge as the program does, through `wrapper` when given (a shell that stays its
 // parent: another program), sends it one request and gives its first answer.
 QString bridgeAnswer(const QString& request, const QProcessEnvironment& env, const QStringList& args, bool otherProgram = false)
@@ -372,6 +385,7 @@ QString bridgeAnswer(const QString& request, const QProcessEnvironment& env, con
 // again after the link emptied it), and a text value's mark does not reach the cell.
 TEST(CalcTransport, WritesOnlyItsOwnCellsAndTextsWithoutTheirMark)
 {
+    const BuiltBridge bridge;
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         << "no LibreOffice: make test installs libreoffice-calc-nogui and python3-uno";
     ::setenv("TESSEL_CALC_PROFILE", scratch(QStringLiteral("calc-profile-transport")).toLocal8Bit().constData(), 1);
@@ -431,6 +445,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, DdeCalcTest, ::testing::Values("1033", "2052
 // says so; one with a window plugin beside it is started.
 TEST(CalcBridge, ACalcWithoutWindowsIsNotStartedOnADisplay)
 {
+    const BuiltBridge bridge;
     const QString folder = scratch(QStringLiteral("fake-office"));
     ASSERT_TRUE(QDir().mkpath(scratch({})));
     QDir(folder).removeRecursively();
