@@ -1,5 +1,7 @@
 #include "vbscript/value.h"
 
+#include "vbscript/memory_meter.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -28,9 +30,67 @@ size_t countElements(const std::vector<int32_t>& upper)
 
 } // namespace
 
-Array::Array(std::vector<int32_t> upperBounds, bool fixed) : upper_(std::move(upperBounds)), fixed_(fixed)
+template <class Fn>
+void Array::made(Fn&& fill)
 {
-    elements_.resize(countElements(upper_));
+    // A constructor that throws runs no destructor: what was charged is given back here.
+    try {
+        fill();
+    } catch (...) {
+        if (meter_)
+            meter_->discharge(charged_);
+        throw;
+    }
+    settle();
+}
+
+Array::Array() : meter_(MemoryMeter::current())
+{
+    chargeFor(0);
+}
+
+Array::Array(std::vector<int32_t> upperBounds, bool fixed)
+    : upper_(std::move(upperBounds)), fixed_(fixed), meter_(MemoryMeter::current())
+{
+    const size_t count = countElements(upper_);
+    chargeFor(count);
+    made([&] { elements_.resize(count); });
+}
+
+Array::Array(const Array& other) : upper_(other.upper_), fixed_(other.fixed_), meter_(MemoryMeter::current())
+{
+    chargeFor(other.elements_.size());
+    made([&] { elements_ = other.elements_; });
+}
+
+
+Array::~Array()
+{
+    if (meter_)
+        meter_->discharge(charged_);
+}
+
+void Array::chargeFor(size_t count)
+{
+    // The array itself is charged too, so an empty one is not free.
+    const size_t bytes = sizeof(Array) + count * sizeof(Value);
+    if (!meter_ || bytes <= charged_)
+        return;
+    meter_->charge(bytes - charged_);
+    charged_ = bytes;
+}
+
+void Array::settle()
+{
+    if (!meter_)
+        return;
+    const size_t bytes = sizeof(Array) + elements_.capacity() * sizeof(Value);
+    if (bytes < charged_) {
+        meter_->discharge(charged_ - bytes);
+        charged_ = bytes;
+    } else if (bytes > charged_) {
+        chargeFor(elements_.capacity());
+    }
 }
 
 std::shared_ptr<Array> Array::fromValues(std::vector<Value> values)
@@ -39,7 +99,9 @@ std::shared_ptr<Array> Array::fromValues(std::vector<Value> values)
         raise(err::OutOfMemory);
     auto a = std::make_shared<Array>();
     a->upper_ = {static_cast<int32_t>(values.size()) - 1};
+    a->chargeFor(values.capacity());
     a->elements_ = std::move(values);
+    a->settle();
     return a;
 }
 
@@ -102,6 +164,7 @@ void Array::redim(std::vector<int32_t> upperBounds, bool preserve)
     // The new elements are made before anything changes (an allocation that fails leaves the
     // array as it was); only the last dimension changes with Preserve, and the elements are laid
     // out with it varying slowest, so the kept ones are a prefix.
+    chargeFor(elements_.size() + count);   // both sets live until the old one goes
     std::vector<Value> next(count);
     if (keep)
         std::move(elements_.begin(), elements_.begin() + static_cast<std::ptrdiff_t>(std::min(count, elements_.size())),
@@ -114,10 +177,12 @@ void Array::erase()
     if (pins_ > 0)
         raise(err::ArrayFixed);
     // A fixed array's elements are variants: each becomes Empty again; a dynamic one is freed.
-    if (fixed_)
+    if (fixed_) {
+        chargeFor(2 * elements_.size());
         replace(upper_, std::vector<Value>(elements_.size()));
-    else
+    } else {
         replace({}, {});
+    }
 }
 
 void Array::replace(std::vector<int32_t> upperBounds, std::vector<Value> elements)
@@ -126,6 +191,8 @@ void Array::replace(std::vector<int32_t> upperBounds, std::vector<Value> element
     // release looks at this array.
     std::vector<Value> old = std::exchange(elements_, std::move(elements));
     upper_ = std::move(upperBounds);
+    old = {};
+    settle();
 }
 
 } // namespace vbs

@@ -2,6 +2,7 @@
 
 #include "vbscript/interpreter.h"
 #include "vbscript/lexer.h"
+#include "vbscript/memory_meter.h"
 #include "vbscript/parser.h"
 #include "vbscript/script_objects.h"
 
@@ -33,18 +34,30 @@ std::u16string lineOf(std::u16string_view text, int line)
 
 } // namespace
 
-Engine::Engine() : interp_(std::make_unique<Interpreter>(runtime_, interrupt_))
+Engine::Engine()
+    : meter_(MemoryMeter::make(kScriptMemoryBound)), interp_(std::make_unique<Interpreter>(runtime_, interrupt_))
 {
     runtime_.interrupt = &interrupt_;
 }
 
-Engine::~Engine() = default;
+Engine::~Engine()
+{
+    interp_.reset();
+    meter_->retire();
+}
 
 void Engine::Reset()
 {
     interp_.reset();
     interp_ = std::make_unique<Interpreter>(runtime_, interrupt_);
+    meter_->clearSpent();
     error_.reset();
+    stopped_.reset();
+}
+
+std::size_t Engine::memoryInUse() const
+{
+    return meter_->live();
 }
 
 void Engine::AddObject(const std::u16string& name, platform::Dispatch* object, const std::vector<std::u16string>& members,
@@ -62,14 +75,17 @@ template <class Fn>
 bool Engine::guarded(Fn&& fn, std::u16string_view text)
 {
     error_.reset();
+    // A stopped script runs nothing more, until the host resets the engine.
+    if (stopped_) {
+        error_ = stopped_;
+        return false;
+    }
     interp_->clearErrorPlace();
-    // Objects the call released run their Class_Terminate once it is over, whatever its end.
-    struct Releases {
-        Interpreter& interp;
-        ~Releases() { interp.runReleases(); }
-    } releases{*interp_};
+    const MemoryMeter::Running running(meter_);
     try {
         fn();
+        // Objects the call released run their Class_Terminate once it is over.
+        interp_->runReleases();
         return true;
     } catch (const SyntaxError& e) {
         error_ = Error{e.number, errorDescription(e.number), lineOf(text, e.line), e.line, e.col, false};
@@ -81,18 +97,40 @@ bool Engine::guarded(Fn&& fn, std::u16string_view text)
         r.source = interp_->errorSourceText();
         error_ = std::move(r);
     } catch (const Interrupted&) {
-        Error r;
-        r.interrupted = true;
-        r.line = interp_->errorLine();
-        r.source = interp_->errorSourceText();
-        error_ = std::move(r);
+        stop();
     } catch (const std::bad_alloc&) {
         // Outside a statement (parsing the code, the engine's Eval): the script's error still.
         error_ = Error{err::OutOfMemory, errorDescription(err::OutOfMemory), {}, 0, 0, false};
     } catch (const std::length_error&) {
         error_ = Error{err::OutOfMemory, errorDescription(err::OutOfMemory), {}, 0, 0, false};
     }
+    // After an error the released objects' Class_Terminates still run (after a stop they go
+    // without); a stop that comes while they run ends the script, the error as it was.
+    try {
+        interp_->runReleases();
+    } catch (const Interrupted&) {
+        const Error kept = *error_;
+        stop();
+        error_ = kept;
+    }
     return false;
+}
+
+void Engine::stop()
+{
+    // Out of memory when the meter passed its bound, else the interrupt; either ends the script.
+    Error r;
+    if (meter_->spent()) {
+        r.number = err::OutOfMemory;
+        r.description = errorDescription(err::OutOfMemory);
+    } else {
+        r.interrupted = true;
+    }
+    r.line = interp_->errorLine();
+    r.source = interp_->errorSourceText();
+    error_ = r;
+    stopped_ = std::move(r);
+    interp_->halt();
 }
 
 bool Engine::AddCode(std::u16string_view code)

@@ -8,6 +8,7 @@
 #include "vbscript/value.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@ class Dispatch;
 namespace vbs {
 
 class Interpreter;
+class MemoryMeter;
 
 class Engine {
 public:
@@ -63,18 +65,29 @@ public:
     void clearError() { error_.reset(); }
 
     // Set from any thread to stop the running code (it fails as interrupted); cleared by the caller.
+    // A script stopped so, or by passing its memory bound (error 7 "Out of memory"), runs nothing
+    // more: its Class_Terminates do not run, and every later call fails with the same error until
+    // Reset.
     void setInterrupted(bool on) { interrupt_.store(on, std::memory_order_relaxed); }
+
+    // The bytes the script's live strings and arrays hold (memory_meter.h), at most 256 MB while
+    // it runs.
+    std::size_t memoryInUse() const;
 
     Runtime& runtime() { return runtime_; }
 
 private:
     template <class Fn>
     bool guarded(Fn&& fn, std::u16string_view statement);
+    // The script stopped: the error kept and reported by every later call.
+    void stop();
 
     Runtime runtime_;
     std::atomic<bool> interrupt_{false};
+    MemoryMeter* meter_;   // before the interpreter, whose values it counts; retired after it
     std::unique_ptr<Interpreter> interp_;
     std::optional<Error> error_;
+    std::optional<Error> stopped_;
 };
 
 } // namespace vbs

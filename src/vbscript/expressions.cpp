@@ -39,29 +39,10 @@ bool plainVariable(const Expr& e)
     return e.kind == ExprKind::Name && e.args.empty() && !e.parens && !e.grouped;
 }
 
-// Whether a by-reference property's copy still holds what was read: the same subtype and
-// value, the same object or array.
-bool sameValue(const Value& a, const Value& b)
-{
-    if (a.type() != b.type())
-        return false;
-    switch (a.type()) {
-    case Type::String: return a.rawString() == b.rawString();
-    case Type::Object: return a.rawObject() == b.rawObject();
-    case Type::Array: return a.rawArray() == b.rawArray();
-    case Type::Single:
-    case Type::Double:
-    case Type::Date: return a.rawDouble() == b.rawDouble() || (a.rawDouble() != a.rawDouble() && b.rawDouble() != b.rawDouble());
-    default: return a.rawInt() == b.rawInt();
-    }
-}
-
 } // namespace
 
-// The cells of one call's by-reference arguments that are not plain variables. An array
-// element is passed as itself, its array pinned (ReDim and Erase raise 10) until the call ends
-// so the cell cannot move. An object's property is read into a cell of its own and, when the
-// call changed it, written back through the property afterwards (a property has no cell).
+// The cells of one call's by-reference arguments that are array elements: each is passed as
+// itself, its array pinned (ReDim and Erase raise 10) until the call ends so the cell cannot move.
 class Interpreter::ArgCells {
 public:
     ArgCells() = default;
@@ -81,51 +62,8 @@ public:
         return cell;
     }
 
-    Value* property(std::shared_ptr<Object> object, const std::u16string& name, std::vector<Value> args, Value value,
-                    bool inside)
-    {
-        if (!properties_)
-            properties_ = std::make_unique<std::deque<Property>>();
-        Property& p = properties_->emplace_back();
-        p.original = value;
-        p.value = std::move(value);
-        p.object = std::move(object);
-        p.name = &name;
-        p.args = std::move(args);
-        p.inside = inside;
-        return &p.value;
-    }
-
-    // After the call: the properties it changed get their new values.
-    void writeBack()
-    {
-        if (!properties_)
-            return;
-        for (Property& p : *properties_) {
-            if (sameValue(p.value, p.original))
-                continue;
-            const bool isSet = p.value.isObject();
-            if (auto* inst = dynamic_cast<Instance*>(p.object.get())) {
-                if (inst->writable(*p.name, p.inside))
-                    inst->putMember(*p.name, p.args, p.value, isSet, p.inside);
-            } else if (p.object->writable(*p.name)) {
-                p.object->put(*p.name, p.args, p.value, isSet);
-            }
-        }
-    }
-
 private:
-    struct Property {
-        std::shared_ptr<Object> object;
-        const std::u16string* name = nullptr;
-        std::vector<Value> args;
-        Value value, original;
-        bool inside = false;
-    };
     std::vector<std::shared_ptr<Array>> pinned_;
-    // Made at the first property (most calls pass none); a deque: a cell stays where it is as
-    // more are added.
-    std::unique_ptr<std::deque<Property>> properties_;
 };
 
 void Interpreter::resolve(const Expr& e, Frame& f, bool forAssign, bool asCall)
@@ -248,6 +186,20 @@ Value* Interpreter::bindVariable(const Expr& e, Frame& f)
     return &slotOf(e, f)->deref();
 }
 
+const Value& Interpreter::leftOperand(const Expr& e, Frame& f, Value& tmp)
+{
+    const Value& l = evalRef(*e.lhs, f, tmp);
+    // Operands are evaluated from the left: a variable read in place would show what a call on
+    // the right did to it (`s = s & f()` where f changes s), so it is read into tmp first. A
+    // string's copy shares its characters.
+    if (&l == &tmp || e.rhs->kind == ExprKind::Literal)
+        return l;
+    if (const Value* r = variable(*e.rhs, f); r && !r->isObject())
+        return l;
+    tmp = l;
+    return tmp;
+}
+
 const Value& Interpreter::evalRef(const Expr& e, Frame& f, Value& tmp)
 {
     if (e.kind == ExprKind::Literal)
@@ -274,7 +226,7 @@ int Interpreter::comparisonTruth(const Expr& e, Frame& f)
         return otherCmpTruth(cmpOpOf(e.op), *ql, *qr);
     }
     Value lt, rt;
-    const Value& l = evalRef(*e.lhs, f, lt);
+    const Value& l = leftOperand(e, f, lt);
     const Value& r = evalRef(*e.rhs, f, rt);
     return cmpTruth(cmpOpOf(e.op), l, r);
 }
@@ -344,7 +296,7 @@ Value Interpreter::evalBinary(const Expr& e, Frame& f)
 {
     // And/Or evaluate both sides, as the language does.
     Value lt, rt;
-    const Value& l = evalRef(*e.lhs, f, lt);
+    const Value& l = leftOperand(e, f, lt);
     const Value& r = evalRef(*e.rhs, f, rt);
     switch (e.op) {
     case Op::Pow:
@@ -399,7 +351,7 @@ void Interpreter::evalArgs(const Expr& e, Frame& f, std::vector<Value>& out, boo
     for (const auto& a : e.args) {
         if (!a) {
             out.push_back(Value::missing());
-        } else if (Value* v = cells ? argCell(*a, f, *cells) : byRef ? variable(*a, f) : nullptr) {
+        } else if (Value* v = cells ? argCell(*a, f, *cells) : byRef ? referable(*a, f) : nullptr) {
             out.push_back(Value::byRef(v));
         } else {
             out.push_back(eval(*a, f));
@@ -413,7 +365,7 @@ Value* Interpreter::argCell(const Expr& a, Frame& f, ArgCells& cells)
     if (a.grouped)
         return nullptr;
     if (Value* v = variable(a, f))
-        return v;
+        return a.binding == Binding::Member ? nullptr : v;
     if (a.kind == ExprKind::Name && !a.args.empty()) {
         if (a.binding == Binding::Unresolved)
             resolve(a, f, false);
@@ -425,18 +377,15 @@ Value* Interpreter::argCell(const Expr& a, Frame& f, ArgCells& cells)
         const std::shared_ptr<Array> array = slotOf(a, f)->deref().toArray();
         return cells.element(array, std::span<const Value>(indices.data(), indices.size()));
     }
-    if (a.kind == ExprKind::Member) {
-        Value tmp;
-        const Value& holder = !a.object ? (tmp = withObject(f), tmp) : evalRef(*a.object, f, tmp);
-        std::shared_ptr<Object> o = holder.toObject();
-        std::vector<Value> args;
-        evalArgs(a, f, args, true);
-        auto* inst = dynamic_cast<Instance*>(o.get());
-        const bool inside = inst && inst == f.self;
-        Value v = inst ? inst->getMember(a.name, args, inside) : o->get(a.name, args);
-        return cells.property(std::move(o), a.name, std::move(args), std::move(v), inside);
-    }
+    // An object's property or a class's variable is a value: the procedure gets a copy, which
+    // is not written back.
     return nullptr;
+}
+
+Value* Interpreter::referable(const Expr& a, Frame& f)
+{
+    Value* v = variable(a, f);
+    return v && a.binding != Binding::Member ? v : nullptr;
 }
 
 Value Interpreter::indexValue(const Value& v, const Expr& e, Frame& f)
@@ -454,9 +403,7 @@ Value Interpreter::indexValue(const Value& v, const Expr& e, Frame& f)
     const std::shared_ptr<Object> o = v.toObject();
     ArgCells cells;
     evalArgs(e, f, args, true, &cells);
-    Value r = o->get(u"", args);
-    cells.writeBack();
-    return r;
+    return o->get(u"", args);
 }
 
 Value Interpreter::callProcedure(const Procedure& p, Instance* self, const Expr& e, Frame& f)
@@ -483,9 +430,7 @@ Value Interpreter::callProcedure(const Procedure& p, Instance* self, const Expr&
         Value* v = p.params[k].byVal ? nullptr : argCell(*a, f, cells);
         args[k] = v ? Value::byRef(v) : eval(*a, f);
     }
-    Value r = invoke(p, self, std::span<Value>(args, e.args.size()));
-    cells.writeBack();
-    return r;
+    return invoke(p, self, std::span<Value>(args, e.args.size()));
 }
 
 Value Interpreter::evalName(const Expr& e, Frame& f)
@@ -527,6 +472,7 @@ Value Interpreter::evalName(const Expr& e, Frame& f)
         const Value& o = static_cast<const NamedObject*>(e.target)->object;
         std::vector<Value> args;
         evalArgs(e, f, args, true);
+        checkInterrupt();
         return o.toObject()->get(e.name, args);
     }
     case Binding::Intrinsic:
@@ -565,9 +511,9 @@ Value Interpreter::evalMemberWithoutFace(const Expr& e, Frame& f)
     ArgCells cells;
     evalArgs(e, f, args, true, &cells);
     auto* inst = dynamic_cast<Instance*>(o.get());
-    Value r = inst ? inst->getMember(e.name, args, inst == f.self) : o->get(e.name, args);
-    cells.writeBack();
-    return r;
+    if (!inst)
+        checkInterrupt();   // no host member is called once the script is stopped
+    return inst ? inst->getMember(e.name, args, inst == f.self) : o->get(e.name, args);
 }
 
 bool Interpreter::callFace(const Expr& e, Frame& f, Value& result)
@@ -624,6 +570,7 @@ bool Interpreter::callHost(DispatchObject& host, const Expr& e, Frame& f, Value&
         else
             args[k] = eval(*a, f);
     }
+    checkInterrupt();
     result = host.get(e.lower, e.hostMember, std::span<Value>(args, n));
     return true;
 }
@@ -652,10 +599,12 @@ void Interpreter::assign(const Expr& target, Value v, Frame& f, bool isSet)
         const std::shared_ptr<Object> o = holder.toObject();
         std::vector<Value> args;
         evalArgs(target, f, args, true);
-        if (auto* inst = dynamic_cast<Instance*>(o.get()))
+        if (auto* inst = dynamic_cast<Instance*>(o.get())) {
             inst->putMember(target.name, args, v, isSet, inst == f.self);
-        else
+        } else {
+            checkInterrupt();
             o->put(target.name, args, v, isSet);
+        }
         return;
     }
     if (target.kind != ExprKind::Name)
@@ -695,6 +644,7 @@ void Interpreter::assign(const Expr& target, Value v, Frame& f, bool isSet)
     case Binding::ObjectMember: {
         std::vector<Value> args;
         evalArgs(target, f, args, true);
+        checkInterrupt();
         static_cast<const NamedObject*>(target.target)->object.toObject()->put(target.name, args, v, isSet);
         return;
     }
@@ -717,6 +667,7 @@ Value Interpreter::callIntrinsic(const Expr& e, Frame& f)
         const std::u16string text = oneString();
         if (text.size() > kMaxCodeLength)
             raise(err::OutOfMemory);
+        checkInterrupt();   // parsing may take long, and nothing in it looks at the stop
         // An Eval of text that evals itself nests as deep as a recursive call does.
         const Deeper deeper(*this);
         std::unique_ptr<Expr> x;

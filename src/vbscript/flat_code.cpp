@@ -357,10 +357,14 @@ public:
                             break;
                         case FlatCodeKind::Statement:
                             releases();
-                            if (const Flow flow = statement(*op->stmt); flow != Flow::Normal)
+                            if (const Flow flow = statement(*op->stmt); flow != Flow::Normal) {
+                                in.checkInterrupt();
                                 return flow;
+                            }
                             break;
                         }
+                        // A stop that came while the statement ran ends the script on its line.
+                        in.checkInterrupt();
                         ++op;
                     }
                 } catch (const std::bad_alloc&) {
@@ -371,6 +375,9 @@ public:
             } catch (const ScriptError& e) {
                 in.resumeAfter(*op->stmt, e, f_);
                 op = first + op->resume;
+            } catch (const Interrupted&) {
+                in.placeStop(*op->stmt, f_);
+                throw;
             }
         }
     }

@@ -9,7 +9,7 @@
 // way. A host's number face is called with its literal arguments taken as numbers once. Any other
 // statement is one operation that runs its compiled handler (loops among them: they keep their
 // interrupt check at each pass, and their bodies are blocks laid out in turn). Nothing jumps
-// backwards, so the loop needs no interrupt check.
+// backwards; the interrupt is looked at after each statement, so a stopped script starts none.
 //
 // Each operation keeps its statement: an error is placed on that statement's line, and On Error
 // Resume Next goes on where the statement loop would, after the statement, or after the whole If

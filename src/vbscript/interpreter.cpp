@@ -208,6 +208,8 @@ Value Interpreter::invoke(const Procedure& proc, Instance* self, std::span<Value
     if (self && life_)
         keep = self->weak_from_this().lock();
     execBlock(proc.body, f);
+    // A stop that came while the procedure ran ends its caller too, whatever it would do next.
+    checkInterrupt();
     if (proc.resultSlot < 0)
         return {};
     return std::move(locals[proc.resultSlot]);
@@ -238,14 +240,17 @@ void Interpreter::runReleases()
     // rather than nesting one Class_Terminate in another.
     if (runningReleases_)
         return;
-    runningReleases_ = true;
+    struct Running {
+        bool& on;
+        ~Running() { on = false; }
+    } running{runningReleases_ = true};
     while (!pendingReleases_.empty()) {
-        Instance* next = pendingReleases_.front();
+        std::unique_ptr<Instance> next(pendingReleases_.front());
         pendingReleases_.pop_front();
-        terminate(*next);
-        delete next;   // its fields may release more objects: they queue behind
+        // Its fields may release more objects: they queue behind (and after a stop, go unrun).
+        if (!halted_)
+            terminate(*next);
     }
-    runningReleases_ = false;
 }
 
 void Interpreter::terminate(Instance& instance)
@@ -253,9 +258,15 @@ void Interpreter::terminate(Instance& instance)
     if (!instance.cls().terminate)
         return;
     // Class_Terminate runs while the last reference goes away: its errors cannot reach anyone.
+    // The stop is no error: it ends the script, the rest of the terminates with it.
     try {
         invoke(*instance.cls().terminate, &instance, {});
-    } catch (...) {
+    } catch (const ScriptError&) {
+        clearErrorPlace();
+    } catch (const std::bad_alloc&) {
+        clearErrorPlace();
+    } catch (const std::length_error&) {
+        clearErrorPlace();
     }
 }
 
@@ -275,11 +286,13 @@ Interpreter::Flow Interpreter::walkBlock(const Block& block, Frame& f)
         const Stmt& s = *sp;
         // Between statements nothing holds on to a variable or an element, so the
         // Class_Terminates of objects released by the last statement run here.
-        if (!pendingReleases_.empty())
-            runReleases();
         try {
             try {
+                if (!pendingReleases_.empty())
+                    runReleases();
                 const Flow flow = s.run ? s.run(*this, s, f) : execFirst(s, f);
+                // A stop that came while the statement ran ends the script on its line.
+                checkInterrupt();
                 if (flow != Flow::Normal)
                     return flow;
             } catch (const std::bad_alloc&) {
@@ -289,9 +302,18 @@ Interpreter::Flow Interpreter::walkBlock(const Block& block, Frame& f)
             }
         } catch (const ScriptError& e) {
             resumeAfter(s, e, f);
+        } catch (const Interrupted&) {
+            placeStop(s, f);
+            throw;
         }
     }
     return Flow::Normal;
+}
+
+void Interpreter::placeStop(const Stmt& s, const Frame& f)
+{
+    if (!errorPlaced_)
+        place(s, f);
 }
 
 void Interpreter::resumeAfter(const Stmt& s, const ScriptError& e, Frame& f)
@@ -595,6 +617,21 @@ Interpreter::Flow Interpreter::execDo(const Stmt& s, Frame& f)
 }
 
 void Interpreter::execExecute(const Stmt& s, Frame& f, bool global)
+{
+    // An error that leaves the executed code is the Execute statement's: it is placed on that
+    // statement's line of the script, not on the line of the executed text it came from.
+    try {
+        executeText(s, f, global);
+    } catch (const ScriptError&) {
+        clearErrorPlace();
+        throw;
+    } catch (const Interrupted&) {
+        clearErrorPlace();
+        throw;
+    }
+}
+
+void Interpreter::executeText(const Stmt& s, Frame& f, bool global)
 {
     const std::u16string text = eval(*s.value, f).toString();
     if (text.size() > kMaxCodeLength)

@@ -3,7 +3,9 @@
 // only grows (a slot's address stays valid until Reset); a procedure's locals live in its call's
 // frame. Calls, Execute and Eval count their depth, and they, every block and every expression
 // node watch the thread's stack (stack_guard.h), so recursion of any kind ends in "Out of stack
-// space" (28); every loop back-edge and call checks the interrupt flag.
+// space" (28); every statement, loop back-edge, call, return, Eval and host member call checks the
+// interrupt flag, and nothing catches the stop it throws but the engine, so a stopped script runs
+// nothing more.
 
 #include "vbscript/ast.h"
 #include "vbscript/builtins.h"
@@ -82,6 +84,8 @@ public:
     // engine's call, where runReleases runs it and frees the object.
     void released(Instance* object);
     void runReleases();
+    // A stop ended the script: from now on released objects go without their Class_Terminate.
+    void halt() { halted_ = true; }
     ErrObject& err() { return *err_; }
     // Alive while the interpreter is: objects of its classes and procedure references check it
     // before they run code, as a value may outlive the engine's Reset.
@@ -114,6 +118,8 @@ private:
     // After statement s raised e: the error placed on s's line; rethrown unless On Error Resume
     // Next is on, else kept in Err for the script to read.
     void resumeAfter(const Stmt& s, const ScriptError& e, Frame& f);
+    // The stop came while statement s ran: its line is the error's unless one inside it was placed.
+    void placeStop(const Stmt& s, const Frame& f);
     bool releasesPending() const { return !pendingReleases_.empty(); }
     bool appendInPlace(const Stmt& s, Frame& f);
     Flow execFor(const Stmt& s, Frame& f);
@@ -123,6 +129,7 @@ private:
     void execDim(const Stmt& s, Frame& f);
     void execReDim(const Stmt& s, Frame& f);
     void execExecute(const Stmt& s, Frame& f, bool global);
+    void executeText(const Stmt& s, Frame& f, bool global);
     void registerProgram(Program& prog, std::u16string_view text);
     void place(const Stmt& s, const Frame& f);
 
@@ -131,6 +138,9 @@ public:
     Value eval(const Expr& e, Frame& f);
     // The value of e without copying it when e names a variable; else evaluated into tmp.
     const Value& evalRef(const Expr& e, Frame& f, Value& tmp);
+    // The left operand of binary e, evaluated first: read in place only when evaluating the
+    // right one runs no code (a literal, a variable that holds no object).
+    const Value& leftOperand(const Expr& e, Frame& f, Value& tmp);
     // The variable e names (a plain variable, no arguments), or null.
     Value* variable(const Expr& e, Frame& f)
     {
@@ -197,11 +207,15 @@ private:
     void keepCell(const Expr& e);
     class ArgCells;
     // Arguments for a call: plain variables by reference when byRef, else values; with cells,
-    // array elements and object properties by reference too (argCell).
+    // array elements by reference too (argCell).
     void evalArgs(const Expr& e, Frame& f, std::vector<Value>& out, bool byRef, ArgCells* cells = nullptr);
-    // The cell a by-reference argument passes: a variable, an array element or a property's copy
-    // (kept in cells); null for an argument passed by value (an expression, or in parentheses).
+    // The cell a by-reference argument passes: a variable or an array element (kept in cells);
+    // null for an argument passed by value (an expression, in parentheses, an object's property
+    // or a class's variable).
     Value* argCell(const Expr& a, Frame& f, ArgCells& cells);
+    // The variable a plain-variable argument passes by reference, or null (a class's variable
+    // passes by value).
+    Value* referable(const Expr& a, Frame& f);
     Value callProcedure(const Procedure& p, Instance* self, const Expr& e, Frame& f);
     Value callIntrinsic(const Expr& e, Frame& f);
     Value withObject(const Frame& f) const;
@@ -232,6 +246,7 @@ private:
     int depth_ = 0;
     std::deque<Instance*> pendingReleases_;   // released objects waiting for their Class_Terminate
     bool runningReleases_ = false;
+    bool halted_ = false;
     const char* stackFloor_ = nullptr;   // the lowest frame address a step may reach (this thread's)
     bool errorPlaced_ = false;
     int errorLine_ = 0;

@@ -657,7 +657,10 @@ private:
         for (;;) {
             DimItem d;
             d.target = nameExpr();
-            declareLocal(d.target->lower);
+            // ReDim in a procedure resizes the array its name finds (a local, else a global) and
+            // makes a local only where there is none: its name is bound as an assigned one.
+            if (kind != StmtKind::ReDim || !procLocals_)
+                declareLocal(d.target->lower);
             if (acceptOp(u"(")) {
                 d.isArray = true;
                 if (!acceptOp(u")")) {
@@ -1267,12 +1270,19 @@ std::vector<Lexeme> lex(std::u16string_view text)
 void bindLocals(Procedure& proc)
 {
     const std::size_t declared = proc.locals.size();
+    const auto assigned = [&](const Expr* target) {
+        if (target && target->kind == ExprKind::Name &&
+            std::find(proc.locals.begin(), proc.locals.end(), target->lower) == proc.locals.end())
+            proc.locals.push_back(target->lower);
+    };
     forEachStatement(proc.body, [&](Stmt& s) {
         const bool assigns = s.kind == StmtKind::Assign || s.kind == StmtKind::Set || s.kind == StmtKind::For ||
                              s.kind == StmtKind::ForEach;
-        if (assigns && s.target && s.target->kind == ExprKind::Name &&
-            std::find(proc.locals.begin(), proc.locals.end(), s.target->lower) == proc.locals.end())
-            proc.locals.push_back(s.target->lower);
+        if (assigns)
+            assigned(s.target.get());
+        if (s.kind == StmtKind::ReDim)
+            for (const DimItem& d : s.dims)
+                assigned(d.target.get());
     });
     forEachStatement(proc.body, [&](Stmt& s) {
         for (Expr* e : {s.target.get(), s.value.get(), s.from.get(), s.to.get(), s.step.get()})

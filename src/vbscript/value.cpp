@@ -1,6 +1,7 @@
 #include "vbscript/value.h"
 
 #include "vbscript/dates.h"
+#include "vbscript/memory_meter.h"
 #include "vbscript/numtext.h"
 
 #include <cmath>
@@ -16,14 +17,70 @@ void checkStringLength(size_t length)
         raise(err::OutOfMemory);
 }
 
-Value::Value(std::u16string v) : type_(Type::String)
+namespace {
+
+size_t bytesOf(const Text& t)
 {
-    new (&u_.s) std::u16string(std::move(v));
+    return sizeof(Text) + t.str.capacity() * sizeof(char16_t);
 }
 
-Value::Value(std::u16string_view v) : type_(Type::String)
+// The characters in a Text of their own, charged to the running script's meter.
+Text* newText(std::u16string&& characters)
 {
-    new (&u_.s) std::u16string(v);
+    auto* t = new Text{std::move(characters)};
+    if (MemoryMeter* meter = MemoryMeter::current()) {
+        const size_t bytes = bytesOf(*t);
+        try {
+            meter->charge(bytes);
+        } catch (...) {
+            delete t;
+            throw;
+        }
+        t->meter = meter;
+        t->charged = bytes;
+    }
+    return t;
+}
+
+void release(Text* t) noexcept
+{
+    if (t->refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    if (t->meter)
+        t->meter->discharge(t->charged);
+    delete t;
+}
+
+} // namespace
+
+Value::Value(std::u16string v) : type_(Type::Empty)
+{
+    u_.s = newText(std::move(v));
+    type_ = Type::String;
+}
+
+Value::Value(std::u16string_view v) : Value(std::u16string(v))
+{
+}
+
+void Value::appendString(std::u16string_view more)
+{
+    Value& v = deref();
+    Text* t = v.u_.s;
+    if (t->refs.load(std::memory_order_acquire) != 1) {
+        // Shared: this value gets characters of its own.
+        std::u16string own;
+        own.reserve(t->str.size() + more.size());
+        own.append(t->str).append(more);
+        v = Value(std::move(own));
+        return;
+    }
+    t->str.append(more);
+    if (t->meter && bytesOf(*t) > t->charged) {
+        const size_t bytes = bytesOf(*t);
+        t->meter->charge(bytes - t->charged);
+        t->charged = bytes;
+    }
 }
 
 Value::Value(const char16_t* v) : Value(std::u16string_view(v != nullptr ? v : u""))
@@ -34,7 +91,11 @@ Value& Value::assign(const Value& other)
 {
     if (this != &other) {
         if (type_ == Type::String && other.type_ == Type::String) {
-            u_.s = other.u_.s;   // reuses the string's buffer
+            // The other's characters shared; this value's own go when no one else holds them.
+            Text* old = u_.s;
+            u_.s = other.u_.s;
+            u_.s->refs.fetch_add(1, std::memory_order_relaxed);
+            release(old);
             return *this;
         }
         Value copy(other);       // other may live inside this value's array or object
@@ -56,7 +117,7 @@ Value& Value::assign(Value&& other) noexcept
 void Value::destroy() noexcept
 {
     switch (type_) {
-    case Type::String: u_.s.~basic_string(); break;
+    case Type::String: release(u_.s); break;
     case Type::Object: u_.o.~shared_ptr(); break;
     case Type::Array: u_.a.~shared_ptr(); break;
     default: break;
@@ -68,7 +129,10 @@ void Value::destroy() noexcept
 void Value::copyFrom(const Value& other)
 {
     switch (other.type_) {
-    case Type::String: new (&u_.s) std::u16string(other.u_.s); break;
+    case Type::String:
+        u_.s = other.u_.s;
+        u_.s->refs.fetch_add(1, std::memory_order_relaxed);
+        break;
     case Type::Object: new (&u_.o) std::shared_ptr<Object>(other.u_.o); break;
     case Type::Array: new (&u_.a) std::shared_ptr<Array>(other.u_.a); break;
     case Type::Ref: u_.ref = other.u_.ref; break;
@@ -80,7 +144,12 @@ void Value::copyFrom(const Value& other)
 void Value::moveFrom(Value&& other) noexcept
 {
     switch (other.type_) {
-    case Type::String: new (&u_.s) std::u16string(std::move(other.u_.s)); break;
+    case Type::String:
+        u_.s = other.u_.s;
+        type_ = Type::String;
+        other.type_ = Type::Empty;   // the Text moves over: nothing to release
+        other.u_.i = 0;
+        return;
     case Type::Object: new (&u_.o) std::shared_ptr<Object>(std::move(other.u_.o)); break;
     case Type::Array: new (&u_.a) std::shared_ptr<Array>(std::move(other.u_.a)); break;
     case Type::Ref: u_.ref = other.u_.ref; break;
@@ -309,7 +378,7 @@ Value Value::toNumber() const
     case Type::Double:
     case Type::Currency: return v;
     case Type::Date: return dbl(v.u_.d);
-    case Type::String: return dbl(stringToDouble(v.u_.s));
+    case Type::String: return dbl(stringToDouble(v.u_.s->str));
     case Type::Object: return defaultValue(v).toNumber();
     default: raise(err::TypeMismatch);
     }
@@ -328,7 +397,7 @@ double Value::toDouble() const
     case Type::Boolean: return static_cast<double>(v.u_.i);
     case Type::Empty: return 0;
     case Type::Currency: return static_cast<double>(v.u_.i) / 10000.0;
-    case Type::String: return stringToDouble(v.u_.s);
+    case Type::String: return stringToDouble(v.u_.s->str);
     case Type::Null: raise(err::InvalidNull);
     case Type::Object: return defaultValue(v).toDouble();
     default: raise(err::TypeMismatch);
@@ -349,11 +418,11 @@ bool Value::toBool() const
     case Type::Date: return v.u_.d != 0;
     case Type::Empty: return false;
     case Type::String: {
-        if (compareText(v.u_.s, u"True", true) == 0)
+        if (compareText(v.u_.s->str, u"True", true) == 0)
             return true;
-        if (compareText(v.u_.s, u"False", true) == 0)
+        if (compareText(v.u_.s->str, u"False", true) == 0)
             return false;
-        return stringToDouble(v.u_.s) != 0;
+        return stringToDouble(v.u_.s->str) != 0;
     }
     case Type::Null: raise(err::InvalidNull);
     case Type::Object: return defaultValue(v).toBool();
@@ -428,7 +497,7 @@ double Value::toDate() const
     case Type::Date: d = v.u_.d; break;
     case Type::String: {
         // Text must be a date or a time: a number written as text is not one (IsDate agrees).
-        const auto parsed = parseDate(v.u_.s, splitDate(localNow()).year);
+        const auto parsed = parseDate(v.u_.s->str, splitDate(localNow()).year);
         if (!parsed)
             raise(err::TypeMismatch);
         return *parsed;
@@ -444,7 +513,7 @@ std::u16string Value::toString() const
 {
     const Value& v = deref();
     switch (v.type_) {
-    case Type::String: return v.u_.s;
+    case Type::String: return v.u_.s->str;
     case Type::Empty: return {};
     case Type::Boolean: return v.u_.i != 0 ? u"True" : u"False";
     case Type::Byte:

@@ -1,15 +1,18 @@
 #pragma once
 // The script engine's values: a variant of Empty, Null, Boolean, Byte, Integer, Long, Single,
 // Double, Currency, Date, String, Object (or Nothing) and Array, with the language's conversions,
-// operators and comparisons. Numbers and the subtype tag live inline; a string is one
-// std::u16string; objects and arrays are held by shared_ptr, so copying a Value never allocates
-// beyond what copying its string does.
+// operators and comparisons. Numbers and the subtype tag live inline; a string's characters are
+// one Text shared by every value that holds them (a copy costs a count; the one holder of a Text
+// may append to it in place); objects and arrays are held by shared_ptr, so copying a Value never
+// allocates. Strings and arrays made while a script runs are charged to its memory meter
+// (memory_meter.h).
 //
 // A Value may also be a reference to a variable (a ByRef argument): every conversion, operator
 // and accessor below looks through it; `deref()` gives the variable itself.
 
 #include "vbscript/errors.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -31,9 +34,18 @@ namespace vbs {
 class Object;
 class Array;
 class DispatchObject;
+class MemoryMeter;
+
+// A string's characters and the count of the values that share them.
+struct Text {
+    std::u16string str;
+    std::atomic<int32_t> refs{1};
+    MemoryMeter* meter = nullptr;   // charged with `charged` bytes, or none
+    size_t charged = 0;
+};
 
 // The most a script may build: a string of 16 M characters (32 MB) and an array of 4 M elements
-// (160 MB), far beyond a trading script's tables and texts. Past them the engine raises 7
+// (96 MB), far beyond a trading script's tables and texts. Past them the engine raises 7
 // "Out of memory" before it allocates anything.
 inline constexpr size_t kMaxStringLength = size_t{1} << 24;
 inline constexpr size_t kMaxArrayElements = size_t{1} << 22;
@@ -186,10 +198,11 @@ public:
     // Raw access to a value already known to have the subtype (no conversion, no checks).
     int64_t rawInt() const { return deref().u_.i; }      // Boolean (0/-1), Byte, Integer, Long, Currency
     double rawDouble() const { return deref().u_.d; }    // Single, Double, Date
-    const std::u16string& rawString() const { return deref().u_.s; }
-    // Appends text to a String value in place; its buffer grows as std::u16string's does, so a
-    // text built by appending costs time linear in its length.
-    void appendString(std::u16string_view more) { deref().u_.s.append(more); }
+    const std::u16string& rawString() const { return deref().u_.s->str; }
+    // Appends text to a String value, in place when no other value shares its characters; its
+    // buffer grows as std::u16string's does, so a text built by appending costs time linear in
+    // its length.
+    void appendString(std::u16string_view more);
     const std::shared_ptr<Object>& rawObject() const { return deref().u_.o; }
     const std::shared_ptr<Array>& rawArray() const { return deref().u_.a; }
 
@@ -242,7 +255,7 @@ private:
         ~U() {}
         int64_t i;
         double d;
-        std::u16string s;
+        Text* s;
         std::shared_ptr<Object> o;
         std::shared_ptr<Array> a;
         Value* ref;
@@ -378,11 +391,15 @@ public:
 };
 
 // A script array: up to 60 dimensions, each with bounds (lower bound 0), its elements in one
-// vector with the first index varying fastest.
+// vector with the first index varying fastest. Made while a script runs, its elements' bytes are
+// charged to the script's memory meter before they are allocated.
 class Array {
 public:
-    Array() = default;                                         // a dynamic array with no elements
+    Array();                                                   // a dynamic array with no elements
     Array(std::vector<int32_t> upperBounds, bool fixed);       // Dim a(3, 4): fixed
+    Array(const Array& other);                                 // the same elements, copied
+    Array& operator=(const Array&) = delete;
+    ~Array();
     static std::shared_ptr<Array> fromValues(std::vector<Value> values); // one dimension, 0..n-1
 
     bool fixed() const { return fixed_; }
@@ -416,11 +433,20 @@ public:
 
 private:
     void replace(std::vector<int32_t> upperBounds, std::vector<Value> elements);
+    // Charges the bytes of `count` elements to the meter, before they are made.
+    void chargeFor(size_t count);
+    // The meter charged for the elements held now; what was charged beyond that is given back.
+    void settle();
+    // A constructor's elements made by fill, then settled.
+    template <class Fn>
+    void made(Fn&& fill);
 
     std::vector<int32_t> upper_;
     std::vector<Value> elements_;
     bool fixed_ = false;
     int pins_ = 0;
+    MemoryMeter* meter_ = nullptr;
+    size_t charged_ = 0;
 };
 
 // Values to and from the platform's automation variants, for calls into dispatch objects. A

@@ -3,7 +3,8 @@
 // releasing it, built-ins asked to build or search gigabytes, and the stop arriving inside a
 // built-in. Each must end with the language's error (28, 7, 10 ...) or the interrupt, the
 // process unharmed (these tests run under the sanitizers). Also by-reference arguments of array
-// elements and properties, and GetRef references called as statements.
+// elements (properties and class variables pass by value), and GetRef references called as
+// statements.
 #include "vbscript/engine.h"
 
 #include "outcome.h"
@@ -225,8 +226,6 @@ struct StopAfter {
 TEST(HostileScripts, TheStopEndsLongBuiltIns)
 {
     // Searching 4 M characters for 2 M that never match takes hours without the stop.
-    Engine engine;
-    ASSERT_TRUE(engine.AddCode(u"h = String(4000000, \"a\")\nn = String(2000000, \"a\") & \"b\""));
     for (const char16_t* call : {
              u"x = InStr(h, n)",
              u"x = InStr(1, h, n, vbTextCompare)",
@@ -235,6 +234,8 @@ TEST(HostileScripts, TheStopEndsLongBuiltIns)
              u"x = Split(h, n)",
              u"x = Filter(Array(h, h, h, h, h, h, h, h, h, h, h, h), n)",
          }) {
+        Engine engine;   // a stopped script runs nothing more: each call gets a fresh one
+        ASSERT_TRUE(engine.AddCode(u"h = String(4000000, \"a\")\nn = String(2000000, \"a\") & \"b\""));
         const auto start = std::chrono::steady_clock::now();
         {
             StopAfter stop(engine, std::chrono::milliseconds(200));
@@ -332,6 +333,9 @@ Class Box
     Public Sub Bump(v)
         v = v + 10
     End Sub
+    Public Sub BumpCount
+        Inc Count
+    End Sub
 End Class
 Dim m(2, 3), lets
 ReDim x(3)
@@ -348,7 +352,7 @@ std::u16string byRef(const char16_t* code)
     return std::u16string(kByRef) + code;
 }
 
-TEST(HostileScripts, ArrayElementsAndPropertiesPassByReferenceUnlessInParentheses)
+TEST(HostileScripts, ArrayElementsPassByReferencePropertiesAndClassVariablesByValue)
 {
     runCases({
         {"an element", byRef(u"Inc x(1)"), u"x(1)", "Integer 2"},
@@ -358,9 +362,9 @@ TEST(HostileScripts, ArrayElementsAndPropertiesPassByReferenceUnlessInParenthese
         {"an element to a ByVal parameter", byRef(u"IncVal x(1)"), u"x(1)", "Integer 1"},
         {"an element to a method of an object", byRef(u"o.Bump x(1)"), u"x(1)", "Integer 11"},
         {"an element through a GetRef reference", byRef(u"Set f = GetRef(\"Inc\")\nf x(1)"), u"x(1)", "Integer 2"},
-        {"a field", byRef(u"Inc o.Count"), u"o.Count", "Integer 2"},
-        {"a property, written back through its Let once", byRef(u"Inc o.Value"), u"o.Value & lets", "String 21"},
-        {"a property left alone is not written back", byRef(u"IncVal o.Value"), u"lets", "Integer 0"},
+        {"a field, a copy", byRef(u"Inc o.Count"), u"o.Count", "Integer 1"},
+        {"a property, a copy not written back", byRef(u"Inc o.Value"), u"o.Value & lets", "String 10"},
+        {"a class's variable inside its method, a copy", byRef(u"o.BumpCount"), u"o.Count", "Integer 1"},
         {"a function's result changes nothing", byRef(u"Inc o.Twice"), u"o.Count", "Integer 1"},
         {"the array of a passed element cannot be resized under it", byRef(u"Grow x(1)"), nullptr, "error 10"},
         {"nor erased", byRef(u"Drop m(1, 2)"), nullptr, "error 10"},

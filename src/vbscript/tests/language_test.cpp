@@ -310,6 +310,13 @@ TEST(EngineFace, TheInterruptFlagStopsALoopWithoutEnd)
     engine.setInterrupted(false);
     ASSERT_FALSE(ok);
     EXPECT_TRUE(engine.lastError()->interrupted);
+    EXPECT_EQ(engine.lastError()->line, 3);
+    // The stopped script runs nothing more, until the engine is reset.
+    Value x;
+    EXPECT_FALSE(engine.Eval(u"x", &x));
+    EXPECT_TRUE(engine.lastError()->interrupted);
+    engine.Reset();
+    ASSERT_TRUE(engine.Eval(u"1", &x));
     // On Error Resume Next does not swallow the stop.
     std::thread again([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -318,9 +325,7 @@ TEST(EngineFace, TheInterruptFlagStopsALoopWithoutEnd)
     EXPECT_FALSE(engine.AddCode(u"On Error Resume Next\nSub spin\n While True\n Wend\nEnd Sub\nspin\ndone = 1"));
     again.join();
     engine.setInterrupted(false);
-    Value done;
-    ASSERT_TRUE(engine.Eval(u"IsEmpty(done)", &done));
-    EXPECT_TRUE(done.toBool());
+    EXPECT_TRUE(engine.lastError()->interrupted);
 }
 
 } // namespace
