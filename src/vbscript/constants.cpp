@@ -2,6 +2,7 @@
 // colours, subtypes, tristates and vbObjectError.
 
 #include "vbscript/builtins.h"
+#include "vbscript/memory_meter.h"
 
 #include "vbscript/numtext.h"
 
@@ -117,7 +118,12 @@ std::vector<Named> makeConstants()
 
 const std::vector<Named>& constants()
 {
-    static const std::vector<Named> all = makeConstants();
+    // Made at the first use, which may be inside a script's call: the process's, not the
+    // script's, so charged to no script's memory.
+    static const std::vector<Named> all = [] {
+        const MemoryMeter::Running none(nullptr);
+        return makeConstants();
+    }();
     return all;
 }
 

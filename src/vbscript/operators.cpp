@@ -499,12 +499,13 @@ Value concat(const Value& a0, const Value& b0)
     const Value x = a.scalar(), y = b.scalar();
     if (x.isNull() && y.isNull())
         return Value::null();
-    std::u16string r = x.isNull() ? std::u16string() : x.toString();
-    if (!y.isNull()) {
-        const std::u16string more = y.toString();
-        checkStringLength(r.size() + more.size());
-        r += more;
-    }
+    const std::u16string left = x.isNull() ? std::u16string() : x.toString();
+    const std::u16string right = y.isNull() ? std::u16string() : y.toString();
+    checkStringLength(left.size() + right.size());
+    // Exactly as long as the two: a script's memory holds no room it does not use.
+    std::u16string r;
+    r.reserve(left.size() + right.size());
+    r.append(left).append(right);
     return Value(std::move(r));
 }
 

@@ -1,5 +1,6 @@
 #include "tessel/scripts/script_host.h"
 
+#include "tessel/scripts/script_memory.h"
 #include "tessel/scripts/script_watchdog.h"
 
 #include "vbscript/engine.h"
@@ -117,7 +118,17 @@ ScriptHost::ScriptHost(std::chrono::milliseconds callLimit)
             if (vb_)
                 vb_->setInterrupted(on);
         },
-        callLimit);
+        callLimit, std::chrono::milliseconds(50),
+        [this](bool firstLook) {
+            // A JavaScript call's heap: as measured before it, and what the process took since.
+            if (!measured_.load(std::memory_order_relaxed))
+                return false;
+            const std::size_t now = residentBytes();
+            if (firstLook)
+                callResident_ = now;
+            const std::size_t grown = now > callResident_ ? now - callResident_ : 0;
+            return heap_.load(std::memory_order_relaxed) + grown > kScriptMemoryBound;
+        });
     newEngine();
 }
 
@@ -133,6 +144,8 @@ ScriptHost::~ScriptHost()
 
 void ScriptHost::newEngine()
 {
+    measured_ = false;
+    heap_ = 0;
     kit_ = callOnQuote_ = missing_ = QJSValue();
     fieldSource_ = nullptr;
     fields_.reset();
@@ -160,6 +173,23 @@ void ScriptHost::newEngine()
     missing_ = kit_.property(QStringLiteral("missing"));
     const QJSValue first = kit_.property(QStringLiteral("first"));
     fields_->checkShared([&first] { return first.call(); });
+    heap_ = javaScriptHeap(*engine_);
+    measured_ = true;
+}
+
+ScriptHost::Ending ScriptHost::endJavaScriptCall()
+{
+    if (watchdog_->disarm())
+        return watchdog_->firedForMemory() ? Ending::OutOfMemory : Ending::Stopped;
+    // Between calls, at most once a tick: the heap as it is, collected first when it is over.
+    if (!watchdog_->measureDue())
+        return Ending::Ran;
+    heap_ = javaScriptHeap(*engine_);
+    if (heap_ <= kScriptMemoryBound)
+        return Ending::Ran;
+    engine_->collectGarbage();
+    heap_ = javaScriptHeap(*engine_);
+    return heap_ <= kScriptMemoryBound ? Ending::Ran : Ending::OutOfMemory;
 }
 
 void ScriptHost::SetLanguage(std::u16string_view name)
@@ -243,9 +273,9 @@ bool ScriptHost::AddCode(const std::u16string& code)
     QStringList trace;
     watchdog_->arm();
     const QJSValue result = engine_->evaluate(text, kScriptFile, 1, &trace);
-    const bool interrupted = watchdog_->disarm();
-    if (interrupted || result.isError() || !trace.isEmpty()) {
-        keepError(result, {}, interrupted);
+    const Ending ending = endJavaScriptCall();
+    if (ending != Ending::Ran || result.isError() || !trace.isEmpty()) {
+        keepError(result, {}, ending);
         if (error_.line == 0)
             error_.line = traceLine(trace);
         return false;
@@ -279,9 +309,9 @@ bool ScriptHost::ExecuteStatement(const std::u16string& statement)
     QStringList trace;
     watchdog_->arm();
     const QJSValue result = engine_->evaluate(QString::fromStdU16String(statement), QStringLiteral("statement"), 1, &trace);
-    const bool interrupted = watchdog_->disarm();
-    if (interrupted || result.isError() || !trace.isEmpty()) {
-        keepError(result, statement, interrupted);
+    const Ending ending = endJavaScriptCall();
+    if (ending != Ending::Ran || result.isError() || !trace.isEmpty()) {
+        keepError(result, statement, ending);
         return false;
     }
     return true;
@@ -307,12 +337,12 @@ bool ScriptHost::RunOnQuote(std::int64_t hSym, std::int16_t tag)
     const double held = fields_->fill(fieldSource_, hSym);
     watchdog_->arm();
     const QJSValue result = callOnQuote_.call({QJSValue(static_cast<double>(hSym)), QJSValue(static_cast<int>(tag)), QJSValue(held)});
-    const bool interrupted = watchdog_->disarm();
-    if (interrupted || result.isError()) {
+    const Ending ending = endJavaScriptCall();
+    if (ending != Ending::Ran || result.isError()) {
         // Thrown out of the callback, the kit still holds the fields: a later statement reads
         // the object.
         kit_.property(QStringLiteral("drop")).call();
-        keepError(result, {}, interrupted);
+        keepError(result, {}, ending);
         return false;
     }
     return !result.strictlyEquals(missing_);
@@ -342,15 +372,16 @@ void ScriptHost::keepVBError()
     error_.line = e->line;
 }
 
-void ScriptHost::keepError(const QJSValue& error, const std::u16string& statement, bool interrupted)
+void ScriptHost::keepError(const QJSValue& error, const std::u16string& statement, Ending ending)
 {
     hasError_ = true;
     error_ = {};
-    if (interrupted) {
+    if (ending == Ending::Stopped)
         error_.description = stoppedText();
-    } else {
+    else if (ending == Ending::OutOfMemory)
+        error_.description = u"RangeError: Out of memory";
+    else
         error_.description = error.toString().toStdU16String();
-    }
     if (error.isError() || error.isObject()) {
         error_.line = error.property(QStringLiteral("lineNumber")).toInt();
         const bool inStatement = error.property(QStringLiteral("fileName")).toString().endsWith(QLatin1String("statement"));

@@ -7,7 +7,12 @@
 // What a script can reach: the language's own functions and the members of the objects the
 // window added, nothing else: neither engine gets extensions (no console, no timers, no imports,
 // no object creation by name), so there is no file, network or process access. Each call into the script is watched: one that
-// runs past the call limit (2 s) is interrupted and fails as a script error.
+// runs past the call limit (2 s) is interrupted and fails as a script error. A script's live
+// values are bound to 256 MB: the VBScript engine counts its strings and arrays itself and fails
+// with error 7 "Out of memory"; the JavaScript engine's heap is measured between calls (at most
+// once a watchdog tick, after a collection when it is over) and, during a call, the process's
+// growth since the call's first tick is added to it; past the bound the call fails with
+// "RangeError: Out of memory". Either way the window then resets the host, which frees it all.
 //
 // Procedures are the script's top-level functions (VBScript: its Subs and Functions in source
 // order; JavaScript: in the order the engine lists them). A failed
@@ -21,7 +26,9 @@
 
 #include <QJSValue>
 
+#include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -98,7 +105,11 @@ private:
     void setProcedures(std::vector<std::u16string> procedures);
     // Runs fn under the watchdog; true when it threw nothing.
     bool checked(const QJSValue& result, bool threw, const std::u16string& statement);
-    void keepError(const QJSValue& error, const std::u16string& statement, bool interrupted);
+    // How a JavaScript call ended beside its result: run out, stopped at the limit, or past the
+    // memory bound (during the call, or found after it).
+    enum class Ending { Ran, Stopped, OutOfMemory };
+    Ending endJavaScriptCall();
+    void keepError(const QJSValue& error, const std::u16string& statement, Ending ending);
     std::u16string codeLine(int line) const;
     void keepVBError();
     std::u16string stoppedText() const;
@@ -116,6 +127,11 @@ private:
     QJSValue kit_, callOnQuote_, missing_;
     std::unique_ptr<ScriptCallbackFields> fields_;   // one per engine
     ScriptCallbackFields::Source fieldSource_;
+    // Before the watchdog, whose thread reads them. The JavaScript engine's heap when last measured, and (the watchdog's thread only) the
+    // process's resident bytes at the running call's first tick.
+    std::atomic<std::size_t> heap_{0};
+    std::atomic<bool> measured_{false};   // a JavaScript engine whose heap the watchdog checks
+    std::size_t callResident_ = 0;
     std::unique_ptr<ScriptWatchdog> watchdog_;
     std::vector<std::u16string> procedures_;
     bool hasOnQuote_ = false;

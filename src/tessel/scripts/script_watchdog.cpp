@@ -5,8 +5,9 @@
 namespace tessel {
 
 ScriptWatchdog::ScriptWatchdog(std::function<void(bool)> interrupt, std::chrono::milliseconds limit,
-                               std::chrono::milliseconds tick)
-    : interrupt_(std::move(interrupt)), limit_(limit), tick_(tick), thread_([this] { run(); })
+                               std::chrono::milliseconds tick, std::function<bool(bool)> overMemory)
+    : interrupt_(std::move(interrupt)), overMemory_(std::move(overMemory)), limit_(limit), tick_(tick),
+      thread_([this] { run(); })
 {
 }
 
@@ -28,6 +29,8 @@ void ScriptWatchdog::arm()
         armed_ = true;
         active_ = true;
         fired_ = false;
+        forMemory_ = false;
+        looked_ = false;
         started_ = Clock::now();
         wake = sleeping_;
     }
@@ -65,11 +68,21 @@ void ScriptWatchdog::run()
             continue;
         }
         stop_.wait_for(lock, tick_);
-        idle = armed_ || active_ ? 0 : idle + 1;
+        const bool calls = armed_ || active_;
+        idle = calls ? 0 : idle + 1;
         active_ = false;
+        if (calls && overMemory_)
+            measure_.store(true, std::memory_order_relaxed);
         if (armed_ && !fired_ && Clock::now() - started_ >= limit_) {
             fired_ = true;
             interrupt_(true);
+        } else if (armed_ && !fired_ && overMemory_) {
+            const bool first = !looked_;
+            looked_ = true;
+            if (overMemory_(first)) {
+                fired_ = forMemory_ = true;
+                interrupt_(true);
+            }
         }
     }
 }

@@ -328,6 +328,32 @@ TEST_F(ScriptHostTest, ACallThatNeverReturnsIsInterruptedAndTheNextCallRuns)
     EXPECT_FALSE(host().ErrorText().empty());
 }
 
+TEST(ScriptHostMemory, AJavaScriptPastItsMemoryBoundStopsWithItsOwnOutOfMemoryError)
+{
+    platform::testing::ensureGuiApp();
+    ScriptHost host;   // the window's call limit: the bound ends the call long before it
+    // Texts of 32 MB each, all kept: in one call, and one a quote.
+    const std::u16string made = u"var s = 'x'.repeat(16777216), kept = [];\n"
+                                u"function more() { kept.push((kept.length + s).toLowerCase()); }\n";
+    host.SetLanguage(u"JavaScript");
+    ASSERT_TRUE(host.AddCode(made + u"function ALGO_Init() { for (var i = 0; i < 100; i++) more(); }"));
+    EXPECT_FALSE(host.ExecuteStatement(u"ALGO_Init();"));
+    EXPECT_EQ(host.ErrorText().substr(0, 32), u"Error: RangeError: Out of memory");
+    host.SetLanguage(u"JavaScript");
+    ASSERT_TRUE(host.AddCode(made + u"function ALGO_OnQuote(h, t) { more(); }"));
+    int quotes = 0;
+    while (quotes < 100 && host.RunOnQuote(1, 1))
+        ++quotes;
+    EXPECT_LT(quotes, 20) << "8 of them fill 256 MB";
+    EXPECT_EQ(host.ErrorText().substr(0, 32), u"Error: RangeError: Out of memory");
+    // A script within the bound runs on, quote after quote.
+    host.SetLanguage(u"JavaScript");
+    ASSERT_TRUE(host.AddCode(u"var s = 'x'.repeat(16777216), kept = [];\n"
+                             u"function ALGO_OnQuote(h, t) { kept[0] = (kept.length + s).toLowerCase(); }"));
+    for (int k = 0; k < 30; ++k)
+        ASSERT_TRUE(host.RunOnQuote(1, 1)) << QString::fromStdU16String(host.ErrorText()).toStdString();
+}
+
 TEST(ScriptHostLanguage, VBScriptAndJavaScriptHaveEnginesOtherLanguagesNone)
 {
     platform::testing::ensureGuiApp();
@@ -455,17 +481,33 @@ TEST_F(VBScriptHostTest, GetDataAnswersAsTheObjectDoesWithOrWithoutItsNumberFace
     EXPECT_EQ(asked[1], (std::vector<std::int64_t>{0, 331, 255, 510, 2001, -1, 65536, 4, 4, -1}));
 }
 
-TEST_F(VBScriptHostTest, ACallThatNeverReturnsIsInterruptedAndTheNextCallRuns)
+TEST_F(VBScriptHostTest, ACallThatNeverReturnsIsInterruptedAndTheScriptRunsNothingMore)
 {
-    ASSERT_TRUE(host().AddCode(u"Function ALGO_OnQuote(h, t)\n If t = 1 Then\n  Do\n  Loop\n End If\n"
-                               u" ShowLog \"ran\", 0\nEnd Function"));
+    const std::u16string code = u"Function ALGO_OnQuote(h, t)\n If t = 1 Then\n  Do\n  Loop\n End If\n"
+                                u" ShowLog \"ran\", 0\nEnd Function";
+    ASSERT_TRUE(host().AddCode(code));
     EXPECT_FALSE(host().RunOnQuote(1, 1));
-    EXPECT_NE(host().ErrorText().find(u"ran longer than 0.3 s"), std::u16string::npos);
-    EXPECT_TRUE(host().RunOnQuote(1, 5)) << "the engine runs again after an interrupted call";
+    EXPECT_EQ(host().ErrorText(), u"Error: the script ran longer than 0.3 s and was stopped,   Do; in line 3");
+    EXPECT_FALSE(host().RunOnQuote(1, 5)) << "a stopped script runs nothing more";
+    EXPECT_TRUE(recorder.lines.empty());
+    host().Reset();
+    host().AddObject(u"OVDebug", &recorder, {u"ShowLog", u"Echo"});
+    ASSERT_TRUE(host().AddCode(code));
+    EXPECT_TRUE(host().RunOnQuote(1, 5)) << "reset, it runs again";
     EXPECT_EQ(recorder.lines.back(), u"ran");
     // MsgBox is refused: the script shows no dialogs of its own.
     EXPECT_FALSE(host().AddCode(u"MsgBox \"hi\""));
     EXPECT_EQ(host().ErrorText(), u"Error: Permission denied, MsgBox \"hi\"; in line 1");
+}
+
+TEST_F(VBScriptHostTest, AScriptPastItsMemoryBoundStopsWithOutOfMemory)
+{
+    ASSERT_TRUE(host().AddCode(u"Dim g(999), n\nFunction ALGO_OnQuote(h, t)\n  g(n) = Space(16000000) & n\n  n = n + 1\nEnd Function"));
+    int quotes = 0;
+    while (quotes < 100 && host().RunOnQuote(1, 1))
+        ++quotes;
+    EXPECT_EQ(quotes, 7) << "the eighth would hold 8 of them and the one it makes";
+    EXPECT_EQ(host().ErrorText(), u"Error: Out of memory,   g(n) = Space(16000000) & n; in line 3");
 }
 
 } // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// What a running JavaScript script holds: its engine's heap (the collector's blocks and large
+// items, and the characters its strings keep outside them), measured on the engine's thread
+// between calls; and the process's resident memory, which the watchdog's thread reads during a
+// call, when the engine cannot be asked, to see how much the call has taken since. Both against
+// the bound a script's live values have (256 MB, as the VBScript engine's).
+
+#include "vbscript/memory_meter.h"
+
+#include <cstddef>
+
+class QJSEngine;
+
+namespace tessel {
+
+inline constexpr std::size_t kScriptMemoryBound = vbs::kScriptMemoryBound;
+
+// The engine's heap in bytes (its thread only).
+std::size_t javaScriptHeap(QJSEngine& engine);
+// The process's resident bytes (any thread); 0 when they cannot be read.
+std::size_t residentBytes();
+
+} // namespace tessel
