@@ -173,6 +173,13 @@ void ScriptHost::newEngine()
     missing_ = kit_.property(QStringLiteral("missing"));
     const QJSValue first = kit_.property(QStringLiteral("first"));
     fields_->checkShared([&first] { return first.call(); });
+    // Array buffers keep their bytes outside the engine's heap, where the bound between calls
+    // would not see them: a script gets the language's classic objects without them (the kit
+    // made its one view above).
+    for (const char* name : {"ArrayBuffer", "SharedArrayBuffer", "DataView", "Atomics", "Int8Array", "Uint8Array",
+                             "Uint8ClampedArray", "Int16Array", "Uint16Array", "Int32Array", "Uint32Array",
+                             "Float32Array", "Float64Array"})
+        global_.deleteProperty(QString::fromLatin1(name));
     heap_ = javaScriptHeap(*engine_);
     measured_ = true;
 }

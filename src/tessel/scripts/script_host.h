@@ -13,6 +13,7 @@
 // once a watchdog tick, after a collection when it is over) and, during a call, the process's
 // growth since the call's first tick is added to it; past the bound the call fails with
 // "RangeError: Out of memory". Either way the window then resets the host, which frees it all.
+// Array buffers and typed arrays, whose bytes lie outside the engine's heap, are not offered.
 //
 // Procedures are the script's top-level functions (VBScript: its Subs and Functions in source
 // order; JavaScript: in the order the engine lists them). A failed

@@ -346,6 +346,12 @@ TEST(ScriptHostMemory, AJavaScriptPastItsMemoryBoundStopsWithItsOwnOutOfMemoryEr
         ++quotes;
     EXPECT_LT(quotes, 20) << "8 of them fill 256 MB";
     EXPECT_EQ(host.ErrorText().substr(0, 32), u"Error: RangeError: Out of memory");
+    // Array buffers keep their bytes outside the engine's heap: a script has none.
+    for (const char16_t* made : {u"new ArrayBuffer(8)", u"new Float64Array(8)", u"new Uint8Array(8)", u"new DataView(null)"}) {
+        host.SetLanguage(u"JavaScript");
+        EXPECT_FALSE(host.AddCode(u"var a = " + std::u16string(made) + u";"));
+        EXPECT_NE(host.ErrorText().find(u"ReferenceError"), std::u16string::npos);
+    }
     // A script within the bound runs on, quote after quote.
     host.SetLanguage(u"JavaScript");
     ASSERT_TRUE(host.AddCode(u"var s = 'x'.repeat(16777216), kept = [];\n"
