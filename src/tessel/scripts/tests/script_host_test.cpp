@@ -506,14 +506,17 @@ TEST_F(VBScriptHostTest, ACallThatNeverReturnsIsInterruptedAndTheScriptRunsNothi
     EXPECT_EQ(host().ErrorText(), u"Error: Permission denied, MsgBox \"hi\"; in line 1");
 }
 
-TEST_F(VBScriptHostTest, AScriptPastItsMemoryBoundStopsWithOutOfMemory)
+TEST(ScriptHostMemory, AVBScriptPastItsMemoryBoundStopsWithOutOfMemory)
 {
-    ASSERT_TRUE(host().AddCode(u"Dim g(999), n\nFunction ALGO_OnQuote(h, t)\n  g(n) = Space(16000000) & n\n  n = n + 1\nEnd Function"));
+    platform::testing::ensureGuiApp();
+    ScriptHost host;   // the window's call limit
+    host.SetLanguage(u"VBScript");
+    ASSERT_TRUE(host.AddCode(u"Dim g(999), n\nFunction ALGO_OnQuote(h, t)\n  g(n) = Space(16000000) & n\n  n = n + 1\nEnd Function"));
     int quotes = 0;
-    while (quotes < 100 && host().RunOnQuote(1, 1))
+    while (quotes < 100 && host.RunOnQuote(1, 1))
         ++quotes;
     EXPECT_EQ(quotes, 7) << "the eighth would hold 8 of them and the one it makes";
-    EXPECT_EQ(host().ErrorText(), u"Error: Out of memory,   g(n) = Space(16000000) & n; in line 3");
+    EXPECT_EQ(host.ErrorText(), u"Error: Out of memory,   g(n) = Space(16000000) & n; in line 3");
 }
 
 } // namespace
