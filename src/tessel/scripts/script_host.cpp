@@ -107,7 +107,7 @@ bool fieldNumber(void* context, std::int64_t hSym, std::int64_t code, vbs::Value
 
 } // namespace
 
-ScriptHost::ScriptHost(std::chrono::milliseconds callLimit)
+ScriptHost::ScriptHost(std::chrono::milliseconds callLimit, std::size_t memoryBound) : memoryBound_(memoryBound)
 {
     // The watchdog interrupts whichever engine is current; engines are replaced only between
     // calls, never while one is armed.
@@ -127,7 +127,7 @@ ScriptHost::ScriptHost(std::chrono::milliseconds callLimit)
             if (firstLook)
                 callResident_ = now;
             const std::size_t grown = now > callResident_ ? now - callResident_ : 0;
-            return heap_.load(std::memory_order_relaxed) + grown > kScriptMemoryBound;
+            return heap_.load(std::memory_order_relaxed) + grown > memoryBound_;
         });
     newEngine();
 }
@@ -192,11 +192,11 @@ ScriptHost::Ending ScriptHost::endJavaScriptCall()
     if (!watchdog_->measureDue())
         return Ending::Ran;
     heap_ = javaScriptHeap(*engine_);
-    if (heap_ <= kScriptMemoryBound)
+    if (heap_ <= memoryBound_)
         return Ending::Ran;
     engine_->collectGarbage();
     heap_ = javaScriptHeap(*engine_);
-    return heap_ <= kScriptMemoryBound ? Ending::Ran : Ending::OutOfMemory;
+    return heap_ <= memoryBound_ ? Ending::Ran : Ending::OutOfMemory;
 }
 
 void ScriptHost::SetLanguage(std::u16string_view name)

@@ -24,6 +24,7 @@
 #include "quonda/drivers/ovquote_fields.h"
 #include "tessel/scripts/script_bridge.h"
 #include "tessel/scripts/script_callback_fields.h"
+#include "vbscript/memory_meter.h"
 
 #include <QJSValue>
 
@@ -50,8 +51,11 @@ class ScriptHost {
 public:
     static constexpr int kErrorTextLimit = 256;
     static constexpr std::chrono::milliseconds kCallLimit{2000};
+    static constexpr std::size_t kMemoryBound = vbs::kScriptMemoryBound;
 
-    explicit ScriptHost(std::chrono::milliseconds callLimit = kCallLimit);
+    // The bound of a JavaScript script's heap (tests give a smaller one; VBScript's is its
+    // engine's own, 256 MB).
+    explicit ScriptHost(std::chrono::milliseconds callLimit = kCallLimit, std::size_t memoryBound = kMemoryBound);
     ~ScriptHost();
     ScriptHost(const ScriptHost&) = delete;
     ScriptHost& operator=(const ScriptHost&) = delete;
@@ -133,6 +137,7 @@ private:
     std::atomic<std::size_t> heap_{0};
     std::atomic<bool> measured_{false};   // a JavaScript engine whose heap the watchdog checks
     std::size_t callResident_ = 0;
+    const std::size_t memoryBound_;
     std::unique_ptr<ScriptWatchdog> watchdog_;
     std::vector<std::u16string> procedures_;
     bool hasOnQuote_ = false;

@@ -5,15 +5,11 @@
 // call, when the engine cannot be asked, to see how much the call has taken since. Both against
 // the bound a script's live values have (256 MB, as the VBScript engine's).
 
-#include "vbscript/memory_meter.h"
-
 #include <cstddef>
 
 class QJSEngine;
 
 namespace tessel {
-
-inline constexpr std::size_t kScriptMemoryBound = vbs::kScriptMemoryBound;
 
 // The engine's heap in bytes (its thread only).
 std::size_t javaScriptHeap(QJSEngine& engine);

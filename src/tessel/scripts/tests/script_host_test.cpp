@@ -331,9 +331,10 @@ TEST_F(ScriptHostTest, ACallThatNeverReturnsIsInterruptedAndTheNextCallRuns)
 TEST(ScriptHostMemory, AJavaScriptPastItsMemoryBoundStopsWithItsOwnOutOfMemoryError)
 {
     platform::testing::ensureGuiApp();
-    ScriptHost host;   // the window's call limit: the bound ends the call long before it
-    // Texts of 32 MB each, all kept: in one call, and one a quote.
-    const std::u16string made = u"var s = 'x'.repeat(16777216), kept = [];\n"
+    // The window's call limit; a bound of 96 MB, which the script's texts pass in a few steps.
+    ScriptHost host(ScriptHost::kCallLimit, std::size_t{96} << 20);
+    // Texts of 16 MB each, all kept: in one call, and one a quote.
+    const std::u16string made = u"var s = 'x'.repeat(8388608), kept = [];\n"
                                 u"function more() { kept.push((kept.length + s).toLowerCase()); }\n";
     host.SetLanguage(u"JavaScript");
     ASSERT_TRUE(host.AddCode(made + u"function ALGO_Init() { for (var i = 0; i < 100; i++) more(); }"));
@@ -344,17 +345,17 @@ TEST(ScriptHostMemory, AJavaScriptPastItsMemoryBoundStopsWithItsOwnOutOfMemoryEr
     int quotes = 0;
     while (quotes < 100 && host.RunOnQuote(1, 1))
         ++quotes;
-    EXPECT_LT(quotes, 20) << "8 of them fill 256 MB";
+    EXPECT_LT(quotes, 10) << "5 of them and the text they are made of fill 96 MB";
     EXPECT_EQ(host.ErrorText().substr(0, 32), u"Error: RangeError: Out of memory");
     // Array buffers keep their bytes outside the engine's heap: a script has none.
-    for (const char16_t* made : {u"new ArrayBuffer(8)", u"new Float64Array(8)", u"new Uint8Array(8)", u"new DataView(null)"}) {
+    for (const char16_t* making : {u"new ArrayBuffer(8)", u"new Float64Array(8)", u"new Uint8Array(8)", u"new DataView(null)"}) {
         host.SetLanguage(u"JavaScript");
-        EXPECT_FALSE(host.AddCode(u"var a = " + std::u16string(made) + u";"));
+        EXPECT_FALSE(host.AddCode(u"var a = " + std::u16string(making) + u";"));
         EXPECT_NE(host.ErrorText().find(u"ReferenceError"), std::u16string::npos);
     }
     // A script within the bound runs on, quote after quote.
     host.SetLanguage(u"JavaScript");
-    ASSERT_TRUE(host.AddCode(u"var s = 'x'.repeat(16777216), kept = [];\n"
+    ASSERT_TRUE(host.AddCode(u"var s = 'x'.repeat(8388608), kept = [];\n"
                              u"function ALGO_OnQuote(h, t) { kept[0] = (kept.length + s).toLowerCase(); }"));
     for (int k = 0; k < 30; ++k)
         ASSERT_TRUE(host.RunOnQuote(1, 1)) << QString::fromStdU16String(host.ErrorText()).toStdString();
