@@ -310,7 +310,8 @@ TEST(EngineFace, TheInterruptFlagStopsALoopWithoutEnd)
     engine.setInterrupted(false);
     ASSERT_FALSE(ok);
     EXPECT_TRUE(engine.lastError()->interrupted);
-    EXPECT_EQ(engine.lastError()->line, 3);
+    // The loop's line or its body's, whichever was running.
+    EXPECT_TRUE(engine.lastError()->line == 2 || engine.lastError()->line == 3) << engine.lastError()->line;
     // The stopped script runs nothing more, until the engine is reset.
     Value x;
     EXPECT_FALSE(engine.Eval(u"x", &x));
