@@ -82,6 +82,7 @@ Report OrderBook::change(const OrderAccount& account, const std::string& keyNo, 
         return refuse('C', "Change refused: bad price.", order);
     if (newPrice) {
         order->request.market = change.market;
+        order->request.priceCode = change.priceCode;
         order->price = change.market ? 0 : *change.price;
         if (!change.priceKind.empty()) order->request.priceKind = change.priceKind;
     }

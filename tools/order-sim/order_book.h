@@ -26,6 +26,7 @@ struct NewOrder {
     char side = 0;          // 'B' or 'S'
     double price = 0;       // 0: at the market
     bool market = false;
+    std::string priceCode = "S0";  // a market order's price code as its reports give it back: "M0", "D0", "S0", "T0"
     int qty = 0;
     char tran = 0;
     char oType = 0;
@@ -64,6 +65,7 @@ struct BookOrder {
 struct OrderChange {
     std::optional<double> price;   // with market: at the market
     bool market = false;
+    std::string priceCode;         // with market: its price code ("M0", "D0", "S0", "T0")
     std::string priceKind;         // the price kind of the new price ("LMT", "MKT" ...)
     std::optional<int> quantity;
 };

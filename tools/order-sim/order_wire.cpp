@@ -68,6 +68,14 @@ double requestPrice(const char* text, const char* priceKind, bool& market, int d
     return market ? 0 : price;
 }
 
+std::string marketPriceCode(const char* text, const char* priceKind) {
+    const std::string code = text;
+    if (code == "M0" || code == "+0") return "M0";
+    if (code == "D0" || code == "-0") return "D0";
+    if (code == "T0" || strcasecmp(priceKind, "MTL") == 0) return "T0";
+    return "S0";
+}
+
 OrderAccount requestAccount(const brokel::wire::TagTable& tags) {
     return {tags.text(4), tags.text(5), first(tags.text(48))};
 }
@@ -81,6 +89,7 @@ NewOrder newOrderOf(const brokel::wire::TagTable& tags) {
     order.side = first(tags.text(17));
     const int denominator = tags.has(54) ? static_cast<int>(tags.number(54)) : 0;
     order.price = requestPrice(tags.text(16), tags.text(181), order.market, denominator);
+    if (order.market) order.priceCode = marketPriceCode(tags.text(16), tags.text(181));
     order.qty = static_cast<int>(tags.number(14));
     order.tran = first(tags.text(12));
     order.oType = first(tags.text(11));
@@ -121,7 +130,7 @@ std::string reportedPrice(double price, int denominator) {
 std::string orderReportBody(const Report& r, int date, const std::string& time, bool history) {
     const BookOrder& o = r.order;
     std::string body = std::string(history ? "1=1;2=3;" : "1=1;2=1;") + orderFields(o) + pair("6", r.action) + pair("14", o.qty) + pair("15", r.changedQty) +
-                       pair("16", o.request.market ? std::string("M0") : reportedPrice(o.price, o.request.denominator)) +
+                       pair("16", o.request.market ? o.request.priceCode : reportedPrice(o.price, o.request.denominator)) +
                        pair("24", r.ok ? 'Y' : 'E') +
                        pair("122", o.working() ? 'Y' : 'N') + pair("181", o.request.priceKind) +
                        pair("19", date) + pair("20", time) + pair("21", date) + orderTime(r);

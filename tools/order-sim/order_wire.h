@@ -14,6 +14,11 @@ namespace ordersim {
 // whose digits after the point are the numerator ("112.05" over 32 is 112 5/32).
 double requestPrice(const char* text, const char* priceKind, bool& market, int denominator = 0);
 
+// The price code a market order came with, as its reports give it back: limit up "M0" (or "+0"),
+// limit down "D0" (or "-0"), range market "T0" (or the kind MTL), any other the market "S0". Every
+// market order fills at once here, but a report never calls a limit-down sell a limit-up one.
+std::string marketPriceCode(const char* text, const char* priceKind);
+
 OrderAccount requestAccount(const brokel::wire::TagTable& tags);
 NewOrder newOrderOf(const brokel::wire::TagTable& tags);
 

@@ -513,6 +513,7 @@ OrderChange OrderSimServer::changeOf(const brokel::wire::TagTable& tags) const {
         if (kind == 'Y' || !market || marketKind) {
             change.price = price;
             change.market = market;
+            if (market) change.priceCode = marketPriceCode(tags.text(16), tags.text(181));
             change.priceKind = tags.text(181);
         }
     }

@@ -31,7 +31,7 @@ Dlg_ReportInfo::Dlg_ReportInfo(COrdaxisCtrl& owner) : NoticePopupDlg(owner, Corn
         {u"Commodity", u"商品名称", u"商品名稱"},
         {u"Combination", u"组合", u"組合"},
         {u"Price", u"委托价格", u"委託價格"},
-        {u"Lots", u"委托股/口数", u"委託股/口數"},
+        {u"Qty (sh/lots)", u"委托股/口数", u"委託股/口數"},
         {u"Input", u"输入时间", u"輸入時間"},
         {u"Send", u"委托时间", u"委託時間"},
         {u"From", u"委托来源", u"委託來源"},

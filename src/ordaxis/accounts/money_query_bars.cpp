@@ -10,6 +10,7 @@
 #include "ordaxis/core/preset_ranges.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/drivers/market_rules.h"
+#include "ordaxis/order-entry/bar_services.h"
 #include "ordaxis/order-entry/dlg_chioce_tree.h"
 #include "ordaxis/order-entry/dlg_simple_chioce.h"
 #include "ordaxis/order-entry/dlg_simple_opition.h"
@@ -509,13 +510,8 @@ void DlgMoneyQuery::OnBarQuantityCheck()
                 stock_->quantityEdit()->selectAll();
             }
         }
-    } else if (quantity < up || quantity > down) {
-        module.sendMessageFlag = 1;
-        platform::messageBox(this, QStringLiteral("%1%2~%3").arg(Main(kOutOfRange)).arg(up).arg(down).toStdU16String(),
-                             module.Text(COrdaxisApp::kMessageCaption), platform::MB_OK);
-        stock_->quantityEdit()->setFocus();
-        stock_->quantityEdit()->setText(QString::number(up));
-        stock_->quantityEdit()->selectAll();
+    } else {
+        CheckLotRange(this, stock_->quantityEdit(), LotMarket::Stock, {up, down});
     }
     stock_->DrawFocusFrame();
 }

@@ -5,11 +5,13 @@
 #include "ordaxis/accounts/money_query_texts.h"
 #include "ordaxis/core/choice_code.h"
 #include "ordaxis/core/market_lists.h"
+#include "ordaxis/core/order_checks.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/confirmation_scope.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/drivers/market_rules.h"
+#include "ordaxis/order-entry/bar_services.h"
 #include "ordaxis/order-entry/dlg_simple_chioce.h"
 #include "ordaxis/order-entry/dlg_simple_opition.h"
 #include "ordaxis/order-entry/dlg_so_stock.h"
@@ -153,7 +155,7 @@ void DlgMoneyQuery::OnSendOrder()
 {
     COrdaxisApp& module = COrdaxisApp::instance();
     if (!module.loggedIn) {
-        message(kPleaseLogin, platform::MB_ICONWARNING);
+        ShowOrderCheck(this, OrderCheck::NotLoggedIn);
         return;
     }
     if (markets_->currentIndex() < 0)
@@ -180,6 +182,10 @@ void DlgMoneyQuery::OnSendOrder()
         const Board board{tran};
         if (board == Board::FixedPrice)
             price = "S0";
+        // The bar shows its lot range; odd shares are held to theirs when the quantity is left.
+        if (board != Board::OddLot &&
+            CheckLotRange(this, stock_->quantityEdit(), LotMarket::Stock, PresetLotRange(LotMarket::Stock)))
+            return;
         const TimeInForce tif = timeInForceOf(dataOf(stock_->timeInForceList()));
         if (board != Board::FixedPrice) {
             const QString text = stock_->priceEdit()->text();
@@ -269,7 +275,7 @@ void DlgMoneyQuery::SendStockPriceButton(int id)
             return;
     }
     if (!module.loggedIn) {
-        message(kPleaseLogin, platform::MB_ICONWARNING);
+        ShowOrderCheck(this, OrderCheck::NotLoggedIn);
         return;
     }
     if (marketCode_ != 'S')
@@ -277,8 +283,7 @@ void DlgMoneyQuery::SendStockPriceButton(int id)
     const std::int64_t quantity = TypedQuantity(stock_->quantityEdit()->text());
     const _SYMINFO* symbol = stockSymbol();
     if (!symbol) {
-        module.sendMessageFlag = 1;
-        message(kIncomplete);
+        ShowOrderCheck(this, OrderCheck::NoCommodity);
         return;
     }
     if (barSymbolHandle(symbol) == 0)
@@ -317,7 +322,7 @@ void DlgMoneyQuery::SendOneClickOrder(int id)
 {
     COrdaxisApp& module = COrdaxisApp::instance();
     if (!module.loggedIn) {
-        message(kPleaseLogin, platform::MB_ICONWARNING);
+        ShowOrderCheck(this, OrderCheck::NotLoggedIn);
         return;
     }
     const char* price = id == IDC_RANGE ? "T0" : "S0";
@@ -326,8 +331,7 @@ void DlgMoneyQuery::SendOneClickOrder(int id)
         return;
     const _SYMINFO* symbol = marketCode_ == 'T' ? futuresSymbol() : optionsSymbol();
     if (!symbol) {
-        module.sendMessageFlag = 1;
-        message(kIncomplete);
+        ShowOrderCheck(this, OrderCheck::NoCommodity);
         return;
     }
     if (barSymbolHandle(symbol) == 0)

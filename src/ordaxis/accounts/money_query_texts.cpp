@@ -92,8 +92,10 @@ constexpr CaptionRow kCaptions[] = {
     {350, {u"Account", u"交易账号", u"交易賬號"}},
     {220, {u"Setting", u"设定", u"設定"}},
     {400, {u"Multi-account", u"多账号", u"多賬號"}},
-    {337, {u"MKT Buy", u"涨停", u"漲停"}},
-    {339, {u"MKT Sell", u"跌停", u"跌停"}},
+    // The limit buttons send the limit-up or limit-down price on the side the bar shows: the
+    // English says that price, as the Chinese does, and as the order form and the report do.
+    {337, {u"Limit+", u"涨停", u"漲停"}},
+    {339, {u"Limit-", u"跌停", u"跌停"}},
     {396, {u"Mkt Price", u"市  价", u"市  價"}},
     {395, {u"Mkt Price", u"市  价", u"市  價"}},
     {1069, {u"Range", u"范围市价", u"範圍市價"}},

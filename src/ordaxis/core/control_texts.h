@@ -22,7 +22,7 @@ constexpr ControlText kControlTexts[] = {
     {u"Order", u"委托书", u"委託書"},
     {u"Commodity name", u"商品名称", u"商品名稱"},
     {u"Order Type", u"委托种类", u"委託種類"},
-    {u"Lots", u"股数", u"股數"},
+    {u"Shares", u"股数", u"股數"},
     {u"Price", u"价位", u"價位"},
     {u"Last Date", u"最后交易日", u"最後交易日"},
     {u"Sell", u"卖出", u"賣出"},

@@ -9,6 +9,7 @@
 #include "ordaxis/core/market_lists.h"
 #include "ordaxis/core/com_order.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/order_checks.h"
 #include "ordaxis/core/order_ticket.h"
 #include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 
@@ -263,6 +264,14 @@ bool fillTicket(OrderTicket& t, char lType, const char* branchNo, const char* ac
 
 std::int32_t COrdaxisCtrl::Send(const OrderTicket& ticket)
 {
+    // What every window's order must be before a confirmation opens for it: an order the
+    // server would take for another one (a price of 0 reads as the market) never gets that far.
+    if (const OrderCheck check = CheckTicket(ticket, module_.loggedIn); check != OrderCheck::Passed) {
+        EnableOrderWindows(false);
+        ShowOrderCheck(nullptr, check);
+        EnableOrderWindows(true);
+        return -1;
+    }
     if (!FitsOrderRecord(ticket)) {
         qWarning("order refused: quantity %lld x %lld does not fit the order record", static_cast<long long>(ticket.lots),
                  static_cast<long long>(ticket.lotSize));

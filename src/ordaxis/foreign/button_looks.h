@@ -18,6 +18,9 @@ inline constexpr ButtonLook kChosenSide{platform::rgb(224, 224, 224), platform::
                                         platform::rgb(0, 0, 0), platform::edge::SunkenInner, false};
 inline constexpr ButtonLook kSendLook{platform::rgb(241, 218, 215), platform::rgb(221, 152, 146),
                                       platform::rgb(0, 0, 0), platform::edge::Raised, true};
+// Send while trading is logged out: greyed and sunken, so it does not look as if it would send.
+inline constexpr ButtonLook kSendOff{platform::rgb(224, 224, 224), platform::rgb(202, 202, 202),
+                                     platform::rgb(160, 160, 160), platform::edge::SunkenInner, false};
 // The OCO button: usable only while the trade condition is OCO.
 inline constexpr ButtonLook kOcoOn{platform::rgb(224, 224, 224), platform::rgb(202, 202, 202),
                                    platform::rgb(0, 0, 0), platform::edge::Raised, true};

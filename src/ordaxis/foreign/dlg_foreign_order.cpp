@@ -7,6 +7,7 @@
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
+#include "ordaxis/core/trading_bus.h"
 #include "ordaxis/foreign/button_looks.h"
 #include "ordaxis/foreign/field_checks.h"
 #include "ordaxis/foreign/foreign_texts.h"
@@ -249,7 +250,7 @@ void DlgForeignOrder::buildControls()
 void DlgForeignOrder::OnInitDialog()
 {
     applyLogoIcon(this);
-    fillAccounts();
+    fillAccounts(COrdaxisApp::instance().loggedIn);
     tradeTypes_->setEnabled(false);
     conditions_->setEnabled(false);
     changeTitle_->setEnabled(false);
@@ -265,7 +266,7 @@ void DlgForeignOrder::OnInitDialog()
     keyboard_->setEnabled(false);
     apply(buyButton_, kChosenSide);
     apply(sellButton_, kSellOffered);
-    apply(sendButton_, foreign::kSendLook);
+    apply(sendButton_, COrdaxisApp::instance().loggedIn ? foreign::kSendLook : foreign::kSendOff);
     apply(ocoButton_, foreign::kOcoOff);
     for (QWidget* w : {static_cast<QWidget*>(stop_), static_cast<QWidget*>(steppers_[2]),
                        static_cast<QWidget*>(steppers_[5])})
@@ -278,11 +279,12 @@ void DlgForeignOrder::OnInitDialog()
     immediate_ = std::make_unique<CImmediateBack>(control_, control_.bus().orderPanel() != 0, this);
 }
 
-void DlgForeignOrder::fillAccounts()
+void DlgForeignOrder::fillAccounts(bool loggedIn)
 {
     accounts_->clear();
     accountCopies_.clear();
-    if (COrdaxisApp::instance().loggedIn) {   // the control is connected and logged in
+    apply(sendButton_, loggedIn ? foreign::kSendLook : foreign::kSendOff);
+    if (loggedIn) {   // the control is connected and logged in
         const AccountEventList& list = control_.kernel().AccountList;
         for (int i = 0; i < list.GetCount(); ++i)
             if (list.GetAt(i)->AccountType == 'S')
@@ -396,6 +398,17 @@ platform::LRESULT DlgForeignOrder::onMessage(platform::UINT msg, platform::WPARA
 
 void DlgForeignOrder::onBus(const platform::BusEvent& record)
 {
+    // A logout takes the accounts and Send away; the next login gives them back once its
+    // accounts are all in.
+    if (record.Type == BUS_ORD_CONNECT) {
+        if (const auto* connect = platform::busRecord<ConnectRecord>(record); connect && connect->code == -1)
+            fillAccounts(false);
+        return;
+    }
+    if (record.Type == BUS_ORD_REFRESH) {
+        fillAccounts(true);
+        return;
+    }
     if (!record.Data)
         return;
     const auto* noticeRecord =

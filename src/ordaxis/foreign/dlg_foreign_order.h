@@ -155,7 +155,9 @@ protected:
 private:
     void buildControls();
     void OnInitDialog();
-    void fillAccounts();
+    // The foreign accounts while trading is logged in (none while logged out), and Send enabled
+    // only with them.
+    void fillAccounts(bool loggedIn);
     void buildClassTree();
     void fillClassCommodities();
     void chooseCommodity(std::int64_t hInfo);

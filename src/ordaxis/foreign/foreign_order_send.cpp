@@ -5,6 +5,8 @@
 
 #include "basic/controls/draw_button.h"
 #include "ordaxis/core/confirmation_scope.h"
+#include "ordaxis/core/order_checks.h"
+#include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/foreign/button_looks.h"
 #include "ordaxis/foreign/field_checks.h"
@@ -178,11 +180,21 @@ void DlgForeignOrder::OnSend()
 
 void DlgForeignOrder::sendOrder(bool buy, const QString& quantity, const QString& limitPrice, double workingPrice)
 {
-    if (!hInfo_) {
-        warn(kChooseGoods, true);
+    // What is missing, in the words of every order window; a price of 0 or below is refused by
+    // the control's send, before the confirmation.
+    if (!COrdaxisApp::instance().loggedIn) {
+        ShowOrderCheck(this, OrderCheck::NotLoggedIn);
         return;
     }
-    if (limitPrice.isEmpty() || quantity.isEmpty()) {
+    if (!hInfo_) {
+        ShowOrderCheck(this, OrderCheck::NoCommodity);
+        return;
+    }
+    if (limitPrice.trimmed().isEmpty()) {
+        ShowOrderCheck(this, OrderCheck::PriceNotAboveZero);
+        return;
+    }
+    if (quantity.isEmpty()) {
         warn(kIncomplete, true);
         return;
     }

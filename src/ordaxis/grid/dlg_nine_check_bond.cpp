@@ -4,6 +4,7 @@
 #include "basic/controls/wn_button.h"
 #include "basic/ktregistry.h"
 #include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/order_checks.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/preset_ranges.h"
 #include "ordaxis/core/trading_bus.h"
@@ -461,8 +462,13 @@ void CDlgNineCheckBond::SendOrder(PriceKind priceKind, const std::string& price,
     const QString units = itemText(IDC_UNITS).left(50);
     if (!CheckLotRange(units))
         return;
-    // An empty quantity is an incomplete order, never an order of 0 shares.
-    if (price.empty() || itemText(IDC_SYMBOL).isEmpty() || units.trimmed().isEmpty()) {
+    // What is missing, in the words of every order window; an empty quantity is an incomplete
+    // order, never an order of 0 shares.
+    if (itemText(IDC_SYMBOL).isEmpty() || price.empty()) {
+        ShowOrderCheck(this, itemText(IDC_SYMBOL).isEmpty() ? OrderCheck::NoCommodity : OrderCheck::PriceNotAboveZero);
+        return;
+    }
+    if (units.trimmed().isEmpty()) {
         message(text(kIncomplete), platform::MB_OK);
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "basic/controls/wn_button.h"
 #include "ordaxis/core/margin_query.h"
+#include "ordaxis/core/order_checks.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/preset_ranges.h"
 #include "ordaxis/grid/ok_code_dlg.h"
@@ -570,8 +571,12 @@ void CDlgNineCheckChoice::OnSend()
     if (tif < 0 || tif >= (comboFlag == 1 ? 2 : 3))
         return;
     const QString price = itemText(IDC_PRICE).left(50);
+    if (itemText(IDC_SYMBOL).isEmpty()) {
+        ShowOrderCheck(this, OrderCheck::NoCommodity);
+        return;
+    }
     if (price.isEmpty()) {
-        message(text(kIncomplete), platform::MB_OK);
+        ShowOrderCheck(this, comboFlag == 1 ? OrderCheck::NoPrice : OrderCheck::PriceNotAboveZero);
         return;
     }
     PriceKind priceKind = PriceKind::Limit;

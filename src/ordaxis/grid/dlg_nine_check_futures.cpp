@@ -5,6 +5,7 @@
 #include "basic/ktregistry.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/margin_query.h"
+#include "ordaxis/core/order_checks.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/preset_ranges.h"
 #include "ordaxis/grid/ok_code_dlg.h"
@@ -312,9 +313,17 @@ void CDlgNineCheckFutures::SendOrder(PriceKind priceKind, const std::string& pri
     if (!CheckLotRange(units, text(kRange), IDC_CLOSE))
         return;
     const std::int32_t qty = units.trimmed().toInt();
-    // An empty quantity is an incomplete order: quantity 0 never goes out.
-    if (itemText(IDC_SYMBOL).isEmpty() || (spreadFlag == 1 && itemText(IDC_SYMBOL2).isEmpty()) || price.empty() ||
-        qty <= 0) {
+    // What is missing, in the words of every order window; an empty quantity is an incomplete
+    // order: quantity 0 never goes out.
+    if (itemText(IDC_SYMBOL).isEmpty() || (spreadFlag == 1 && itemText(IDC_SYMBOL2).isEmpty())) {
+        ShowOrderCheck(this, OrderCheck::NoCommodity);
+        return;
+    }
+    if (price.empty()) {
+        ShowOrderCheck(this, spreadFlag == 1 ? OrderCheck::NoPrice : OrderCheck::PriceNotAboveZero);
+        return;
+    }
+    if (qty <= 0) {
         message(text(kIncomplete), platform::MB_OK);
         return;
     }

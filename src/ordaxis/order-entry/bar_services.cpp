@@ -1,6 +1,8 @@
 #include "ordaxis/order-entry/bar_services.h"
 
+#include "ordaxis/core/order_checks.h"
 #include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/service_helpers.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/order-entry/sym_info.h"
 
@@ -21,17 +23,14 @@ void AnnounceSymbol(COrdaxisCtrl* control, quonda::SymbolAuxDriver& symbolAux, c
     control->FireMainEvent(4132, 0, 0, static_cast<std::int32_t>(static_cast<std::uint32_t>(handle)));
 }
 
-bool CheckLotRange(QWidget* bar, QLineEdit* quantity, std::int32_t min, std::int32_t max, const QString& outOfRange)
+bool CheckLotRange(QWidget* bar, QLineEdit* quantity, LotMarket market, LotRange range)
 {
-    const std::int32_t value = quantity->text().toInt();
-    if (value >= min && value <= max)
+    const OrderCheck check = CheckLots(TypedQuantity(quantity->text()), range);
+    if (check == OrderCheck::Passed)
         return false;
-    COrdaxisApp& module = COrdaxisApp::instance();
-    module.sendMessageFlag = 1;
-    const QString message = QStringLiteral("%1%2~%3").arg(outOfRange).arg(min).arg(max);
-    platform::messageBox(bar, message.toStdU16String(), module.Text(COrdaxisApp::kMessageCaption));
+    ShowOrderCheck(bar, check, market, range);
     quantity->setFocus();
-    quantity->setText(QString::number(min));
+    quantity->setText(QString::number(range.low));
     quantity->selectAll();
     return true;
 }

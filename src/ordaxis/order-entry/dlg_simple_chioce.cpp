@@ -148,15 +148,15 @@ void DlgSimpleChioce::onFieldFocus(int id, bool gained)
     if (id == IDC_PRICE)
         sendToHost(WM_BAR_ENDFIND);
     if (id == IDC_QUANTITY && openClose_->currentIndex() >= 0 && openClose_->currentData().toInt() != '1')
-        checkQuantity(quantity_, QString::fromUtf16(text(kOutOfRange)));
+        checkQuantity(quantity_);
     DrawFocusFrame(fieldOfIndex(index));
 }
 
 void DlgSimpleChioce::onConfirm()
 {
-    confirmIfComplete(openClose_->currentIndex() >= 0 && timeInForce_->currentIndex() >= 0 &&
-                          symbol_->currentIndex() >= 0 && description_->currentIndex() >= 0 &&
-                          side_->currentIndex() >= 0 && !quantity_->text().isEmpty() && !price_->text().isEmpty(),
+    confirmIfComplete({openClose_->currentIndex() >= 0 && timeInForce_->currentIndex() >= 0 && side_->currentIndex() >= 0,
+                       symbol_->currentIndex() >= 0 && description_->currentIndex() >= 0, !quantity_->text().isEmpty(),
+                       !price_->text().isEmpty()},
                       text(kIncomplete));
 }
 

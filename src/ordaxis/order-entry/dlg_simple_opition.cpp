@@ -186,14 +186,14 @@ void DlgSimpleOpition::checkRange()
 {
     if (openClose_->currentIndex() < 0 || openClose_->currentData().toInt() == '1')
         return;
-    checkQuantity(quantity_, QString::fromUtf16(text(kOutOfRange)));
+    checkQuantity(quantity_);
 }
 
 void DlgSimpleOpition::onConfirm()
 {
-    confirmIfComplete(spread_->currentIndex() >= 0 && openClose_->currentIndex() >= 0 &&
-                          timeInForce_->currentIndex() >= 0 && FindComboItem(symbol_) >= 0 &&
-                          side_->currentIndex() >= 0 && !quantity_->text().isEmpty() && !price_->text().isEmpty(),
+    confirmIfComplete({spread_->currentIndex() >= 0 && openClose_->currentIndex() >= 0 &&
+                           timeInForce_->currentIndex() >= 0 && side_->currentIndex() >= 0,
+                       FindComboItem(symbol_) >= 0, !quantity_->text().isEmpty(), !price_->text().isEmpty()},
                       text(kIncomplete));
 }
 

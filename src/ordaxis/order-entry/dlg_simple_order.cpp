@@ -194,6 +194,10 @@ DlgSimpleOrder::~DlgSimpleOrder()
     if (placed_)
         storePosition();
     control_.DelHWnd(platform::handleToInt(wnd_->handle()));
+    // Closing the dialog below moves the focus out of a bar, which tells its host: by then the
+    // host is gone, so its message window goes first and such a notice finds no one.
+    delete wnd_;
+    wnd_ = nullptr;
 }
 
 platform::HWND DlgSimpleOrder::messageWindow() const

@@ -1,9 +1,11 @@
 // The simple-order window's sends (the bars' Confirm and the limit buttons) and its Enter walk
 // through the current bar's fields.
+#include "ordaxis/core/order_checks.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/drivers/market_rules.h"
+#include "ordaxis/order-entry/bar_services.h"
 #include "ordaxis/order-entry/dlg_simple_chioce.h"
 #include "ordaxis/order-entry/dlg_simple_opition.h"
 #include "ordaxis/order-entry/dlg_simple_order.h"
@@ -23,7 +25,7 @@ namespace ordaxis {
 
 namespace {
 
-enum : int { kNotTradable = 117, kIncomplete = 120 };
+enum : int { kNotTradable = 117 };
 
 // The fields of the Enter walk, by position, per bar; the last two are pressed, not focused.
 constexpr int kStockWalk[] = {221, 222, 223, 225, 205, 229, 230, 231};
@@ -60,7 +62,7 @@ void DlgSimpleOrder::onSend(const char* priceCode)
     const _SYMINFO* symbol = chosenSymbol();
     if (!symbol) {
         if (priceCode)
-            message(kIncomplete);
+            ShowOrderCheck(this, OrderCheck::NoCommodity);
         return;
     }
     const std::int64_t hInfo = control_.VQGetHInfo(symbol->Exch, 0xFFFF, symbol->Symbol, nullptr);
@@ -85,15 +87,32 @@ void DlgSimpleOrder::onSend(const char* priceCode)
     } else if (block) {
         price = "S0";
     } else {
-        // A price that is not a number is refused: it is never sent as 0.
+        // A price that is not a number goes as typed, for the control's send to refuse in the
+        // words of every window: it is never sent as 0.
         bool number = false;
         const double value = priceEdit->text().trimmed().toDouble(&number);
-        if (!number) {
-            message(kIncomplete);
-            return;
+        if (number) {
+            lastPrice_ = value;
+            price = formatPrice(value, decimals);
+        } else {
+            price = priceEdit->text().trimmed().toStdString();
         }
-        lastPrice_ = value;
-        price = formatPrice(value, decimals);
+    }
+
+    // The bar shows its lot range: a quantity outside it never reaches the confirmation. Odd
+    // shares (no range shown) and closing orders (what is open) are not held to it.
+    const bool odd = market == kStocks && stock_->tradeModeList()->currentIndex() == 2;
+    const bool closing = (market == kFutures && listText(futures_->openCloseList(), '9') == '1') ||
+                         (market == kOptions && listText(options_->openCloseList(), '9') == '1');
+    if (!odd && !closing) {
+        const LotMarket lots = market == kFutures  ? LotMarket::Futures
+                               : market == kOptions ? LotMarket::Options
+                                                    : LotMarket::Stock;
+        QLineEdit* quantity = market == kFutures  ? futures_->quantityEdit()
+                              : market == kOptions ? options_->quantityEdit()
+                                                   : stock_->quantityEdit();
+        if (CheckLotRange(this, quantity, lots, PresetLotRange(lots)))
+            return;
     }
 
     const tagSETACCOUNTEVENT* account = selectedAccount();

@@ -141,9 +141,8 @@ void DlgSOStock::onSurfacePressed()
 
 void DlgSOStock::onConfirm()
 {
-    confirmIfComplete(tradeMode_->currentIndex() >= 0 && orderKind_->currentIndex() >= 0 &&
-                          side_->currentIndex() >= 0 && FindComboItem(symbol_) >= 0 &&
-                          !quantity_->text().isEmpty() && !price_->text().isEmpty(),
+    confirmIfComplete({tradeMode_->currentIndex() >= 0 && orderKind_->currentIndex() >= 0 && side_->currentIndex() >= 0,
+                       FindComboItem(symbol_) >= 0, !quantity_->text().isEmpty(), !price_->text().isEmpty()},
                       texts_.GetText(kIncomplete));
 }
 

@@ -1,6 +1,7 @@
 #include "ordaxis/order-entry/input_bar.h"
 
 #include "basic/ktregistry.h"
+#include "ordaxis/core/order_checks.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/order-entry/bar_messages.h"
 #include "ordaxis/order-entry/bar_services.h"
@@ -164,15 +165,26 @@ void InputBar::setLotText(QLabel* label, const QString& text)
     FitCaptions(*this);
 }
 
-void InputBar::checkQuantity(QLineEdit* quantity, const QString& outOfRange)
+void InputBar::checkQuantity(QLineEdit* quantity)
 {
     readLotRange();
-    CheckLotRange(this, quantity, lotMin_, lotMax_, outOfRange);
+    CheckLotRange(this, quantity, lotMarket_, {lotMin_, lotMax_});
 }
 
-void InputBar::confirmIfComplete(bool complete, const char16_t* incomplete)
+void InputBar::confirmIfComplete(const Filled& filled, const char16_t* incomplete)
 {
-    if (ready_ != 0 && complete) {
+    OrderCheck missing = OrderCheck::Passed;
+    if (!COrdaxisApp::instance().loggedIn)
+        missing = OrderCheck::NotLoggedIn;
+    else if (ready_ != 0 && filled.lists && !filled.commodity)
+        missing = OrderCheck::NoCommodity;
+    else if (ready_ != 0 && filled.lists && filled.quantity && !filled.price)
+        missing = OrderCheck::NoPrice;
+    if (missing != OrderCheck::Passed) {
+        ShowOrderCheck(this, missing);
+        return;
+    }
+    if (ready_ != 0 && filled.lists && filled.quantity) {
         postToHost(WM_BAR_SEND);
         return;
     }

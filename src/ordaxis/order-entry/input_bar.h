@@ -87,11 +87,17 @@ protected:
     // quantity at the minimum.
     void showLotRange(QLabel* label, const QString& lots, LotStepper* stepper);
     // The quantity was left: read the range again, and an out-of-range quantity gets the
-    // message "<outOfRange><min>~<max>" and the minimum.
-    void checkQuantity(QLineEdit* quantity, const QString& outOfRange);
-    // Confirm: posts WM_BAR_SEND when the bar is ready and the order complete, else shows the
-    // incomplete-order message.
-    void confirmIfComplete(bool complete, const char16_t* incomplete);
+    // out-of-range message with the range and the minimum.
+    void checkQuantity(QLineEdit* quantity);
+    // What Confirm finds filled in: the lists (trade mode, kinds, side), a commodity the symbol
+    // field names, a quantity and a price text.
+    struct Filled {
+        bool lists, commodity, quantity, price;
+    };
+    // Confirm: posts WM_BAR_SEND when the bar is ready and the order complete. Else it says what
+    // is missing, in the words every order window uses: trading not logged in, no commodity, no
+    // price; the bar's incomplete-order message for the rest.
+    void confirmIfComplete(const Filled& filled, const char16_t* incomplete);
     // The side list's two items (with optional item data) and the first selected.
     static void fillSides(QComboBox* side, const QString& buy, const QString& sell, const QVariant& buyData = {},
                           const QVariant& sellData = {});

@@ -33,7 +33,7 @@ inline constexpr ::KtTextRow kStock[] = {
     {u"Margin ", u"融资", u"融資"},
     {u"Short ", u"融券", u"融券"},
     {u"Block Price", u"定盘价", u"定盤價"},
-    {u"Lots", u"股数", u"股數"},
+    {u"Shares", u"股数", u"股數"},
     {u"Limit+", u"涨停价", u"漲停價"},
     {u"Limit-", u"跌停价", u"跌停價"},
     {u"Price", u"价位", u"價位"},

@@ -3,6 +3,8 @@
 #include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/core/preset_ranges.h"
 
+#include "ordaxis/core/order_checks.h"
+#include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/order-entry/dlg_quick_order.h"
@@ -639,6 +641,15 @@ bool TicketPanel::conditionsHold() const
     return FindComboItem(symbol_) >= 0;
 }
 
+void TicketPanel::reportMissing(int conditionsRow)
+{
+    // With the account and the lists chosen, what is missing is the commodity.
+    if (m_AccountReady && listsChosen())
+        ShowOrderCheck(this, OrderCheck::NoCommodity);
+    else
+        message(conditionsRow, false);
+}
+
 void TicketPanel::message(int row, bool warning)
 {
     platform::messageBox(this, text(row).toStdU16String(), COrdaxisApp::instance().Text(COrdaxisApp::kMessageCaption),
@@ -649,7 +660,7 @@ void TicketPanel::OnItemCheck(std::int64_t handle, double price, std::uint16_t f
 {
     const KindRows& r = kRows[kind_];
     if (!COrdaxisApp::instance().loggedIn) {
-        message(r.notLoggedIn, true);
+        ShowOrderCheck(this, OrderCheck::NotLoggedIn);
         return;
     }
     m_ClickHandle = handle;
@@ -658,7 +669,7 @@ void TicketPanel::OnItemCheck(std::int64_t handle, double price, std::uint16_t f
     if (kind_ != kOptions)
         selectExactMatch();
     if (!conditionsHold()) {
-        message(r.conditions, false);
+        reportMissing(r.conditions);
         return;
     }
     if (kind_ == kStock && (flags & 0x40) && orderKindBox_->currentIndex() == kSellFirstKind) {
@@ -671,7 +682,7 @@ void TicketPanel::OnItemCheck(std::int64_t handle, double price, std::uint16_t f
 void TicketPanel::onLimitButton(bool up)
 {
     if (!COrdaxisApp::instance().loggedIn) {
-        message(13, true);
+        ShowOrderCheck(this, OrderCheck::NotLoggedIn);
         return;
     }
     if (up && orderKindBox_->currentIndex() == kSellFirstKind) {
@@ -680,7 +691,7 @@ void TicketPanel::onLimitButton(bool up)
     }
     selectExactMatch();
     if (!conditionsHold()) {
-        message(7, false);
+        reportMissing(7);
         return;
     }
     static const char kUp[] = "M0", kDown[] = "D0";
@@ -692,14 +703,14 @@ void TicketPanel::onMarketButton(bool buy)
 {
     const KindRows& r = kRows[kind_];
     if ((buy || kind_ == kFutures) && !COrdaxisApp::instance().loggedIn) {
-        message(r.notLoggedIn, true);
+        ShowOrderCheck(this, OrderCheck::NotLoggedIn);
         return;
     }
     m_MarketBuy = buy;
     if (kind_ == kFutures)
         selectExactMatch();
     if (!conditionsHold()) {
-        message(r.conditions, false);
+        reportMissing(r.conditions);
         return;
     }
     postToHost(kind_ == kFutures ? WM_TKT_FUTSEND : WM_TKT_OPTSEND);

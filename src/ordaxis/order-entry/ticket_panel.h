@@ -162,6 +162,9 @@ private:
     // The order conditions of a click or a market button; the message row when they fail.
     bool conditionsHold() const;
     void message(int row, bool warning);
+    // A click or button whose order is not complete: the commodity missing in the words of every
+    // order window, anything else in the panel's own (its text row).
+    void reportMissing(int conditionsRow);
     void onLimitButton(bool up);
     void onMarketButton(bool buy);
     void onSpreadEdit(QLineEdit* edit, bool levels);

@@ -188,7 +188,9 @@ CellContent Cell(KtLangText& texts, int type, const tagORDERREPORT& r, bool seco
     case kSide: c.text = SideText(texts, r.TranType, secondLeg ? r.buysell2 : r.BuySell, r.oType, r.DayTrade); break;
     case kFordt: c.text = wide(r.Fordt.view()); break;
     case kPrice: c.text = Price(texts, r); break;
-    case kLots: c.text = Quantity(secondLeg ? r.tqty2 : r.uqty); break;
+    // The quantity ordered, filled or not (what remains is the ordered less the deleted and
+    // the filled).
+    case kLots: c.text = Quantity(secondLeg ? r.tqty2 : r.tqty); break;
     case kCancelled: c.text = Quantity(r.cqty); break;
     case kFillPrice: c.text = secondLeg ? GroupedIfNumber(wide(r.price2.view())) : FillPrice(r, decimals); break;
     case kFilled: c.text = Quantity(r.mqty); break;

@@ -76,12 +76,12 @@ constexpr KtTextRow kColumnTitles[kColumnTypes] = {
     {u"B/S", u"买卖别", u"買賣別"},
     {u"Types", u"委托条件", u"委託條件"},
     {u"Price", u"委托价", u"委託價"},
-    {u"Lots", u"委托量(股/口)", u"委託量(股/口)"},
-    // The cancelled quantity: its own English title beside the ordered "Lots" (as the accounts'
-    // column editor calls it).
-    {u"Del Lots", u"委删量(股/口)", u"委刪量(股/口)"},
+    // The quantities count shares of a stock and lots of futures and options: each title says so,
+    // as the Chinese ones do.
+    {u"Order Qty (sh/lots)", u"委托量(股/口)", u"委託量(股/口)"},
+    {u"Del Qty (sh/lots)", u"委删量(股/口)", u"委刪量(股/口)"},
     {u"Fill Price", u"成交均价", u"成交均價"},
-    {u"Fill Lots", u"成交量(股/口)", u"成交量(股/口)"},
+    {u"Fill Qty (sh/lots)", u"成交量(股/口)", u"成交量(股/口)"},
     {u"Order/Report", u"委托来源", u"委託來源"},
     {u"Send", u"委托时间", u"委託時間"},
     {u"Matched", u"成交时间", u"成交時間"},

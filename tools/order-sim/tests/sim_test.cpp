@@ -196,10 +196,26 @@ TEST_F(SimTest, MarketOrdersFillAtOnceAndStrangersAreRefused) {
     loginStock();
     sim.setPrice("2317", 105.5);
     client->send("1=1;2=1;4=9A95;5=0012345;48=T;6=I;11=0;12=C;13=2317;14=3;16=S0;17=S;181=MKT;");
-    EXPECT_EQ(fields(client->next("1=1;2=1;")).at("16"), "M0");
+    EXPECT_EQ(fields(client->next("1=1;2=1;")).at("16"), "S0");
     auto deal = fields(client->next("1=1;2=2;"));
     EXPECT_EQ(deal["38"], "3");
     EXPECT_EQ(deal["16"], "105.5");
+
+    // Every price the exchange sets fills at once here, and its reports name the price it came
+    // with: a limit-down sell is never reported at the limit-up price.
+    struct Code {
+        const char* price;
+        const char* kind;
+        char side;
+        const char* reported;
+    };
+    for (const Code& c : {Code{"M0", "LMT", 'B', "M0"}, Code{"D0", "LMT", 'S', "D0"}, Code{"D0", "LMT", 'B', "D0"},
+                          Code{"T0", "MTL", 'S', "T0"}, Code{"S0", "LMT", 'B', "S0"}}) {
+        client->send(std::string("1=1;2=1;4=9A95;5=0012345;48=T;6=I;11=0;12=C;13=2317;14=1;16=") + c.price + ";17=" +
+                     c.side + ";181=" + c.kind + ";");
+        EXPECT_EQ(fields(client->next("1=1;2=1;")).at("16"), c.reported) << c.price << ' ' << c.side;
+        EXPECT_EQ(fields(client->next("1=1;2=2;")).at("38"), "1") << c.price << ": filled at once";
+    }
 
     client->send("1=1;2=1;4=F000000;5=9801234;48=F;6=I;11=R;12=T;13=TXF;14=1;16=S17000;17=B;");
     auto refused = fields(client->next("1=1;2=1;"));

@@ -18,6 +18,7 @@
 #include "ordaxis/order-entry/dlg_simple_opition.h"
 #include "ordaxis/order-entry/bar_messages.h"
 #include "ordaxis/order-entry/dlg_so_stock.h"
+#include "ordaxis/order-entry/dlg_stock_proxy.h"
 #include "ordaxis/order-entry/dlg_sym_bid_ask.h"
 #include "ordaxis/order-entry/dlg_sym_info.h"
 #include "ordaxis/order-report/report_cells.h"
@@ -203,6 +204,9 @@ TEST_F(MoneyQuery, EveryButtonHasACaptionInEnglishAndInChinese)
             }
             if (std::string(language) == "1033" && standard) {
                 EXPECT_EQ(w.button(DlgMoneyQuery::IDC_STOCK_MARKET)->text(), QStringLiteral("Mkt Price"));
+                // The limit buttons say the price they send, whichever side the bar shows.
+                EXPECT_EQ(w.button(DlgMoneyQuery::IDC_LIMIT_UP)->text(), QStringLiteral("Limit+"));
+                EXPECT_EQ(w.button(DlgMoneyQuery::IDC_LIMIT_DOWN)->text(), QStringLiteral("Limit-"));
                 shoot(&w, "money_query_english.png");
             }
         }
@@ -270,13 +274,13 @@ TEST_F(MoneyQuery, TheBarsAndPriceButtonsSendTheSendTable)
     EXPECT_EQ(lastOrder().at(13), opt.code.toStdString());
     EXPECT_NE(lastOrderBody().find("FOK"), std::string::npos) << lastOrderBody();
 
-    // Logged out: text 87 and nothing sent.
+    // Logged out: the words every order window uses, and nothing sent.
     COrdaxisApp::instance().loggedIn = false;
     w.OnSendOrder();
     w.button(DlgMoneyQuery::IDC_MARKET_PRICE)->click();
     settle();
     ASSERT_FALSE(boxes.calls().empty());
-    EXPECT_EQ(boxes.calls().back().text, u"請先登錄!");
+    EXPECT_EQ(boxes.calls().back().text, u"請先登入交易。");
     EXPECT_EQ(ordersReceived(), orders);
     EXPECT_TRUE(ordaxistest::sentOrdersMatch(*sim, "sent_orders/order_and_account.txt"));
 }
@@ -293,7 +297,7 @@ TEST_F(MoneyQuery, AnEmptiedOrCutShortCommodityFieldSendsNothing)
         w.stockBar()->symbolCombo()->setEditText(typed);
         w.stockBar()->confirmButton()->click();
         ASSERT_TRUE(pump([&] { return boxes.calls().size() > asked; }));
-        EXPECT_EQ(boxes.calls().back().text, u"送單條件不全,請檢查");
+        EXPECT_EQ(boxes.calls().back().text, u"請選擇商品。") << "what is missing, not a word of progress";
         w.OnSendOrder();   // nor when the window is asked directly
         settle();
         EXPECT_EQ(ordersReceived(), 0);
@@ -312,6 +316,114 @@ TEST_F(MoneyQuery, AnEmptiedOrCutShortCommodityFieldSendsNothing)
     w.OnSendOrder();
     settle();
     EXPECT_EQ(ordersReceived(), 1);
+}
+
+// A typed price of 0, none, or below 0 reaches no order form from any bar, on either side. The
+// stock bar reads a typed "-" as the limit-down price (and says so in its field): that one goes
+// to the form as what it is.
+TEST_F(MoneyQuery, APriceOfZeroOrNoneOpensNoOrderFormFromAnyBarOnEitherSide)
+{
+    KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 0);
+    control->sendMessage(WM_ORDER_PRESETCHANGED);
+    DlgMoneyQuery& w = open();
+    struct Bar {
+        const quotesim::USymbol& symbol;
+        QLineEdit* price;
+        QLineEdit* quantity;
+        QPushButton* confirm;
+    };
+    const Bar bars[] = {
+        {symbolOf(quotesim::SymbolKind::Stock, 1), w.stockBar()->priceEdit(), w.stockBar()->quantityEdit(),
+         w.stockBar()->confirmButton()},
+        {symbolOf(quotesim::SymbolKind::Future, 2), w.futuresBar()->priceEdit(), w.futuresBar()->quantityEdit(),
+         w.futuresBar()->confirmButton()},
+        {symbolOf(quotesim::SymbolKind::Option, 2), w.optionsBar()->priceEdit(), w.optionsBar()->quantityEdit(),
+         w.optionsBar()->confirmButton()},
+    };
+    for (const Bar& b : bars)
+        for (const char* typed : {"0", "", "0.00", "-1"})
+            for (const int side : {1, 2}) {
+                SCOPED_TRACE(b.symbol.code.toStdString() + " \"" + typed + "\" side " + std::to_string(side));
+                ASSERT_EQ(w.PointValueOrder(handleOf(b.symbol), side, 12.5), 0);
+                b.quantity->setText("1");
+                b.price->setText(typed);
+                const std::size_t asked = boxes.calls().size();
+                b.confirm->click();
+                ASSERT_TRUE(pump([&] { return boxes.calls().size() > asked || control->openConfirmations() > 0; }));
+                if (&b == &bars[0] && std::string_view(typed) == "-1") {
+                    auto* form = dynamic_cast<DlgStockProxy*>(control->confirmationOf(kConfirmStock));
+                    ASSERT_NE(form, nullptr);
+                    EXPECT_EQ(b.price->text(), QString::fromUtf16(u"跌停"));
+                    EXPECT_EQ(form->priceText(), QString::fromUtf16(u"跌停價"));
+                    form->OnReject();
+                    ASSERT_TRUE(pump([this] { return control->openConfirmations() == 0; }));
+                    continue;
+                }
+                EXPECT_EQ(control->openConfirmations(), 0u);
+                ASSERT_GT(boxes.calls().size(), asked);
+                EXPECT_EQ(boxes.calls().back().text, *typed ? u"請輸入大於0的價格。" : u"請輸入價格。");
+            }
+    settle();
+    EXPECT_EQ(ordersReceived(), 0);
+}
+
+// Whatever price the exchange sets that an order goes at, the order form, the order the server
+// gets and the report all say the same one: a limit-up sell is a limit-up order, a limit-down one
+// never reads "Limit+". The report shows the quantity ordered beside the quantity filled.
+TEST_F(MoneyQuery, AnOrderAtALimitPriceReadsTheSameInTheFormAtTheServerAndInTheReport)
+{
+    KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 0);
+    control->sendMessage(WM_ORDER_PRESETCHANGED);
+    ASSERT_TRUE(serverClock(ordersim::TradingDate(), 93005));
+    const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
+    struct Case {
+        int button, side;
+        const char* sent;
+        const char16_t *form, *report;
+    };
+    struct Language {
+        const char* id;
+        const char16_t *up, *down, *upForm, *downForm;
+    };
+    int orders = 0;
+    for (const Language& l : {Language{"1028", u"漲停", u"跌停", u"漲停價", u"跌停價"},
+                              Language{"1033", u"Limit+", u"Limit-", u"Limit+", u"Limit-"}}) {
+        ScopedUiLanguage ui(l.id);
+        window.reset();
+        DlgMoneyQuery& w = open();
+        for (const Case& c : {Case{DlgMoneyQuery::IDC_LIMIT_UP, 1, "M0", l.upForm, l.up},
+                              Case{DlgMoneyQuery::IDC_LIMIT_UP, 2, "M0", l.upForm, l.up},
+                              Case{DlgMoneyQuery::IDC_LIMIT_DOWN, 2, "D0", l.downForm, l.down},
+                              Case{DlgMoneyQuery::IDC_LIMIT_DOWN, 1, "D0", l.downForm, l.down}}) {
+            SCOPED_TRACE(std::string(l.id) + " " + c.sent + " side " + std::to_string(c.side));
+            ASSERT_EQ(w.PointValueOrder(handleOf(stock), c.side, 12.5), 0);
+            w.stockBar()->quantityEdit()->setText("1");
+            w.button(c.button)->click();
+            DlgStockProxy* form = nullptr;
+            ASSERT_TRUE(pump([&] {
+                form = dynamic_cast<DlgStockProxy*>(control->confirmationOf(kConfirmStock));
+                return form && form->confirmEnabled();
+            }));
+            EXPECT_EQ(form->priceText(), QString::fromUtf16(c.form));
+            if (c.side == 2 && c.button == DlgMoneyQuery::IDC_LIMIT_DOWN)
+                form->grabForm().save(QString::fromStdString(scratchFolder("shots") + "/money_query_limit_down_sell_form_" +
+                                                             l.id + ".png"));
+            form->okButton()->click();
+            ASSERT_TRUE(sent(++orders));
+            EXPECT_EQ(lastOrder().at(16), c.sent);
+            EXPECT_EQ(lastOrder().at(17), c.side == 1 ? "B" : "S");
+            // The market fills a limit price at once; the report of the fill names the price.
+            const int price = w.columnOfType(reportcell::kPrice), lots = w.columnOfType(reportcell::kLots),
+                      filled = w.columnOfType(reportcell::kFilled);
+            ASSERT_TRUE(pump([&] {
+                return w.reportList().GetItemCount() == orders && w.reportList().GetItemText(0, filled) == "1,000";
+            }));
+            EXPECT_EQ(w.reportList().GetItemText(0, price), QString::fromUtf16(c.report));
+            EXPECT_EQ(w.reportList().GetItemText(0, lots), "1,000") << "the quantity ordered, filled or not";
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(w.reportList().isVisible(), 30000);
+        shoot(&w, QStringLiteral("money_query_limit_prices_%1.png").arg(l.id));
+    }
 }
 
 TEST_F(MoneyQuery, ASpreadOfEitherFuturesExchangeGoesAsTwoLegsFromTheBarAndItsButtons)

@@ -333,3 +333,62 @@ TEST_F(ForeignTicket, TheLargeTicketFollowsTheOrderPanelSwitch)
     char stored[16] = {};
     EXPECT_TRUE(KtRegistry(u"Order\\DlgSize\\ForeignOrder2").ReadBinary(u"Size", stored, sizeof stored));
 }
+
+// A typed limit price of 0, none, or below 0 opens no confirmation, on either side: the ticket
+// says what is wrong in the words every order window uses, and the order server gets nothing.
+TEST_F(ForeignTicket, APriceOfZeroOrNoneOpensNoConfirmationOnEitherSide)
+{
+    DlgForeignOrder* t = openTicket();
+    ASSERT_NE(t, nullptr);
+    chooseContract(*t, QStringLiteral("Index Futures"), QStringLiteral("OEI2612"));
+    t->edit(DlgForeignOrder::IDC_QUANTITY)->setText(QStringLiteral("1"));
+    for (const int side : {DlgForeignOrder::IDC_BUY, DlgForeignOrder::IDC_SELL})
+        for (const char* typed : {"0", "", "0.00", "-1"}) {
+            SCOPED_TRACE(std::string(side == DlgForeignOrder::IDC_BUY ? "buy \"" : "sell \"") + typed + "\"");
+            t->button(side)->click();
+            t->edit(DlgForeignOrder::IDC_LIMIT)->setText(QString::fromLatin1(typed));
+            const std::size_t asked = boxes.calls().size();
+            t->OnSend();
+            EXPECT_EQ(control->openConfirmations(), 0u);
+            ASSERT_GT(boxes.calls().size(), asked);
+            EXPECT_EQ(boxes.calls().back().text, u"請輸入大於0的價格。");
+        }
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(ordersReceived(), 0);
+}
+
+// Logged out of trading, the ticket holds no account and its Send is off; asked to send anyway
+// (its keyboard's E) it says why, before any confirmation. The next login gives both back.
+TEST_F(ForeignTicket, LoggedOutTheTicketHasNoAccountNorSendAndSaysWhy)
+{
+    DlgForeignOrder* t = openTicket();
+    ASSERT_NE(t, nullptr);
+    chooseContract(*t, QStringLiteral("Index Futures"), QStringLiteral("OEI2612"));
+    t->takePrice(DlgForeignOrder::IDC_TAKE_BUY);
+    t->edit(DlgForeignOrder::IDC_QUANTITY)->setText(QStringLiteral("1"));
+    ASSERT_TRUE(t->button(DlgForeignOrder::IDC_SEND)->isEnabled());
+    ASSERT_EQ(t->accounts()->count(), 1);
+
+    control->LognOut();
+    ASSERT_TRUE(pump([&] { return !t->button(DlgForeignOrder::IDC_SEND)->isEnabled(); }));
+    EXPECT_EQ(t->accounts()->count(), 0);
+    EXPECT_FALSE(ordaxis::COrdaxisApp::instance().loggedIn);
+    shoot(t, QStringLiteral("foreign-ticket-logged-out.png"));
+    const std::size_t asked = boxes.calls().size();
+    t->OnSend();
+    EXPECT_EQ(control->openConfirmations(), 0u);
+    ASSERT_GT(boxes.calls().size(), asked);
+    EXPECT_EQ(boxes.calls().back().text, u"請先登入交易。");
+    {
+        ScopedUiLanguage english{"1033"};
+        t->OnSend();
+        EXPECT_EQ(boxes.calls().back().text, u"Please log in to trading first.");
+    }
+
+    const std::string id(ordersim::kDemoLoginId);
+    ASSERT_EQ(control->PraLogIn(0, "", id.c_str(), "demo1234", "127.0.0.1", sim->port()), 0);
+    ASSERT_TRUE(pump([&] { return t->button(DlgForeignOrder::IDC_SEND)->isEnabled(); }));
+    EXPECT_EQ(t->accounts()->count(), 1);
+    EXPECT_EQ(ordersReceived(), 0);
+}

@@ -300,10 +300,10 @@ TEST_F(GridWindow, EnterAndArrowsWalkThePanelsRing)
     EXPECT_EQ(QApplication::focusWidget(), p.item(IDC_SYMBOL)) << "Down on the send button wraps";
     w.OnArrow(false);
     EXPECT_EQ(QApplication::focusWidget(), p.item(IDC_SEND));
-    // Enter on the send button presses it: with nothing filled in the order is incomplete.
+    // Enter on the send button presses it: with nothing filled in, the commodity is missing.
     w.OnEnter();
     ASSERT_EQ(boxes.calls().size(), 1u);
-    EXPECT_EQ(boxes.calls()[0].text, tw(u"送單條件不全,請檢查"));
+    EXPECT_EQ(boxes.calls()[0].text, tw(u"請選擇商品。"));
     EXPECT_EQ(boxes.calls()[0].caption, tw(u"提示(AP)"));
 
     // Enter while the symbol list shows takes its highlighted symbol.

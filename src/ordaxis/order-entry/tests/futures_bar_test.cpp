@@ -1,5 +1,6 @@
 // The futures input bar: the symbol choice (event 4132, the calendar-spread label), the lot
 // range check when the quantity is left, the completeness check, Clear and the focus frame.
+#include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/tests/control_fixture.h"
 #include "ordaxis/order-entry/bar_messages.h"
 #include "ordaxis/order-entry/dlg_simple_opition.h"
@@ -46,6 +47,7 @@ protected:
     void SetUp() override
     {
         KtRegistry(u"Order").DeleteKey(u"Order\\PreSet");
+        ordaxis::COrdaxisApp::instance().loggedIn = true;   // as the login dialog leaves it
         makeControl();
         control->SetQuoteOcxHandle(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&site)));
         registerAuxStandIns();

@@ -1,5 +1,6 @@
 // The options input bar: the option list and its descriptions move together, a choice tells the
 // control, the lot range check on leaving the quantity, the completeness check and Clear.
+#include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/tests/control_fixture.h"
 #include "ordaxis/order-entry/bar_messages.h"
 #include "ordaxis/order-entry/dlg_simple_chioce.h"
@@ -37,6 +38,7 @@ protected:
     void SetUp() override
     {
         KtRegistry(u"Order").DeleteKey(u"Order\\PreSet");
+        ordaxis::COrdaxisApp::instance().loggedIn = true;   // as the login dialog leaves it
         makeControl();
         control->SetQuoteOcxHandle(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&site)));
         registerAuxStandIns();
@@ -108,7 +110,7 @@ TEST_F(OptionsBar, ConfirmNeedsAChosenOptionAndTheQuantityStaysInRangeUnlessFlat
     bar->symbolList()->setCurrentIndex(-1);
     bar->confirmButton()->click();
     ASSERT_EQ(boxes.calls().size(), 1u);
-    EXPECT_EQ(boxes.calls()[0].text, u"送單條件不全,請檢查");
+    EXPECT_EQ(boxes.calls()[0].text, u"請選擇商品。");
     bar->symbolList()->setCurrentIndex(1);
     bar->descriptionList()->setCurrentIndex(1);
     bar->confirmButton()->click();

@@ -4,6 +4,7 @@
 // demo order server, with the server's date and time set by a heartbeat.
 
 #include "ordaxis/core/nm_message_box.h"
+#include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/tests/control_fixture.h"
 #include "plotrix/common/tests/live_market.h"
@@ -123,6 +124,8 @@ protected:
         ASSERT_TRUE(market->reconnect()) << "the quote link was lost and the data centre did not log in again";
         dropsBefore = market->linkDrops;
         useEdition("");
+        // No message of an earlier test is up: its Enter is no longer awaited.
+        ordaxis::COrdaxisApp::instance().sendMessageFlag = 0;
         KtRegistry(u"Order").DeleteKey(u"Order\\PreSet");
         control = std::make_unique<ordaxis::COrdaxisCtrl>();
         control->SetQuoteOcxHandle(market->dataCentreWindow());

@@ -572,7 +572,7 @@ TEST_F(QuickOrder, SpreadingSendsEveryGapStepAndStopsAtTheEndOfTheLadder)
     EXPECT_EQ(w.m_SpreadLevels, 1);
 }
 
-TEST_F(QuickOrder, LoggedOutClicksWarnWithThePanelsRowAndPostNothingButTheOptionsSellButton)
+TEST_F(QuickOrder, LoggedOutClicksSayWhyAndPostNothingButTheOptionsSellButton)
 {
     DlgQuickOrder& w = open();
     chooseStock();
@@ -580,7 +580,8 @@ TEST_F(QuickOrder, LoggedOutClicksWarnWithThePanelsRowAndPostNothingButTheOption
     const struct {
         TicketPanel* panel;
         const char16_t* row;
-    } cases[] = {{w.stockPanel(), u"請先登錄!"}, {w.futuresPanel(), u"請先登錄!"}, {w.optionsPanel(), u"請先登錄!"}};
+    } cases[] = {{w.stockPanel(), u"請先登入交易。"}, {w.futuresPanel(), u"請先登入交易。"},
+                 {w.optionsPanel(), u"請先登入交易。"}};
     for (const auto& c : cases) {
         markBoxes();
         c.panel->OnItemCheck(0, 10, 0x44);
@@ -592,14 +593,14 @@ TEST_F(QuickOrder, LoggedOutClicksWarnWithThePanelsRowAndPostNothingButTheOption
     markBoxes();
     w.optionsPanel()->button(TicketPanel::IDC_MARKET_SELL)->click();
     ASSERT_EQ(newBoxes().size(), 1u);
-    EXPECT_EQ(newBoxes()[0].text, u"送單條件不全,請檢查");
+    EXPECT_EQ(newBoxes()[0].text, u"請選擇商品。");
     EXPECT_FALSE(w.optionsPanel()->m_MarketBuy);
     // The futures sell checks the login first and leaves the side as it was.
     w.tabs()->setCurrentIndex(1);
     markBoxes();
     w.futuresPanel()->button(TicketPanel::IDC_MARKET_SELL)->click();
     ASSERT_EQ(newBoxes().size(), 1u);
-    EXPECT_EQ(newBoxes()[0].text, u"請先登錄!");
+    EXPECT_EQ(newBoxes()[0].text, u"請先登入交易。");
     EXPECT_TRUE(w.futuresPanel()->m_MarketBuy);
     COrdaxisApp::instance().loggedIn = true;
     w.tabs()->setCurrentIndex(0);

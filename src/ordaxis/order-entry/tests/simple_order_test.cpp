@@ -108,6 +108,12 @@ protected:
                               static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&e)));
     }
     bool sent(int orders) { return pump([&] { return ordersReceived() == orders; }); }
+    // Lets what was posted run (a send that would reach the server is on its way by then).
+    void settle()
+    {
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+    }
     // Runs act on the modal dialog of type T as soon as it is up; whatever act did, the dialog
     // is closed afterwards, so a failing check never leaves the test waiting on it.
     template <class T>
@@ -352,7 +358,7 @@ TEST_F(SimpleOrder, AnOrderGoesOnlyForTheCommodityItsFieldNamesWhole)
             continue;
         }
         ASSERT_TRUE(pump([&] { return boxes.calls().size() > asked; }));
-        EXPECT_EQ(boxes.calls().back().text, u"送單條件不全,請檢查");
+        EXPECT_EQ(boxes.calls().back().text, u"請選擇商品。");
         platform::sendMessage(w.messageWindow(), WM_BAR_SEND);   // nor when asked directly
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents();
@@ -368,44 +374,132 @@ TEST_F(SimpleOrder, AnOrderGoesOnlyForTheCommodityItsFieldNamesWhole)
     const std::size_t asked = boxes.calls().size();
     w.futuresBar()->confirmButton()->click();
     ASSERT_TRUE(pump([&] { return boxes.calls().size() > asked; }));
-    EXPECT_EQ(boxes.calls().back().text, u"送單條件不全,請檢查");
+    EXPECT_EQ(boxes.calls().back().text, u"請選擇商品。");
     w.limitUpButton()->click();
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(ordersReceived(), orders);
 }
 
-TEST_F(SimpleOrder, AQuantityTheOrderRecordCannotHoldIsRefusedAndNeverWraps)
+// The stock bar shows its lot range ("張數1~499"): a quantity outside it is refused before the
+// order form with the order-and-account window's words, whether it is 600 lots or a number no
+// order record could hold; the range's ends go out.
+TEST_F(SimpleOrder, AQuantityOutsideTheBarsLotRangeIsRefusedBeforeTheFormAndNeverWraps)
 {
-    sendDirectly(true);
+    sendDirectly(false);
     DlgSimpleOrder& w = open();
     const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
     ASSERT_EQ(stock.unit, 1000);
     symbolFromQuotes(stock);
+    EXPECT_EQ(w.stockBar()->lotLabel()->text(), QString::fromUtf16(u"張數1~499"));
     w.stockBar()->priceEdit()->setText("12");
     const struct {
         const char* lots;
-        const char* shares;   // none: refused
+        bool sent;
     } cases[] = {
-        {"2147484", nullptr},                // 2,147,484,000 shares: past the record's field
-        {"99999999999999999999", nullptr},   // past even 64 bits
-        {"2147483", "2147483000"},
+        {"600", false},  {"500", false}, {"0", false}, {"2147484", false}, {"99999999999999999999", false},
+        {"499", true},   {"1", true},
     };
-    int orders = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lots);
         const std::size_t asked = boxes.calls().size();
         w.stockBar()->quantityEdit()->setText(c.lots);
         w.stockBar()->confirmButton()->click();
-        if (c.shares) {
-            ASSERT_TRUE(sent(++orders));
-            EXPECT_EQ(lastOrder().at(14), c.shares);
+        if (c.sent) {
+            ASSERT_TRUE(pump([this] { return control->confirmationOf(kConfirmStock) != nullptr; }));
+            control->DestroyConfirmation(kConfirmStock);
             continue;
         }
         ASSERT_TRUE(pump([&] { return boxes.calls().size() > asked; }));
-        EXPECT_EQ(boxes.calls().back().text, u"委託數量過大：一筆委託最多 2,147,483,647 股或口。");
-        EXPECT_EQ(ordersReceived(), orders);
+        EXPECT_EQ(boxes.calls().back().text, u"張數必須在設定範圍內1~499");
+        EXPECT_EQ(control->openConfirmations(), 0u);
+        EXPECT_EQ(w.stockBar()->quantityEdit()->text(), "1") << "the field offers the range's start";
     }
+    // Odd shares show no lot range and go as typed.
+    w.stockBar()->tradeModeList()->setCurrentIndex(2);
+    emit w.stockBar()->tradeModeList()->activated(2);
+    w.stockBar()->priceEdit()->setText("12");
+    w.stockBar()->quantityEdit()->setText("600");
+    w.stockBar()->confirmButton()->click();
+    ASSERT_TRUE(pump([this] { return control->confirmationOf(kConfirmStock) != nullptr; }));
+    control->DestroyConfirmation(kConfirmStock);
+    settle();
+    EXPECT_EQ(ordersReceived(), 0);
+
+    // In English the words are the order-and-account window's too.
+    ScopedUiLanguage english{"1033"};
+    window.reset();
+    DlgSimpleOrder& e = open();
+    symbolFromQuotes(stock);
+    e.stockBar()->priceEdit()->setText("12");
+    e.stockBar()->quantityEdit()->setText("600");
+    const std::size_t asked = boxes.calls().size();
+    e.stockBar()->confirmButton()->click();
+    ASSERT_TRUE(pump([&] { return boxes.calls().size() > asked; }));
+    EXPECT_EQ(boxes.calls().back().text, u"Out of range1~499");
+    shoot(&e, "simple_order_lot_range_english.png");
+}
+
+// A typed price of 0, none, or below 0 reaches no order form from any bar, on either side: each
+// says what is wrong, in the words every order window uses.
+TEST_F(SimpleOrder, APriceOfZeroOrNoneOpensNoOrderFormFromAnyBarOnEitherSide)
+{
+    sendDirectly(false);
+    DlgSimpleOrder& w = open();
+    const quotesim::USymbol& opt = symbolOf(quotesim::SymbolKind::Option, 2);
+    option.Symbol = QString::fromLatin1(opt.code).toStdU16String();
+    option.Exch = std::uint16_t(opt.exch);
+    option.sExch = std::uint16_t(opt.sexc);
+    struct Bar {
+        int market;
+        QLineEdit* price;
+        QLineEdit* quantity;
+        QComboBox* side;
+        QPushButton* confirm;
+    };
+    const Bar bars[] = {
+        {DlgSimpleOrder::kStocks, w.stockBar()->priceEdit(), w.stockBar()->quantityEdit(), w.stockBar()->sideList(),
+         w.stockBar()->confirmButton()},
+        {DlgSimpleOrder::kFutures, w.futuresBar()->priceEdit(), w.futuresBar()->quantityEdit(),
+         w.futuresBar()->sideList(), w.futuresBar()->confirmButton()},
+        {DlgSimpleOrder::kOptions, w.optionsBar()->priceEdit(), w.optionsBar()->quantityEdit(),
+         w.optionsBar()->sideList(), w.optionsBar()->confirmButton()},
+    };
+    for (const Bar& b : bars) {
+        chooseMarket(b.market);
+        if (b.market == DlgSimpleOrder::kStocks)
+            symbolFromQuotes(symbolOf(quotesim::SymbolKind::Stock, 1));
+        else if (b.market == DlgSimpleOrder::kFutures)
+            symbolFromQuotes(symbolOf(quotesim::SymbolKind::Future, 2));
+        else {
+            w.optionsBar()->symbolList()->insertItem(0, QString::fromLatin1(opt.code), symInfoData(&option));
+            w.optionsBar()->descriptionList()->insertItem(0, nameOf(opt.name));
+            w.optionsBar()->symbolList()->setCurrentIndex(0);
+            w.optionsBar()->descriptionList()->setCurrentIndex(0);
+        }
+        for (const char* typed : {"0", "", "0.00", "-1"})
+            for (const int side : {0, 1}) {
+                SCOPED_TRACE(std::to_string(b.market) + " \"" + typed + "\" side " + std::to_string(side));
+                b.side->setCurrentIndex(side);
+                b.quantity->setText("1");
+                b.price->setText(typed);
+                const std::size_t asked = boxes.calls().size();
+                b.confirm->click();
+                ASSERT_TRUE(pump([&] { return boxes.calls().size() > asked || control->openConfirmations() > 0; }));
+                EXPECT_EQ(control->openConfirmations(), 0u);
+                ASSERT_GT(boxes.calls().size(), asked);
+                EXPECT_EQ(boxes.calls().back().text, *typed ? u"請輸入大於0的價格。" : u"請輸入價格。");
+            }
+    }
+    // The limit buttons without a commodity say which is missing.
+    chooseMarket(DlgSimpleOrder::kStocks);
+    w.stockBar()->symbolCombo()->setEditText(QString());
+    const std::size_t asked = boxes.calls().size();
+    w.limitUpButton()->click();
+    ASSERT_TRUE(pump([&] { return boxes.calls().size() > asked; }));
+    EXPECT_EQ(boxes.calls().back().text, u"請選擇商品。");
+    settle();
+    EXPECT_EQ(ordersReceived(), 0);
 }
 
 TEST_F(SimpleOrder, LotRangesFromADamagedSettingsStoreKeepToTheirLimits)

@@ -1,6 +1,7 @@
 // The stock input bar: its lot range label, the completeness check before it asks its host to
 // send, the side colour and the sell-only order kind, the one focus frame, Clear, and a commodity box
 // as wide as the entries chosen into it.
+#include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/tests/control_fixture.h"
 #include "ordaxis/order-entry/bar_messages.h"
 #include "ordaxis/order-entry/dlg_simple_order.h"
@@ -54,7 +55,9 @@ protected:
     {
         app();
         KtRegistry(u"Order").DeleteKey(u"Order\\PreSet");
+        ordaxis::COrdaxisApp::instance().loggedIn = true;   // as the login dialog leaves it
     }
+    void TearDown() override { ordaxis::COrdaxisApp::instance().loggedIn = false; }
 
     // A bar in a shown, active top-level window, bound to the host; the host fills the lists
     // as the simple-order window does.
@@ -122,20 +125,24 @@ TEST_F(StockBar, TheLotRangeComesFromTheSettingsWithDefaultsForMissingOrMisSized
 TEST_F(StockBar, ConfirmPostsTheSendOnlyForAReadyAndCompleteOrder)
 {
     auto bar = makeBar();
+    // What is missing is said in the words every order window uses where it has them.
+    const char16_t* incomplete = u"送單條件不全,請檢查";
     struct Case {
         const char* what;
         std::uint8_t ready;
         std::function<void(DlgSOStock&)> change;
-        bool sends;
+        const char16_t* words;   // none: it sends
+        bool loggedIn = true;
     };
     const Case cases[] = {
-        {"not ready", 0, [](DlgSOStock&) {}, false},
-        {"complete", 1, [](DlgSOStock&) {}, true},
-        {"a blank price counts as filled", 1, [](DlgSOStock& b) { b.priceEdit()->setText(" "); }, true},
-        {"no price", 1, [](DlgSOStock& b) { b.priceEdit()->clear(); }, false},
-        {"no quantity", 1, [](DlgSOStock& b) { b.quantityEdit()->clear(); }, false},
-        {"a symbol no item starts with", 1, [](DlgSOStock& b) { b.symbolCombo()->setEditText("9999"); }, false},
-        {"no side", 1, [](DlgSOStock& b) { b.sideList()->setCurrentIndex(-1); }, false},
+        {"not ready", 0, [](DlgSOStock&) {}, incomplete},
+        {"logged out", 0, [](DlgSOStock&) {}, u"請先登入交易。", false},
+        {"complete", 1, [](DlgSOStock&) {}, nullptr},
+        {"a blank price counts as filled", 1, [](DlgSOStock& b) { b.priceEdit()->setText(" "); }, nullptr},
+        {"no price", 1, [](DlgSOStock& b) { b.priceEdit()->clear(); }, u"請輸入價格。"},
+        {"no quantity", 1, [](DlgSOStock& b) { b.quantityEdit()->clear(); }, incomplete},
+        {"a symbol no item starts with", 1, [](DlgSOStock& b) { b.symbolCombo()->setEditText("9999"); }, u"請選擇商品。"},
+        {"no side", 1, [](DlgSOStock& b) { b.sideList()->setCurrentIndex(-1); }, incomplete},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,17 +150,19 @@ TEST_F(StockBar, ConfirmPostsTheSendOnlyForAReadyAndCompleteOrder)
         bar->symbolCombo()->addItem(QString::fromUtf16(u"2317 鴻海"));
         fillIn(*bar);
         bar->setReady(c.ready);
+        ordaxis::COrdaxisApp::instance().loggedIn = c.loggedIn;
         c.change(*bar);
+        const bool sends = c.words == nullptr;
         const std::size_t boxesBefore = boxes.calls().size();
         host.got.clear();
         bar->confirmButton()->click();
         // The send is posted: it arrives once the event loop runs.
         EXPECT_EQ(host.count(WM_BAR_SEND), 0);
-        pumpUntil([this] { return host.count(WM_BAR_SEND) > 0; }, c.sends ? platform::testing::kPatienceMs : 200);
-        EXPECT_EQ(host.count(WM_BAR_SEND), c.sends ? 1 : 0);
-        ASSERT_EQ(boxes.calls().size(), boxesBefore + (c.sends ? 0 : 1));
-        if (!c.sends) {
-            EXPECT_EQ(boxes.calls().back().text, u"送單條件不全,請檢查");
+        pumpUntil([this] { return host.count(WM_BAR_SEND) > 0; }, sends ? platform::testing::kPatienceMs : 200);
+        EXPECT_EQ(host.count(WM_BAR_SEND), sends ? 1 : 0);
+        ASSERT_EQ(boxes.calls().size(), boxesBefore + (sends ? 0 : 1));
+        if (!sends) {
+            EXPECT_EQ(boxes.calls().back().text, c.words);
             EXPECT_EQ(boxes.calls().back().caption, u"提示(AP)");
         }
     }

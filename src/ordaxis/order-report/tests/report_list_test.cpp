@@ -88,7 +88,7 @@ TEST_F(ReportList, AnUpdateRewritesItsRowInPlaceWithTheCheckBoxCleared)
     first.reporttype = 4;
     broadcast(first);
     EXPECT_EQ(keys(), (QStringList{"A0002", "A0001"}));
-    EXPECT_EQ(cell(1, kLots), QStringLiteral("4"));
+    EXPECT_EQ(cell(1, kLots), QStringLiteral("10")) << "the quantity ordered, whatever remains of it";
     EXPECT_EQ(cell(1, kFilled), QStringLiteral("6"));
     EXPECT_EQ(cell(1, kMatched), QStringLiteral("10:00:00\"500"));
     EXPECT_EQ(flags(1, kCheck), basic::cellflag::CheckBox);
@@ -191,9 +191,10 @@ TEST_F(ReportList, CellTextsFollowTheReportsFields)
         {"range", [](tagORDERREPORT& r) { r.tprice.Assign("T0"); }, kPrice, "範圍市價"},
         {"MTL with a number", [](tagORDERREPORT& r) { r.Prcml.Assign("MTL"); }, kPrice, "範圍市價"},
         {"grouped price", [](tagORDERREPORT& r) { r.tprice.Assign("12345.5"); }, kPrice, "12,345.5"},
-        {"grouped lots", [](tagORDERREPORT& r) { r.uqty = 1234567; }, kLots, "1,234,567"},
-        {"negative lots", [](tagORDERREPORT& r) { r.uqty = -1234; }, kLots, "-1,234"},
-        {"unset lots", [](tagORDERREPORT& r) { r.uqty = -999; }, kLots, "-999"},
+        {"grouped lots", [](tagORDERREPORT& r) { r.tqty = 1234567; }, kLots, "1,234,567"},
+        {"negative lots", [](tagORDERREPORT& r) { r.tqty = -1234; }, kLots, "-1,234"},
+        {"unset lots", [](tagORDERREPORT& r) { r.tqty = -999; }, kLots, "-999"},
+        {"filled order's lots", [](tagORDERREPORT& r) { r.tqty = 1000; r.uqty = 0; r.mqty = 1000; }, kLots, "1,000"},
         {"no cancelled lots", [](tagORDERREPORT&) {}, kCancelled, "--"},
         {"send time", [](tagORDERREPORT&) {}, kSend, "09:30:15\"123"},
         {"no fill time", [](tagORDERREPORT& r) { r.ttime = 93100000; }, kMatched, "--"},
@@ -257,8 +258,8 @@ TEST_F(ReportList, ColumnsFollowTheColumnListAndTheirOrderIsKeptByType)
     EXPECT_EQ(window->columnType(1), 5);
     EXPECT_EQ(window->columnType(2), 10);
     EXPECT_EQ(window->columnType(3), 17);
-    EXPECT_EQ(list().header().GetItemText(0), QStringLiteral("Lots"));
-    EXPECT_EQ(list().header().GetItemText(2), QStringLiteral("Del Lots"));
+    EXPECT_EQ(list().header().GetItemText(0), QStringLiteral("Order Qty (sh/lots)"));
+    EXPECT_EQ(list().header().GetItemText(2), QStringLiteral("Del Qty (sh/lots)"));
     EXPECT_EQ(list().GetItemText(0, 2), QStringLiteral("2"));
     EXPECT_EQ(list().GetItemText(0, 1), QStringLiteral("A0001"));
 

@@ -100,6 +100,7 @@ protected:
         r->statustext.Assign("OK");
         r->scoden.Assign("W");
         r->OrderInfo.Assign("H1");
+        r->tqty = 10;
         r->uqty = 10;
         r->cqty = 0;
         r->mqty = 0;

@@ -1,0 +1,65 @@
+#pragma once
+// The checks an order passes before its confirmation opens, alike in every order window and in
+// the control's send, and the words of each refusal in the interface languages: a trader reads
+// one reason in one wording whichever window he ordered from.
+//
+// A price of 0 is no limit price: on the wire it reads as a market price (the order library
+// writes it "S0", which the stock market takes as its fixed price and the futures market as the
+// market), so an order typed at 0 would go out at a price the trader never saw. Only the codes
+// below stand for the prices the exchange sets.
+
+#include "ordaxis/core/order_ticket.h"
+#include "ordaxis/core/preset_ranges.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+namespace ordaxis {
+
+enum class OrderCheck : int {
+    Passed,
+    NotLoggedIn,
+    NoCommodity,
+    NoPrice,            // a net price of two legs that is no number
+    PriceNotAboveZero,  // a limit price that is empty, no number, 0 or below
+    LotsOutOfRange,
+};
+
+// The price codes: limit up "M0", limit down "D0", market (the block board's fixed price) "S0",
+// range market "T0".
+bool IsPriceCode(std::string_view price);
+
+// The value of a limit price as typed: a decimal number, or a fraction written whole part, blank,
+// numerator "/" denominator ("112 5/32"); blanks around it and "," grouping are allowed. False
+// for anything else.
+bool ReadLimitPrice(std::string_view text, double& value);
+
+// Whether the ticket's price is the net price of two legs (a spread, a combination), which may be
+// 0 or below.
+bool NetPriced(const OrderTicket& t);
+
+// The ticket's price: the market kinds and the price codes pass; a limit price must be a number
+// above 0, or any number for a net price. A foreign ticket's price value counts when it has one.
+OrderCheck CheckPrice(const OrderTicket& t);
+
+// What the control's send checks of every ticket: trading logged in, a commodity, the price.
+OrderCheck CheckTicket(const OrderTicket& t, bool loggedIn);
+
+// Lots within a window's range.
+constexpr OrderCheck CheckLots(std::int64_t lots, LotRange range)
+{
+    return lots < range.low || lots > range.high ? OrderCheck::LotsOutOfRange : OrderCheck::Passed;
+}
+
+// The words of a refusal in the interface language (empty for Passed). LotsOutOfRange names the
+// range: "Out of range1~499", in Chinese with the stock lots (張數) or the futures and options
+// lots (口數) of the market.
+std::u16string OrderCheckText(OrderCheck check, LotMarket market = LotMarket::Stock, LotRange range = {1, 1});
+
+// Shows the words of a refusal (OK, the module's message caption) over a window.
+void ShowOrderCheck(QWidget* parent, OrderCheck check, LotMarket market = LotMarket::Stock, LotRange range = {1, 1});
+
+} // namespace ordaxis

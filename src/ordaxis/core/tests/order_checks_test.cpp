@@ -1,0 +1,133 @@
+// The checks every order passes before its confirmation: which prices are limit prices, what a
+// two-leg order's net price may be, the order of the checks, and their words in each language.
+#include "ordaxis/core/order_checks.h"
+
+#include "control_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace ordaxis;
+
+namespace {
+
+OrderTicket ticket(const char* price, PriceKind kind = PriceKind::Limit)
+{
+    OrderTicket t;
+    t.accountType = 'T';
+    t.exch = 1;
+    t.symbol = "2330";
+    t.price = price;
+    t.priceKind = kind;
+    return t;
+}
+
+OrderTicket spread(const char* price)
+{
+    OrderTicket t = ticket(price);
+    t.exch = 2;
+    t.subExch = 5;
+    t.board = Board::Futures;
+    SetFuturesLegs(t);
+    return t;
+}
+
+} // namespace
+
+TEST(OrderChecks, ALimitPriceIsANumberAboveZeroAndOnlyTheCodesStandForOthers)
+{
+    struct Case {
+        OrderTicket t;
+        OrderCheck expected;
+    };
+    const Case cases[] = {
+        // What a trader may type into a limit price field.
+        {ticket("0"), OrderCheck::PriceNotAboveZero},
+        {ticket(""), OrderCheck::PriceNotAboveZero},
+        {ticket("0.00"), OrderCheck::PriceNotAboveZero},
+        {ticket("-1"), OrderCheck::PriceNotAboveZero},
+        {ticket("   "), OrderCheck::PriceNotAboveZero},
+        {ticket("12a"), OrderCheck::PriceNotAboveZero},
+        {ticket("0 0/32"), OrderCheck::PriceNotAboveZero},
+        {ticket("76.29"), OrderCheck::Passed},
+        {ticket(" 1,234.5 "), OrderCheck::Passed},
+        {ticket("0.01"), OrderCheck::Passed},
+        {ticket("112 5/32"), OrderCheck::Passed},
+        {ticket("0 5/32"), OrderCheck::Passed},
+        // The prices the exchange sets, and the market kinds, whatever the text.
+        {ticket("M0"), OrderCheck::Passed},
+        {ticket("D0"), OrderCheck::Passed},
+        {ticket("S0"), OrderCheck::Passed},
+        {ticket("T0", PriceKind::MarketRange), OrderCheck::Passed},
+        {ticket("", PriceKind::Market), OrderCheck::Passed},
+        // A lower-case code is no code.
+        {ticket("m0"), OrderCheck::PriceNotAboveZero},
+        // The net price of two legs may be 0 or below, but must be a number.
+        {spread("0"), OrderCheck::Passed},
+        {spread("-1"), OrderCheck::Passed},
+        {spread(""), OrderCheck::NoPrice},
+        {spread("x"), OrderCheck::NoPrice},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckPrice(c.t), c.expected) << '"' << c.t.price << "\" legs " << c.t.legs;
+}
+
+TEST(OrderChecks, AForeignTicketsPriceValueCountsOverItsText)
+{
+    OrderTicket t = ticket("112 5/32");
+    t.board = Board::Foreign;
+    t.priceValue = 0;
+    EXPECT_EQ(CheckPrice(t), OrderCheck::PriceNotAboveZero);
+    t.price = "0";
+    t.priceValue = 112.15625;
+    EXPECT_EQ(CheckPrice(t), OrderCheck::Passed);
+    t.priceValue = std::nan("");
+    EXPECT_EQ(CheckPrice(t), OrderCheck::PriceNotAboveZero) << "without a value the text counts";
+}
+
+TEST(OrderChecks, TheLoginComesFirstThenTheCommodityThenThePrice)
+{
+    OrderTicket t = ticket("0");
+    t.symbol.clear();
+    EXPECT_EQ(CheckTicket(t, false), OrderCheck::NotLoggedIn);
+    EXPECT_EQ(CheckTicket(t, true), OrderCheck::NoCommodity);
+    t.symbol = " ";
+    EXPECT_EQ(CheckTicket(t, true), OrderCheck::NoCommodity);
+    t.symbol = "2330";
+    EXPECT_EQ(CheckTicket(t, true), OrderCheck::PriceNotAboveZero);
+    t.price = "590";
+    EXPECT_EQ(CheckTicket(t, true), OrderCheck::Passed);
+
+    EXPECT_EQ(CheckLots(500, {1, 499}), OrderCheck::LotsOutOfRange);
+    EXPECT_EQ(CheckLots(0, {1, 499}), OrderCheck::LotsOutOfRange);
+    EXPECT_EQ(CheckLots(499, {1, 499}), OrderCheck::Passed);
+}
+
+TEST(OrderChecks, EachRefusalSaysWhatIsMissingInTheInterfaceLanguage)
+{
+    struct Case {
+        const char* language;
+        OrderCheck check;
+        LotMarket market;
+        std::u16string words;
+    };
+    const Case cases[] = {
+        {"1033", OrderCheck::NotLoggedIn, LotMarket::Stock, u"Please log in to trading first."},
+        {"2052", OrderCheck::NotLoggedIn, LotMarket::Stock, u"请先登录交易。"},
+        {"1028", OrderCheck::NotLoggedIn, LotMarket::Stock, u"請先登入交易。"},
+        {"1033", OrderCheck::NoCommodity, LotMarket::Stock, u"Please choose a commodity."},
+        {"2052", OrderCheck::NoCommodity, LotMarket::Stock, u"请选择商品。"},
+        {"1028", OrderCheck::NoCommodity, LotMarket::Stock, u"請選擇商品。"},
+        {"1033", OrderCheck::PriceNotAboveZero, LotMarket::Stock, u"Please enter a price above 0."},
+        {"1028", OrderCheck::PriceNotAboveZero, LotMarket::Stock, u"請輸入大於0的價格。"},
+        {"1033", OrderCheck::LotsOutOfRange, LotMarket::Stock, u"Out of range1~499"},
+        {"1028", OrderCheck::LotsOutOfRange, LotMarket::Stock, u"張數必須在設定範圍內1~499"},
+        {"2052", OrderCheck::LotsOutOfRange, LotMarket::Futures, u"口数必须在设定范围内1~499"},
+        {"1033", OrderCheck::Passed, LotMarket::Stock, u""},
+    };
+    for (const Case& c : cases) {
+        ordaxistest::ScopedUiLanguage language{c.language};
+        EXPECT_EQ(OrderCheckText(c.check, c.market, {1, 499}), c.words) << c.language << ' ' << static_cast<int>(c.check);
+    }
+}
