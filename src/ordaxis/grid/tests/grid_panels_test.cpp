@@ -298,6 +298,52 @@ TEST_F(GridWindow, TheSecuritiesPanelSendsSharesPriceWordsAndFixedPrices)
     EXPECT_EQ(p.UnitRange(true).max, 999) << "odd shares of an emerging stock: 999 at the send";
 }
 
+// A typed price of 0, none, or below 0 reaches no order form from the securities or the futures
+// panel, on either side: each says what is wrong in the words every order window uses. The
+// securities panel reads a typed "-" as the limit-down price and shows it so: that order goes out
+// as what it is.
+TEST_F(GridWindow, APriceOfZeroOrNoneOpensNoOrderFormFromEitherPanelOnEitherSide)
+{
+    RecordedOrders log;
+    recordOrders(log);
+    COkCodeDlg& w = open();
+    struct Panel {
+        NineCheckPanel& panel;
+        std::function<void()> show;
+        QByteArray code;
+        bool limitDownWord;   // a typed "-" becomes the limit-down word
+    };
+    const Panel panels[] = {
+        {*w.securitiesPanel(), [&] { w.OnSecuritiesTab(); }, stockOf(false).code, true},
+        {*w.futuresPanel(), [&] { w.OnFuturesTab(); }, symbolOf(quotesim::SymbolKind::Future, 2).code, false},
+    };
+    for (const Panel& p : panels) {
+        p.show();
+        enterSymbol(p.panel, p.code);
+        for (const char* typed : {"0", "", "0.00", "-1"})
+            for (const int side : {IDC_BUY, IDC_SELL}) {
+                SCOPED_TRACE(p.code.toStdString() + " \"" + typed + "\" " + (side == IDC_BUY ? "buy" : "sell"));
+                click(p.panel, side);
+                p.panel.setItemText(IDC_UNITS, QStringLiteral("1"));
+                p.panel.setItemText(IDC_PRICE, QString::fromLatin1(typed));
+                const std::size_t before = log.orders.size(), asked = boxes.calls().size();
+                ConfirmationScope besideOpen(*control);
+                besideOpen.allowBesideOpen();
+                click(p.panel, IDC_SEND);
+                if (p.limitDownWord && std::string_view(typed) == "-1") {
+                    EXPECT_EQ(p.panel.itemText(IDC_PRICE), QString::fromUtf16(u"跌停"));
+                    ASSERT_EQ(log.orders.size(), before + 1);
+                    EXPECT_EQ(text(log.orders.back().Price), "D0");
+                    EXPECT_EQ(log.orders.back().BuySell, side == IDC_BUY ? 'B' : 'S');
+                    continue;
+                }
+                EXPECT_EQ(log.orders.size(), before);
+                ASSERT_GT(boxes.calls().size(), asked);
+                EXPECT_EQ(boxes.calls().back().text, u"請輸入大於0的價格。");
+            }
+    }
+}
+
 TEST_F(GridWindow, OrderSimReceivesTheOrdersOfBothPanels)
 {
     sendDirectly();
