@@ -28,7 +28,7 @@ Dlg_DealInfo::Dlg_DealInfo(COrdaxisCtrl& owner) : NoticePopupDlg(owner, Corner::
         {u"Status", u"委托状态", u"委託狀態"},
         {u"Name", u"商品名称", u"商品名稱"},
         {u"Fill price", u"成交价格", u"成交價格"},
-        {u"Fill Lots", u"成交股/口数", u"成交股/口數"},
+        {u"Fill Qty (sh/lots)", u"成交股/口数", u"成交股/口數"},
         {u"Match", u"成交时间", u"成交時間"},
         {u"Order ID", u"委托单号", u"委託單號"},
         {u"Order ID", u"电子单号", u"電子單號"},
@@ -43,10 +43,11 @@ Dlg_DealInfo::Dlg_DealInfo(COrdaxisCtrl& owner) : NoticePopupDlg(owner, Corner::
         {u" sec until this window closes", u"秒后窗口自动关闭", u"秒後窗口自動關閉"},
         {u"Buy", u"买进", u"買進"},
         {u"Sell", u"卖出", u"賣出"},
-        {u"Limit +", u"涨停", u"漲停"},
-        {u"Limit -", u"跌停", u"跌停"},
+        // The price words the order form and the report use for the same prices.
+        {u"Limit+", u"涨停", u"漲停"},
+        {u"Limit-", u"跌停", u"跌停"},
         {u"Mkt", u"市价", u"市價"},
-        {u"Mkt", u"定盘价", u"定盤價"},
+        {u"Block price", u"定盘价", u"定盤價"},
         {u"Range", u"范围市价", u"範圍市價"},
     });
     initColumns(8);

@@ -50,7 +50,8 @@ Dlg_ReportInfo::Dlg_ReportInfo(COrdaxisCtrl& owner) : NoticePopupDlg(owner, Corn
         {u"Limit+", u"涨停", u"漲停"},
         {u"Limit-", u"跌停", u"跌停"},
         {u"Mkt", u"市价", u"市價"},
-        {u"Mkt", u"定盘价", u"定盤價"},
+        // The block board's fixed price, as the report calls it.
+        {u"Block price", u"定盘价", u"定盤價"},
     }, {
         {u"Range", u"范围市价", u"範圍市價"},
     });

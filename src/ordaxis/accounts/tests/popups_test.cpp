@@ -178,6 +178,35 @@ TEST_F(Popups, FillRowTexts)
     }
 }
 
+// In English the fill pop-up names a price code as the order form and the report do (a block
+// price is no market price), and its quantity column says that it counts shares or lots.
+TEST_F(Popups, InEnglishAFillNamesItsPriceAsTheReportDoes)
+{
+    ScopedUiLanguage english{"1033"};
+    makeControl();
+    EXPECT_EQ(deal->list()->headerItem()->text(5), QStringLiteral("Fill Qty (sh/lots)"));
+    const struct {
+        const char* code;
+        const char* shown;
+    } cases[] = {{"S0", "Block price"}, {"M0", "Limit+"}, {"D0", "Limit-"}, {"T0", "Range"}};
+    for (const auto& c : cases) {
+        tagDEALNOTICE n = MakeDealNotice(fill("B1"));
+        n.mexch = 1;
+        std::strcpy(n.aprice, c.code);
+        ASSERT_TRUE(deal->ShowDeal(n)) << c.code;
+        EXPECT_EQ(rowTexts(deal->list(), 0)[4], QString::fromLatin1(c.shown)) << c.code;
+    }
+    // As the bus brings it, laid out to its texts.
+    tagORDERREPORT block = fill("B2");
+    block.TranType = 'F';
+    block.aprice.Assign("S0");
+    broadcast(BUS_ORD_DEALSPECIAL, block);
+    clock.advance(1000);
+    ASSERT_TRUE(deal->isVisible());
+    EXPECT_EQ(rowTexts(deal->list(), 0)[4], QStringLiteral("Block price"));
+    deal->grab().save(shotPath("fill-popup-english.png"));
+}
+
 TEST_F(Popups, SwitchedOffTheQueueWaitsAndUnknownSymbolsAreDropped)
 {
     KtRegistry(u"Order\\PreSet").WriteInt(u"m_IsSetReport", 0);
