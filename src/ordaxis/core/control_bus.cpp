@@ -68,6 +68,9 @@ void COrdaxisCtrl::onControlBus(const platform::BusEvent& record)
     case BUS_ORD_CONNECT:
         if (const auto* connect = platform::busRecord<ConnectRecord>(record)) {
             if (connect->code == 0) {
+                // Whoever logged in (the login dialog, the multi-account list or a host through the
+                // control's login member), the orders are sendable from here on.
+                module_.loggedIn = true;
                 deleteOldDatedFiles();
                 repeatOrders_.RemoveAll(true);
             }

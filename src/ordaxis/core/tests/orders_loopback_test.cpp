@@ -58,7 +58,8 @@ protected:
         const std::string id(ordersim::kDemoLoginId);
         ASSERT_EQ(control->PraLogIn(0, "", id.c_str(), "demo1234", "127.0.0.1", port), 0);
         ASSERT_TRUE(pumpUntil([this] { return control->kernel().AccountList.GetCount() == 3; }));
-        control->module().loggedIn = true;   // as the login dialog leaves it
+        // A login through the control's own member lets orders through as the login dialog's does.
+        ASSERT_TRUE(pumpUntil([this] { return control->module().loggedIn; }));
     }
     // New orders the server received.
     int ordersReceived() const
