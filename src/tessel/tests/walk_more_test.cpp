@@ -64,14 +64,6 @@ class MoreWalkTest : public WaysInTest {
 protected:
     // The demo quote server with its generated market, as `make run` starts it.
     QStringList simArguments() const override { return {"--market", "--today", "--market-day", "--session"}; }
-    // The order link stays up through a slow walk.
-    ordersim::SimOptions orderSimOptions() const override
-    {
-        ordersim::SimOptions options = WaysInTest::orderSimOptions();
-        options.heartbeatMs = 2000;
-        return options;
-    }
-
     void SetUp() override
     {
         ASSERT_TRUE(kEnginePrepared);

@@ -71,14 +71,6 @@ class WalkTradingTest : public WaysInTest {
 protected:
     // A generated market, so that the orders are for commodities the data centre knows.
     QStringList simArguments() const override { return {"--stocks", "40"}; }
-    // The walk is long: the order link closes after 30 s of the window clock without a word from
-    // the server, and on a busy machine that clock runs ahead of the server's, so it speaks often.
-    ordersim::SimOptions orderSimOptions() const override
-    {
-        ordersim::SimOptions options = WaysInTest::orderSimOptions();
-        options.heartbeatMs = 2000;
-        return options;
-    }
     void SetUp() override
     {
         WaysInTest::SetUp();

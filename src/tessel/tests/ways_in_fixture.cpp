@@ -166,7 +166,9 @@ bool WaysInTest::startOrderServer()
 ordersim::SimOptions WaysInTest::orderSimOptions() const
 {
     ordersim::SimOptions options;
-    options.heartbeatMs = 0;
+    // Heartbeats as a live server sends them: the order link closes after 30 s of silence, and
+    // a walk on a loaded machine can go that long without a question to the server.
+    options.heartbeatMs = 2000;
     options.matchMs = 0;
     return options;
 }

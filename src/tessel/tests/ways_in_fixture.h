@@ -71,7 +71,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The demo order server's: no heartbeats and no fills of its own unless a test asks.
+    // The demo order server's: heartbeats every 2 s, and no fills of its own unless a test asks.
     virtual ordersim::SimOptions orderSimOptions() const;
     static void setTrading(bool on);
     // A demo order server of its own (the previous one stopped), the trading control pointed at

@@ -1,6 +1,6 @@
 #pragma once
-// A frame test's own demo order server: started on a free port without heartbeats or timed
-// matching, with the trading control switched on (the test then points its server 0 at the
+// A frame test's own demo order server: started on a free port without timed matching and, unless
+// asked for them, without heartbeats, with the trading control switched on (the test then points its server 0 at the
 // server's port, MainFrameTest::pointTradingAt).
 
 #include "main_frame_fixture.h"
@@ -14,10 +14,10 @@
 #include <memory>
 #include <string>
 
-inline std::unique_ptr<ordersim::OrderSimServer> startDemoOrderServer()
+inline std::unique_ptr<ordersim::OrderSimServer> startDemoOrderServer(int heartbeatMs = 0)
 {
     ordersim::SimOptions options;
-    options.heartbeatMs = 0;
+    options.heartbeatMs = heartbeatMs;
     options.matchMs = 0;
     auto server = std::make_unique<ordersim::OrderSimServer>(options);
     const std::string port = std::to_string(server->start());

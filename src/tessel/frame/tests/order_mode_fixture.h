@@ -46,7 +46,9 @@ protected:
         (void)registered;
         ::setenv("TESSEL_UI_LANGUAGE", GetParam(), 1);
         MainFrameTest::SetUp();
-        orderSim = startDemoOrderServer();
+        // Heartbeats as a live server sends them: the order link closes after 30 s of silence,
+        // and a loaded machine can take that long between two of a test's questions.
+        orderSim = startDemoOrderServer(2000);
         pointTradingAt(std::to_string(orderSim->port()));
     }
     void TearDown() override
@@ -97,9 +99,11 @@ protected:
                        platform::Variant(std::uint32_t{1})});
         ASSERT_TRUE(pump([this] { return control->kernel().ReportRows.GetCount() >= 1; }));
         orderSim->setPrice(code.toStdString(), 1);   // fills the order
-        advance(500);
-        control->GetOpenInterest('T', "9A95", "0012345");
-        ASSERT_TRUE(pump([this] { return control->kernel().StockPositions.GetCount() == 1; }));
+        // Asked until the answer holds the fill, which may reach the server after a question.
+        ASSERT_TRUE(pump([this] {
+            control->GetOpenInterest('T', "9A95", "0012345");
+            return pump([this] { return control->kernel().StockPositions.GetCount() == 1; }, 1000);
+        }));
     }
     // Ctrl+O: the active quote window becomes the order-mode window, which lends the quick-order
     // and the order-and-account windows.

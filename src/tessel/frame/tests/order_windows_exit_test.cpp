@@ -35,11 +35,14 @@ protected:
         if (!HasFatalFailure())
             buyOneStock();
     }
+    // The estimate page shows the bought stock: at once from the positions the control holds,
+    // or, where a market-state notice had the control ask for them again, once they are back.
     void clickMoneyPages(DlgMoneyQuery& window)
     {
         for (int page : kMoneyPages) {
             click(window.button(page));
             if (page == DlgMoneyQuery::IDC_PAGE_ESTIMATE) {
+                pump([&window] { return window.positionList().GetItemCount() == 1; });
                 EXPECT_EQ(window.positionList().GetItemCount(), 1) << "the bought stock";
             }
         }
