@@ -150,4 +150,28 @@ std::string dealReportBody(const Report& r, int date, const std::string& time, b
            (o.request.orderInfo.empty() ? std::string() : pair("195", o.request.orderInfo));
 }
 
+std::string foreignOrderRowBody(const Report& last, const std::vector<const Report*>& fills, int date) {
+    const BookOrder& o = last.order;
+    std::string body = "1=2;2=20;" + orderFields(o) + pair("6", 'I') + pair("14", o.qty) +
+                       pair("16", o.request.market ? std::string("M0") : reportedPrice(o.price, o.request.denominator)) +
+                       pair("24", 'Y') + pair("38", o.matched) + pair("122", o.working() ? 'Y' : 'N') +
+                       pair("181", o.request.priceKind) + pair("19", date) + pair("20", last.entered) + pair("21", date) +
+                       orderTime(last);
+    if (o.cancelled > 0) body += pair("121", o.cancelled);
+    if (!fills.empty()) {
+        double value = 0;
+        int qty = 0;
+        for (const Report* f : fills) {
+            value += f->dealQty * f->dealPrice;
+            qty += f->dealQty;
+        }
+        const Report& lastFill = *fills.back();
+        body += pair("36", lastFill.dealSeq) + pair("113", reportedPrice(qty ? value / qty : 0, o.request.denominator)) +
+                dealTime(o.request, lastFill.stamp);
+    }
+    if (!o.request.fordt.empty()) body += pair("101", o.request.fordt);
+    if (!o.request.orderInfo.empty()) body += pair("195", o.request.orderInfo);
+    return body;
+}
+
 } // namespace ordersim

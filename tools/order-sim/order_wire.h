@@ -6,6 +6,7 @@
 #include "order_book.h"
 
 #include <string>
+#include <vector>
 
 namespace ordersim {
 
@@ -30,6 +31,10 @@ NewOrder newOrderOf(const brokel::wire::TagTable& tags);
 // code (102) and second leg (103) as the order gave them.
 std::string orderReportBody(const Report& report, int date, const std::string& time, bool history = false);
 std::string dealReportBody(const Report& report, int date, const std::string& time, bool history = false);
+// One foreign order as it stands, the answer row of the foreign-orders query (2-20): the order's
+// last report with its quantities so far (38 filled, 121 cancelled) and, once filled, its average
+// fill price (113), its last deal (36) and that deal's time. `fills`: the order's deals so far.
+std::string foreignOrderRowBody(const Report& last, const std::vector<const Report*>& fills, int date);
 
 std::string priceText(double price);
 // A price as a report gives it back: a fractional one (denominator > 0) with its numerator in the

@@ -349,6 +349,7 @@ void OrderSimServer::handleBody(Connection& c, std::string body) {
         for (auto& answer : answerReference(tags, riskAnswer_)) queueBody(c, std::move(answer));
     if (cls == 1 && (sub == 1 || sub == 2 || sub == 20)) answerOrder(c, tags);
     if (cls == 2 && sub == 8) answerReports(c, tags);
+    if (cls == 2 && sub == 20) answerForeignReports(c, tags);
     if (cls == 2 && (sub == 6 || sub == 34)) answerPositions(c, tags);
     if (cls == 2 && (sub == 19 || sub == 21)) answerHistory(c, tags);
     if (cls == 9 && sub == 11) {
@@ -421,6 +422,23 @@ void OrderSimServer::answerReports(Connection& c, const brokel::wire::TagTable& 
         const OrderAccount& owner = reports.front().order.request.account;
         if (owner.branch != account.branch || owner.account != account.account) continue;
         for (const auto& r : reports) send(c, r, true);
+    }
+}
+
+void OrderSimServer::answerForeignReports(Connection& c, const brokel::wire::TagTable& tags) {
+    // Each foreign order of the asking account as it stands now, one row each, oldest first.
+    const OrderAccount account = requestAccount(tags);
+    int date = 0, time = 0;
+    time_.dateTime(date, time);
+    for (const auto& [key, reports] : history_) {
+        const Report& last = reports.back();
+        const NewOrder& order = last.order.request;
+        if (order.tran != 'S' || order.account.branch != account.branch || order.account.account != account.account)
+            continue;
+        std::vector<const Report*> fills;
+        for (const Report& r : reports)
+            if (r.kind == Report::Kind::Deal) fills.push_back(&r);
+        queueBody(c, foreignOrderRowBody(last, fills, date));
     }
 }
 

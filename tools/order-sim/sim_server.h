@@ -107,6 +107,7 @@ private:
     void deliver(Report report);
     void send(Connection& c, const Report& report, bool history);
     void answerReports(Connection& c, const brokel::wire::TagTable& body);
+    void answerForeignReports(Connection& c, const brokel::wire::TagTable& body);
     void answerPositions(Connection& c, const brokel::wire::TagTable& body);
     void answerHistory(Connection& c, const brokel::wire::TagTable& body);
     // Stamps a report with the market's time, "HHMMSS.mmm", never the same twice, and with the

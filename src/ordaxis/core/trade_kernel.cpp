@@ -366,8 +366,10 @@ void TradeKernel::OnMainEvent(int kind, int sub, std::int64_t data)
         Owner.BroadcastBus(BUS_ORD_ACCOUNT, sizeof *a, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(a)));
         MV_QueryReserveWhenRecvMatch(r.AccountType, r.BranchNo, r.Account, 1);
         MV_QueryReserveWhenRecvOrder(r.AccountType, r.BranchNo, r.Account, 1);
-        if (edition(u"PWB"))
-            MV_GetReport(r.AccountType, r.BranchNo, r.Account);
+        // The account's orders of the day are asked for as it joins, in every edition: a login
+        // after a logout (or a start after the day's first orders) lists them again, as the
+        // server answers with their reports. Only this account's orders leave the library's book.
+        MV_GetReport(r.AccountType, r.BranchNo, r.Account);
         return;
     }
     if (sub == 2) {

@@ -288,6 +288,13 @@ void CImmediateBack::onBus(const platform::BusEvent& record)
             onQuote(quote->hRegQuote);
         return;
     }
+    if (record.Type == BUS_ORD_CONNECT) {
+        // Logged out or the link lost: the control forgot its reports and positions, which no
+        // row may show any longer; the next login's replies bring them back.
+        if (const auto* connect = platform::busRecord<ConnectRecord>(record); connect && connect->code == -1)
+            clearRows();
+        return;
+    }
     if (record.Type == BUS_ORD_RISKLIST2) {
         if (currentTab() == 1) {
             list_->setEnabled(true);

@@ -92,8 +92,12 @@ public:
     CImmediateBack(COrdaxisCtrl& control, bool normalTemplate, QWidget* parent);
     ~CImmediateBack() override;
 
-    // The owner's account (its copy, kept by the owner) and, for the foreign window, the owner.
-    void setAccount(const tagSETACCOUNTEVENT* account) { account_ = account; }
+    // The owner's account (copied: the owner may refill its accounts while the window stays,
+    // as it does after a new login) and, for the foreign window, the owner.
+    void setAccount(const tagSETACCOUNTEVENT* account)
+    {
+        account_ = account ? std::optional<tagSETACCOUNTEVENT>(*account) : std::nullopt;
+    }
     void setOwner(ImmediateBackOwner* owner) { owner_ = owner; }
 
     // The two pages; each checks the login first.
@@ -166,7 +170,7 @@ private:
     quonda::SymbolAuxDriver symbolAux_;
     quonda::QuoteAuxDriver quoteAux_;
     NumberText numbers_;
-    const tagSETACCOUNTEVENT* account_ = nullptr;
+    std::optional<tagSETACCOUNTEVENT> account_;
     ImmediateBackOwner* owner_ = nullptr;
     bool filled_ = true, pending_ = true, error_ = true;
     bool skipFirstSize_ = true;

@@ -123,7 +123,7 @@ protected:
         // A quote link an earlier test lost is made again, as the program's host does.
         ASSERT_TRUE(market->reconnect()) << "the quote link was lost and the data centre did not log in again";
         dropsBefore = market->linkDrops;
-        useEdition("");
+        useEdition(edition());
         // No message of an earlier test is up: its Enter is no longer awaited.
         ordaxis::COrdaxisApp::instance().sendMessageFlag = 0;
         KtRegistry(u"Order").DeleteKey(u"Order\\PreSet");
@@ -167,6 +167,8 @@ protected:
             ADD_FAILURE() << note;
         return false;
     }
+    // The program's edition (Config.ini [MenuInfo] Type) the control is made in.
+    virtual std::string edition() const { return {}; }
     // The order server of a test: no heartbeats, orders matched only when placed or when told.
     virtual ordersim::SimOptions simOptions() const
     {

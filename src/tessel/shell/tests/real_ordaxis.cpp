@@ -221,7 +221,9 @@ TEST(RealOrdaxis, HostOrderLoginAccountsBusAndALostLink)
     EXPECT_EQ(kernel.AccountList.GetCount(), 3);
     order.control()->call(ordaxis::ctrl::kDelHWnd, {platform::Variant(platform::handleToInt(window.handle()))});
     EXPECT_TRUE(control->bus().windows().empty());
-    EXPECT_EQ(reportQueries(sim), 0);   // only the PWB edition asks for each account's reports
+    // Each account that joined, at either login, asked for its orders of the day.
+    EXPECT_TRUE(pumpUntil([&] { return reportQueries(sim) >= window.count(ordaxis::BUS_ORD_ACCOUNT); }));
+    EXPECT_EQ(reportQueries(sim), window.count(ordaxis::BUS_ORD_ACCOUNT));
 }
 
 TEST(RealOrdaxis, ThePwbEditionAsksForTheReportsOfEachNewAccount)
