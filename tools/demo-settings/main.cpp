@@ -16,7 +16,9 @@
 // quote login) and the information tool window's videos (VideoHost), and with an order port too, server set 0 points the account pages (securities,
 // futures, options) at that server's demo broker page.
 // With a margin port, the order windows' margin trials ask the demo order server's margin
-// gateway on 127.0.0.1 at that port (MarginGateway), signed with the demo weight (ChksumWeight).
+// gateway on 127.0.0.1 at that port (MarginGateway), signed with the demo weight (ChksumWeight),
+// and the editions that have a quota page (the broker's and the demonstration broker's:
+// QuotaHost, QuotaDemoHost) show that gateway's page of the demo's quotas.
 // Into Config.ini beside the program, section UpDateBak: the items that `restorix bak` backs up,
 // every file of the demo's Quote/Config and Order/QuickSym folders.
 // System > "Version info" of the demo installation: the program's version, today's date and an
@@ -150,8 +152,9 @@ int main(int argc, char** argv)
     if (argc == 6) {
         const std::string gateway = "http://127.0.0.1:" + std::to_string(std::atoi(argv[5]));
         KtRegistry order(u"Order\\Link");
-        orderOk = orderOk && order.WriteString(u"MarginGateway", std::u16string(gateway.begin(), gateway.end())) &&
-                  order.WriteInt(u"ChksumWeight", 7919);
+        const std::u16string origin(gateway.begin(), gateway.end());
+        orderOk = orderOk && order.WriteString(u"MarginGateway", origin) && order.WriteInt(u"ChksumWeight", 7919) &&
+                  order.WriteString(u"QuotaHost", origin) && order.WriteString(u"QuotaDemoHost", origin);
     }
     if (argc >= 5) {
         const std::string news = "http://127.0.0.1:" + std::to_string(std::atoi(argv[4]));

@@ -1,5 +1,8 @@
 #include "margin_gateway.h"
 
+#include "quota_page.h"
+#include "reference_feed.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -168,13 +171,22 @@ void MarginGateway::serve(int fd)
     const std::size_t targetEnd = head.find(' ', methodEnd + 1);
     const std::string target =
         methodEnd == std::string::npos || targetEnd == std::string::npos ? std::string() : head.substr(methodEnd + 1, targetEnd - methodEnd - 1);
-    const bool ours = target.rfind("/gateway/index.phtml?GetMargin", 0) == 0;
-    const std::string answer = ours ? marginAnswer(queryPairs(target)) : std::string();
-    if (onRequest_)
-        onRequest_("margin " + target.substr(std::min(target.size(), target.find('?') + 1)) + " -> " +
-                   (answer.empty() ? "refused" : answer));
+    const bool quota = head.rfind("GET ", 0) == 0 && isQuotaPage(target);
+    std::string answer;
+    if (quota) {
+        answer = quotaPage(TradingDate());
+        if (onRequest_)
+            onRequest_("quota " + target);
+    } else {
+        const bool ours = target.rfind("/gateway/index.phtml?GetMargin", 0) == 0;
+        answer = ours ? marginAnswer(queryPairs(target)) : std::string();
+        if (onRequest_)
+            onRequest_("margin " + target.substr(std::min(target.size(), target.find('?') + 1)) + " -> " +
+                       (answer.empty() ? "refused" : answer));
+    }
     const std::string response = (answer.empty() ? std::string("HTTP/1.1 403 Forbidden\r\n") : std::string("HTTP/1.1 200 OK\r\n")) +
-                                 "Content-Type: text/plain\r\nContent-Length: " + std::to_string(answer.size()) +
+                                 "Content-Type: " + (quota ? "text/html; charset=utf-8" : "text/plain") +
+                                 "\r\nCache-Control: no-store\r\nContent-Length: " + std::to_string(answer.size()) +
                                  "\r\nConnection: close\r\n\r\n" + answer;
     std::size_t sent = 0;
     while (sent < response.size()) {

@@ -5,7 +5,8 @@
 //   futures (ftype 1) and option sales:  "cogtamt=<margin per lot x qty>;"
 //   option buys (ftype 2, bs1 B):         "optpremium=<price x point value x qty>;"
 // with the demo's margins and option point value below. A request it cannot take (wrong check,
-// unknown kind) gets 403 and no body. One thread; every request is told to `onRequest` as
+// unknown kind) gets 403 and no body. It also serves the demo broker's quota page (quota_page.h),
+// told as "quota <target>". One thread; every margin request is told to `onRequest` as
 // "margin <query> -> <answer>".
 
 #include <atomic>

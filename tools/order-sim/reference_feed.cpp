@@ -214,6 +214,12 @@ std::vector<std::string> tickClasses(const brokel::wire::TagTable& query) {
 
 } // namespace
 
+std::vector<std::string> DemoStockCodes() {
+    std::vector<std::string> codes;
+    for (const Symbol& s : kStocks) codes.push_back(s.code);
+    return codes;
+}
+
 int TradingDate() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

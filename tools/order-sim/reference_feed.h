@@ -22,6 +22,8 @@ int TradingDate();
 // The symbol tables' serial, "<trading date>090000": their futures and options are the demo
 // market's current months, so a terminal that kept an earlier day's tables asks for them anew.
 std::string SymbolTableStamp();
+// The codes of the stocks of the symbol table of market 1, in its order.
+std::vector<std::string> DemoStockCodes();
 // The foreign futures market and its sub exchange.
 inline constexpr int kForeignMarket = 30, kForeignSub = 2;
 

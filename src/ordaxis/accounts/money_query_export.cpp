@@ -47,7 +47,7 @@ void DlgMoneyQuery::OnQuotaPage()
     busy_->hide();
     delete quota_.data();
     quota_ = new CQuotaDlg(this);
-    quota_->Navigate(QuotaPageAddress(COrdaxisApp::instance().edition));
+    quota_->ShowQuota(QuotaPageAddress(COrdaxisApp::instance().edition));
     quota_->move(geometry().center() - quota_->rect().center());
     quota_->show();
 }

@@ -529,7 +529,7 @@ void CDlgNineCheckBond::OnQuotaPage()
     quota_ = new CQuotaDlg(this);
     quota_->setAttribute(Qt::WA_DeleteOnClose);
     quota_->setWindowTitle(TemplateText(u"資券配額", u"资券配额", u"Margin and Short Quota"));
-    quota_->Navigate(QuotaAddress(COrdaxisApp::instance().edition));
+    quota_->ShowQuota(QuotaAddress(COrdaxisApp::instance().edition));
     quota_->adjustSize();
     if (const QWidget* top = window())
         quota_->move(top->geometry().center() - quota_->rect().center());

@@ -556,13 +556,15 @@ TEST_F(MoneyQueryPositions, TheQuotaPageOpensOverHttpsOnPort443ByEdition)
     mq->button(DlgMoneyQuery::IDC_PAGE_QUOTA)->click();
     ASSERT_NE(mq->quotaWindow(), nullptr);
     EXPECT_TRUE(mq->quotaWindow()->isVisible());
-    ASSERT_TRUE(engine.last);
-    EXPECT_EQ(engine.last->visited, QStringList{QString()}) << "an empty page";
+    EXPECT_EQ(mq->quotaWindow()->notice(), ordaxis::CQuotaDlg::Notice::NoPage) << "no page: the window says so";
+    EXPECT_FALSE(mq->quotaWindow()->explorer().hasBrowser()) << "nothing to load";
     QPointer<ordaxis::CQuotaDlg> first = mq->quotaWindow();
     ordaxis::COrdaxisApp::instance().edition = u"PWB";
     mq->button(DlgMoneyQuery::IDC_PAGE_QUOTA)->click();
     EXPECT_TRUE(first.isNull()) << "the earlier window goes";
+    ASSERT_TRUE(engine.last);
     EXPECT_EQ(engine.last->visited, QStringList{"https://broker.example:443/app/quill/stockinfo.phtml"});
+    EXPECT_EQ(mq->quotaWindow()->notice(), ordaxis::CQuotaDlg::Notice::Asking);
     ordaxis::COrdaxisApp::instance().edition.clear();
 }
 

@@ -8,10 +8,12 @@
 
 #include "platform/dlg_item.h"
 #include "platform/tests/recording_browser.h"
+#include "platform/tests/wait.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -91,6 +93,82 @@ TEST_F(WebWindowTest, QuotaWindowNavigatesAndSpreadsThePageOverItsClientArea)
     EXPECT_EQ(shot.pixelColor(2, 2), QColor(0x2e, 0x7d, 0x32));
     EXPECT_EQ(shot.pixelColor(shot.width() - 3, shot.height() - 3), QColor(0x2e, 0x7d, 0x32));
     saveShot(dlg, "quota_window.png");
+}
+
+TEST_F(WebWindowTest, TheQuotaWindowSaysItIsAskingUntilThePageLoadsAndWhenNoQuotaWasAnswered)
+{
+    const auto noticeShown = [](const CQuotaDlg& dlg) {
+        const auto* label = dlg.findChild<QLabel*>(QStringLiteral("quotaNotice"));
+        return label && label->isVisible() && label->text() == dlg.noticeText() && label->geometry() == dlg.rect();
+    };
+    CQuotaDlg dlg(nullptr);
+    dlg.show();
+    const QString page = QStringLiteral("http://127.0.0.1:8080/app/quill/stockinfo.phtml");
+    dlg.ShowQuota(page);
+    ASSERT_NE(engine.last, nullptr);
+    EXPECT_EQ(engine.last->visited, QStringList{page});
+    EXPECT_EQ(dlg.notice(), CQuotaDlg::Notice::Asking);
+    EXPECT_TRUE(noticeShown(dlg));
+    engine.last->finishLoading();
+    EXPECT_EQ(dlg.notice(), CQuotaDlg::Notice::None) << "the page shows";
+    EXPECT_FALSE(dlg.findChild<QLabel*>(QStringLiteral("quotaNotice"))->isVisible());
+
+    // A newer page takes the place of the first: the first one's late failure changes nothing,
+    // the newer one's says that no quota was answered.
+    const QString newer = QStringLiteral("http://127.0.0.1:8081/app/quill/stockinfo.phtml");
+    dlg.ShowQuota(newer);
+    const platform::Variant lateFailure[] = {platform::Variant(page.toStdU16String())};
+    dlg.explorer().events().invokeEvent(platform::DISPID_WB_NAVIGATEERROR, lateFailure);
+    EXPECT_EQ(dlg.notice(), CQuotaDlg::Notice::Asking);
+    engine.last->failLoading();
+    EXPECT_EQ(dlg.notice(), CQuotaDlg::Notice::NoAnswer);
+    EXPECT_TRUE(noticeShown(dlg));
+    dlg.resize(600, 320);
+    EXPECT_TRUE(noticeShown(dlg)) << "the notice keeps over the whole window";
+
+    // No page for the edition: nothing is asked and the window says so.
+    CQuotaDlg none(nullptr);
+    none.show();
+    none.ShowQuota(QString());
+    EXPECT_EQ(none.notice(), CQuotaDlg::Notice::NoPage);
+    EXPECT_TRUE(noticeShown(none));
+    EXPECT_FALSE(none.explorer().hasBrowser());
+}
+
+TEST_F(WebWindowTest, AQuotaPageThatDoesNotLoadInTimeCountsAsNotAnswered)
+{
+    CQuotaDlg dlg(nullptr, 20);
+    dlg.ShowQuota(QStringLiteral("http://127.0.0.1:8080/app/quill/stockinfo.phtml"));
+    EXPECT_EQ(dlg.notice(), CQuotaDlg::Notice::Asking);
+    EXPECT_TRUE(platform::testing::pumpUntil([&] { return dlg.notice() == CQuotaDlg::Notice::NoAnswer; }));
+    engine.last->finishLoading();   // it comes after all
+    EXPECT_EQ(dlg.notice(), CQuotaDlg::Notice::None);
+}
+
+TEST_F(WebWindowTest, TheQuotaNoticesReadInTheInterfaceLanguage)
+{
+    struct Case {
+        const char* language;
+        const char* asking;
+        const char* none;
+        const char* noPage;
+    } cases[] = {{"1033", "Asking for the quota…", "No quota was answered.",
+                  "This edition has no quota page: no quota was asked for."},
+                 {"2052", "正在查询配额…", "未取得配额资料。", "此版本没有配额页面，未查询配额。"},
+                 {"1028", "正在查詢配額…", "未取得配額資料。", "此版本沒有配額頁面，未查詢配額。"}};
+    for (const Case& c : cases) {
+        ordaxistest::ScopedUiLanguage language(c.language);
+        CQuotaDlg dlg(nullptr);
+        dlg.show();
+        dlg.ShowQuota(QStringLiteral("http://127.0.0.1:8080/app/quill/stockinfo.phtml"));
+        EXPECT_EQ(dlg.noticeText(), QString::fromUtf8(c.asking)) << c.language;
+        engine.last->failLoading();
+        EXPECT_EQ(dlg.noticeText(), QString::fromUtf8(c.none)) << c.language;
+        saveShot(dlg, (std::string("quota_no_answer_") + c.language + ".png").c_str());
+        dlg.ShowQuota(QString());
+        EXPECT_EQ(dlg.noticeText(), QString::fromUtf8(c.noPage)) << c.language;
+        saveShot(dlg, (std::string("quota_no_page_") + c.language + ".png").c_str());
+    }
 }
 
 TEST_F(WebWindowTest, CaptionsFollowTheInterfaceLanguage)
