@@ -190,6 +190,11 @@ TEST(RealOrdaxis, HostOrderLoginAccountsBusAndALostLink)
     EXPECT_EQ(mainTypes, (std::vector<std::int64_t>{516, 1, 515, 1}));   // each message text follows as type 1
     EXPECT_EQ(window.noticeTypes, (std::vector<std::int32_t>{518, 516, 1, 515, 1}));
 
+    // Each account that joined asked for its orders of the day (before the link goes, which drops
+    // what is still queued).
+    EXPECT_TRUE(pumpUntil([&] { return reportQueries(sim) >= 3; }));
+    EXPECT_EQ(reportQueries(sim), 3);
+
     // The link drops: the connect event comes from the library's thread, OnConnect runs here.
     sim.dropLinks();
     ASSERT_TRUE(pumpUntil([&] { return window.connectCodes.size() >= 2; }));
@@ -221,9 +226,9 @@ TEST(RealOrdaxis, HostOrderLoginAccountsBusAndALostLink)
     EXPECT_EQ(kernel.AccountList.GetCount(), 3);
     order.control()->call(ordaxis::ctrl::kDelHWnd, {platform::Variant(platform::handleToInt(window.handle()))});
     EXPECT_TRUE(control->bus().windows().empty());
-    // Each account that joined, at either login, asked for its orders of the day.
-    EXPECT_TRUE(pumpUntil([&] { return reportQueries(sim) >= window.count(ordaxis::BUS_ORD_ACCOUNT); }));
-    EXPECT_EQ(reportQueries(sim), window.count(ordaxis::BUS_ORD_ACCOUNT));
+    // And each at the new login.
+    EXPECT_TRUE(pumpUntil([&] { return reportQueries(sim) >= 6; }));
+    EXPECT_EQ(reportQueries(sim), 6);
 }
 
 TEST(RealOrdaxis, ThePwbEditionAsksForTheReportsOfEachNewAccount)
