@@ -1,7 +1,7 @@
 // A trading logout and a new login against the demo servers: the day's orders come back to every
-// report list, the order-and-account window's reports and the foreign reports and positions
-// window (the one left open across the logout and one opened after the login), as they were
-// before the logout; in the default edition and in the foreign edition.
+// report list, the order-and-account window's reports, the order report window's and the foreign
+// reports and positions window's (the one left open across the logout and one opened after the
+// login), as they were before the logout; in the default edition and in the foreign edition.
 #include "foreign_fixture.h"
 
 #include "../../accounts/tests/stock_orders.h"
@@ -11,6 +11,7 @@
 #include "ordaxis/accounts/register_accounts.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/foreign/immediate_back.h"
+#include "ordaxis/order-report/order_report_dlg.h"
 
 #include <QTabBar>
 
@@ -119,10 +120,17 @@ TEST_P(ReloginReports, EveryReportListHoldsTheDaysOrdersAgainAfterALogoutAndANew
     money.OnReportPage();
     const std::vector<std::string> stockBefore = rows(money.reportList());
     ASSERT_EQ(stockBefore.size(), 1u);
+    ordaxis::COrderReportDlg reports(*control, nullptr);
+    reports.resize(1000, 500);
+    reports.show();
+    reports.ShowReportsPage();
+    const std::vector<std::string> reportWindowBefore = rows(reports.reportList());
+    ASSERT_EQ(reportWindowBefore.size(), 1u);
 
     // The logout empties the lists: the control forgot the records their rows showed.
     ASSERT_NO_FATAL_FAILURE(logOutAndIn([&] {
         EXPECT_EQ(money.reportList().GetItemCount(), 0);
+        EXPECT_EQ(reports.reportList().GetItemCount(), 0);
         if (open) {
             EXPECT_EQ(open->list()->GetItemCount(), 0);
         }
@@ -131,6 +139,9 @@ TEST_P(ReloginReports, EveryReportListHoldsTheDaysOrdersAgainAfterALogoutAndANew
     EXPECT_TRUE(pump([&] { return rows(money.reportList()) == stockBefore; }));
     EXPECT_EQ(rows(money.reportList()), stockBefore);
     shoot(&money, shot("accounts"));
+    EXPECT_TRUE(pump([&] { return rows(reports.reportList()) == reportWindowBefore; }));
+    EXPECT_EQ(rows(reports.reportList()), reportWindowBefore);
+    shoot(&reports, shot("order-reports"));
     if (!foreignEdition())
         return;
     EXPECT_TRUE(pump([&] { return rows(*open->list()) == foreignBefore; }));
