@@ -127,11 +127,19 @@ std::string reportedPrice(double price, int denominator) {
     return priceText(whole + n / (denominator <= 9 ? 10 : 100));
 }
 
+namespace {
+
+// The order's price (16): a market order's price code as it came, else the price.
+std::string orderPrice(const BookOrder& o) {
+    return pair("16", o.request.market ? o.request.priceCode : reportedPrice(o.price, o.request.denominator));
+}
+
+} // namespace
+
 std::string orderReportBody(const Report& r, int date, const std::string& time, bool history) {
     const BookOrder& o = r.order;
     std::string body = std::string(history ? "1=1;2=3;" : "1=1;2=1;") + orderFields(o) + pair("6", r.action) + pair("14", o.qty) + pair("15", r.changedQty) +
-                       pair("16", o.request.market ? o.request.priceCode : reportedPrice(o.price, o.request.denominator)) +
-                       pair("24", r.ok ? 'Y' : 'E') +
+                       orderPrice(o) + pair("24", r.ok ? 'Y' : 'E') +
                        pair("122", o.working() ? 'Y' : 'N') + pair("181", o.request.priceKind) +
                        pair("19", date) + pair("20", time) + pair("21", date) + orderTime(r);
     if (!o.request.fordt.empty()) body += pair("101", o.request.fordt);   // the trade condition, as ordered
@@ -152,9 +160,8 @@ std::string dealReportBody(const Report& r, int date, const std::string& time, b
 
 std::string foreignOrderRowBody(const Report& last, const std::vector<const Report*>& fills, int date) {
     const BookOrder& o = last.order;
-    std::string body = "1=2;2=20;" + orderFields(o) + pair("6", 'I') + pair("14", o.qty) +
-                       pair("16", o.request.market ? std::string("M0") : reportedPrice(o.price, o.request.denominator)) +
-                       pair("24", 'Y') + pair("38", o.matched) + pair("122", o.working() ? 'Y' : 'N') +
+    std::string body = "1=2;2=20;" + orderFields(o) + pair("6", 'I') + pair("14", o.qty) + orderPrice(o) + pair("24", 'Y') +
+                       pair("38", o.matched) + pair("122", o.working() ? 'Y' : 'N') +
                        pair("181", o.request.priceKind) + pair("19", date) + pair("20", last.entered) + pair("21", date) +
                        orderTime(last);
     if (o.cancelled > 0) body += pair("121", o.cancelled);
