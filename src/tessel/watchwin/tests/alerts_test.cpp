@@ -234,22 +234,29 @@ TEST_F(AlertsTest, AFiringCarriesTheMarketsTimeNotTheComputers)
     ASSERT_TRUE(startWith({{u"Tech", codes(1101, 2)}}));
     // The market's clock runs at 03:10, far from the computer's.
     sim.command("clock 03:10:00");
-    const auto market = [&] { return QDateTime::fromSecsSinceEpoch(frame->quote()->GetServerTime64()); };
-    ASSERT_TRUE(pump([&] { return market().time().hour() == 3; }));
+    const auto market = [&] { return frame->quote()->GetServerTime64(); };
+    const auto clockText = [](std::int64_t t) { return QDateTime::fromSecsSinceEpoch(t).toString(QStringLiteral("HH:mm:ss")); };
+    ASSERT_TRUE(pump([&] { return QDateTime::fromSecsSinceEpoch(market()).time().hour() == 3; }));
     watch(1121);
     set(0, 1, 100, u"100");   // break cap: above 100
     ASSERT_TRUE(switchOn());
     ASSERT_TRUE(push(1121, "4=9000 8=500 10=0", 500));
     radar().SetPower(true);
-    // The data centre sets its clock again from each server time frame in whole seconds, so across
-    // a second's edge it may read one second back: the stamp may fall one second before this.
-    const QString before = market().addSecs(-1).toString(QStringLiteral("HH:mm:ss"));
+    // The data centre's clock is read in the turn that fires, before the balloon: each server time
+    // frame sets it again in whole seconds, as the frame is read, so over the push it may step back
+    // a second or two, but not within one turn.
+    std::int64_t atFiring = 0;
+    alertOutputHooks().balloon = [&](const QString&, const QString&) { atFiring = market(); };
+    alertOutputHooks().flash = [&](QWidget*) { atFiring = market(); };
     ASSERT_TRUE(push(1121, "4=10500 8=504", 504));
-    const QString after = market().toString(QStringLiteral("HH:mm:ss"));
     ASSERT_EQ(radar().Messages().size(), 1u);
+    ASSERT_NE(atFiring, 0) << "the firing was told";
+    const std::int64_t stamped = condition(0, 1).TriggerTime;
+    EXPECT_LE(stamped, atFiring);
+    EXPECT_GE(stamped, atFiring - 1) << "a second's edge at most between the two readings";
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(stamped).time().hour(), 3);
     const QString stamp = QString::fromStdU16String(radar().Messages().back()).mid(6, 8);
-    EXPECT_GE(stamp.toStdString(), before.toStdString());
-    EXPECT_LE(stamp.toStdString(), after.toStdString());
+    EXPECT_EQ(stamp, clockText(stamped));
 }
 
 TEST_F(AlertsTest, TheEditorStopsTheAlertsWhileOpenAndRegistersThemWhenItCloses)
