@@ -243,14 +243,22 @@ def start_display():
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
                             pass_fds=(w,), stderr=subprocess.DEVNULL, start_new_session=True)
     os.close(w)
+    # Xvfb writes the number of the display it could take, the first free one, once it
+    # listens; it closes the pipe unwritten when it could take none.
     number = os.read(r, 16).decode().strip()
     os.close(r)
+    if not number.isdigit():
+        xvfb.wait()
+        sys.exit(f"measure_demo: Xvfb found no free display (it ended with {xvfb.returncode})")
     display = f":{number}"
     for _ in range(100):  # the server answers before anything is started on it
         if subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=display),
                           capture_output=True).returncode == 0:
             break
         time.sleep(0.1)
+    else:
+        xvfb.kill()
+        sys.exit(f"measure_demo: the virtual display {display} never answered")
     wm = subprocess.Popen(["openbox"], env=dict(os.environ, DISPLAY=display), stdout=subprocess.DEVNULL,
                           stderr=subprocess.DEVNULL, start_new_session=True)
     time.sleep(1.0)
