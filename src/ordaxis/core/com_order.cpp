@@ -80,6 +80,7 @@ CCOMOrder::~CCOMOrder()
     moneyQueryWindow_.reset();
     strategyWindows_.clear();
     quickOrderWindow_.reset();
+    lentPanes_.clear();
     foreignTicket_.reset();
     futuresWindow_.reset();
     simpleOrderWindow_.reset();
@@ -227,9 +228,20 @@ void CCOMOrder::PointValue(std::int64_t hInfo, double price, std::uint32_t type)
         window->showNormal();
 }
 
+// A window a host placed into a window of its own (a pane, no longer a window) stays there as
+// long as the host keeps it: the window before is replaced only where it is a window of its own.
+// Panes the host gave back (windows again, hidden) go now.
+void CCOMOrder::releaseWindow(std::unique_ptr<QWidget>& window)
+{
+    std::erase_if(lentPanes_, [](const std::unique_ptr<QWidget>& pane) { return pane->isWindow(); });
+    if (window && !window->isWindow())
+        lentPanes_.push_back(std::move(window));
+    window.reset();
+}
+
 QWidget* CCOMOrder::makeMoneyQuery(bool standard)
 {
-    moneyQueryWindow_.reset();
+    releaseWindow(moneyQueryWindow_);
     const auto& make = control_->windowFactories().orderAndAccount;
     if (!make)
         return nullptr;
@@ -260,7 +272,7 @@ void CCOMOrder::DlgQOrder(std::int64_t* hWnd)
         return;
     if (hWnd)
         *hWnd = 0;
-    quickOrderWindow_.reset();
+    releaseWindow(quickOrderWindow_);
     const OrderDialogFactory& make = control_->windowFactories().quickOrder;
     if (!make)
         return;
@@ -435,6 +447,7 @@ void CCOMOrder::ControlGone()
     moneyQueryWindow_.reset();
     strategyWindows_.clear();
     quickOrderWindow_.reset();
+    lentPanes_.clear();
     foreignTicket_.reset();
     futuresWindow_.reset();
     simpleOrderWindow_.reset();
@@ -465,6 +478,8 @@ void CCOMOrder::EnableWindows(bool enable)
     if (futuresWindow_)
         futuresWindow_->widget()->setEnabled(enable);
     for (const std::unique_ptr<QWidget>& w : strategyWindows_)
+        w->setEnabled(enable);
+    for (const std::unique_ptr<QWidget>& w : lentPanes_)
         w->setEnabled(enable);
 }
 

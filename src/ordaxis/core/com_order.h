@@ -88,6 +88,9 @@ private:
                        std::int64_t* rWnd);
     // Destroys the foreign ticket held and makes a new one by the order-panel switch.
     ForeignTicket* recreateForeignTicket();
+    // Lets the window go before a new one of its kind is made; a window a host holds as a pane
+    // is kept (see the definition).
+    void releaseWindow(std::unique_ptr<QWidget>& window);
     // The login refusal: false (and *handle 0) while nobody is logged in.
     bool loggedInOrRefuse(std::int64_t* handle);
     bool loggedIn() const;
@@ -103,6 +106,9 @@ private:
     std::unique_ptr<ForeignTicket> foreignTicket_;
     std::unique_ptr<FuturesLadderWindow> futuresWindow_;
     std::vector<std::unique_ptr<QWidget>> strategyWindows_;   // at most five
+    // Quick-order and order-and-account windows a host still holds as panes after a newer
+    // window of their kind was made.
+    std::vector<std::unique_ptr<QWidget>> lentPanes_;
     QPointer<QWidget> reportWindow_;   // owned by its parent, else by this object
     QPointer<QWidget> gridWindow_;     // the same
 };

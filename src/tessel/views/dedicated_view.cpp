@@ -8,6 +8,7 @@
 #include "platform/bus_record.h"
 #include "platform/leave_window.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QResizeEvent>
@@ -99,6 +100,8 @@ void DedicatedView_1::embedOrderWindows()
     };
     lend(quick_, quickWindow, r1_);
     lend(money_, moneyWindow, r2_);
+    quickWindow->installEventFilter(this);
+    moneyWindow->installEventFilter(this);
 }
 
 void DedicatedView_1::giveBackOrderWindows()
@@ -106,6 +109,7 @@ void DedicatedView_1::giveBackOrderWindows()
     // Each window that still exists goes back, even when the other one is gone.
     for (Lent* lent : {&quick_, &money_}) {
         if (QWidget* window = lent->widget) {
+            window->removeEventFilter(this);
             platform::forgetFocusWithin(*window);
             window->setParent(lent->parent, lent->flags);   // hides it
             window->setGeometry(lent->geometry);
@@ -182,6 +186,17 @@ void DedicatedView_1::OnBusEvent(platform::WPARAM, const platform::BusEvent& eve
     default:
         break;
     }
+}
+
+bool DedicatedView_1::eventFilter(QObject* watched, QEvent* event)
+{
+    // A lent window is a pane of the view, never a dialog of its own: Escape, which would end
+    // it as a dialog and leave a blank pane, does nothing once it reaches the window (a pop-up
+    // list open in it takes the key first and closes).
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        (watched == quick_.widget || watched == money_.widget))
+        return true;
+    return ChartView::eventFilter(watched, event);
 }
 
 void DedicatedView_1::resizeEvent(QResizeEvent* event)

@@ -49,6 +49,7 @@ public:
 
 protected:
     void OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -84,6 +85,59 @@ TEST_P(OrderPaneKeysTest, ACodeAndAPriceTypedIntoTheOrderPanesStayThereAndTyping
     typeText(*frame, QStringLiteral("2"));
     ASSERT_TRUE(pump([&] { return search->isVisible(); }));
     EXPECT_EQ(search->edit()->text(), QStringLiteral("2"));
+}
+
+// Escape in a lent pane, as one presses it to dismiss a list: both panes stay in the window, in
+// their places, whichever field had the focus.
+TEST_P(OrderPaneKeysTest, EscapeInAnOrderPaneLeavesBothPanesInTheWindow)
+{
+    if (!startInOrderMode())
+        return;
+    auto* quick = dynamic_cast<ordaxis::DlgQuickOrder*>(control->comOrder()->quickOrderWindow());
+    ASSERT_NE(quick, nullptr);
+    ordaxis::DlgMoneyQuery* account = money();
+    QWidget* const panes[] = {quick, account};
+    const QWidget* const holders[] = {quick->parentWidget(), account->parentWidget()};
+    for (QWidget* field : std::initializer_list<QWidget*>{account->stockBar()->priceEdit(), quick->stockPanel()->symbolBox()}) {
+        click(field);
+        ASSERT_EQ(frame->focusWidget(), field);
+        QTest::keyClick(frame->windowHandle(), Qt::Key_Escape);
+        advance(100);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(panes[i]->isVisible()) << i << " after Escape in " << field->metaObject()->className();
+            EXPECT_EQ(panes[i]->parentWidget(), holders[i]);
+        }
+    }
+    saveShot(*frame, QStringLiteral("order_mode_after_escape"));
+}
+
+// The quick-order window from the menu while the quote window lends one: both show, the lent
+// pane with its ladder, the new one as a window of its own.
+TEST_P(OrderPaneKeysTest, TheQuickOrderWindowFromTheMenuLeavesTheLentLadderInItsPane)
+{
+    if (!startInOrderMode())
+        return;
+    QPointer<QWidget> lent = control->comOrder()->quickOrderWindow();
+    ASSERT_NE(lent, nullptr);
+    frame->OnCommand(tessel::ID_QUICK_STANDARD);
+    advance(200);
+    QWidget* opened = control->comOrder()->quickOrderWindow();
+    ASSERT_NE(lent, nullptr) << "the lent quick-order window was destroyed";
+    ASSERT_NE(opened, nullptr);
+    EXPECT_NE(opened, lent.data());
+    EXPECT_TRUE(frame->isAncestorOf(lent)) << "the pane lost its ladder";
+    EXPECT_TRUE(lent->isVisible());
+    EXPECT_TRUE(opened->isWindow());
+    EXPECT_TRUE(opened->isVisible());
+    saveShot(*frame, QStringLiteral("order_mode_with_quick_order"));
+    saveShot(*opened, QStringLiteral("quick_order_beside_order_mode"));
+
+    // The next one from the menu replaces the window the menu opened, not the pane.
+    QPointer<QWidget> first = opened;
+    frame->OnCommand(tessel::ID_QUICK_STANDARD);
+    advance(200);
+    EXPECT_EQ(first, nullptr);
+    EXPECT_NE(lent, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OrderPaneKeysTest, ::testing::Values("1033", "2052"));
