@@ -21,6 +21,7 @@
 #include "platform/bus_record.h"
 #include "platform/dlg_item.h"
 #include "platform/msg_wnd.h"
+#include "platform/skin_record.h"
 
 #include <initializer_list>
 #include <QApplication>
@@ -518,15 +519,10 @@ void COkCodeDlg::onBus(const platform::BusEvent& record)
         toOrigin();
         ApplySizeStep(-sizeIndex_);
         break;
-    case platform::BUS_SKIN: {
-        // The main frame sends the index as an int32 behind Data; a record of size 0 carries
-        // it in the data field itself.
-        std::int32_t skin = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(record.Data));
-        if (const auto* given = platform::busRecord<std::int32_t>(record))
-            skin = *given;
-        ApplySkin(skin);
+    case platform::BUS_SKIN:
+        if (const auto* chosen = platform::busRecord<platform::SkinRecord>(record))
+            ApplySkin(chosen->skin);
         break;
-    }
     case BUS_ORD_ACTIVE: OnRiskData(record); break;
     default: break;
     }

@@ -17,6 +17,7 @@
 #include "platform/codepage.h"
 #include "platform/language.h"
 #include "platform/quote_notice_record.h"
+#include "platform/skin_record.h"
 #include "quonda/drivers/quote_event.h"
 
 #include <QComboBox>
@@ -652,7 +653,10 @@ void COrderReportDlg::onBus(const platform::BusEvent& record)
     case 12: ZoomLayout(1); break;
     case 13: ZoomLayout(-1); break;
     case 15: ZoomLayout(-zoom_); break;
-    case 26: ApplySkin(static_cast<int>(reinterpret_cast<std::intptr_t>(record.Data))); break;
+    case platform::BUS_SKIN:
+        if (const auto* chosen = platform::busRecord<platform::SkinRecord>(record))
+            ApplySkin(chosen->skin);
+        break;
     case BUS_ORD_GRIDVALUE:
         if (const auto* chosen = platform::busRecord<tagSETACCOUNTEVENT>(record)) {
             for (std::size_t i = 0; i < accounts_.size(); ++i) {

@@ -9,6 +9,7 @@
 #include "ordaxis/drivers/com_order_ids.h"
 #include "platform/language.h"
 #include "platform/messagebox.h"
+#include "platform/skin_record.h"
 #include "platform/web_browser.h"
 #include "tessel/frame/app_services.h"
 #include "tessel/frame/fade_window.h"
@@ -324,8 +325,8 @@ void CMainFrame::setSkin(int n)
     user.WriteBinary(u"SkinType", &stored, sizeof stored);
     copySkinFiles(n);
     updateCommandStates();
-    std::int32_t data = n;
-    sendBus(BUS_SKIN_CHANGED, sizeof data, &data);
+    platform::SkinRecord record{n};
+    sendBus(BUS_SKIN_CHANGED, sizeof record, &record);
 }
 
 // The skin's files replace the skin files of the user's configuration folder. Only plain files

@@ -6,6 +6,7 @@
 #include "platform/bus_record.h"
 #include "platform/gdi.h"
 #include "platform/quote_notice_record.h"
+#include "platform/skin_record.h"
 #include "quonda/drivers/symbol_row.h"
 #include "tessel/classtree/commodity_list.h"
 #include "tessel/frame/bus_records.h"
@@ -260,8 +261,10 @@ void TechnicalAnalysisFrm::OnBusMessage(const platform::BusEvent& event, platfor
         rebuildCatalog(kBuildWatchLists);
         break;
     case platform::BUS_SKIN:
-        applySkin(main_ ? main_->skinType()
-                        : (platform::busRecord<std::int32_t>(event) ? *platform::busRecord<std::int32_t>(event) : 0));
+        if (main_)
+            applySkin(main_->skinType());
+        else if (const auto* chosen = platform::busRecord<platform::SkinRecord>(event))
+            applySkin(chosen->skin);
         break;
     case platform::BUS_MAINEVENT:
         if (const auto* r = platform::busRecord<MainEventRecord>(event); r && r->mType == kPositionsAnswer)

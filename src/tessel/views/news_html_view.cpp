@@ -13,6 +13,7 @@
 #include "basic/langtext_rows.h"
 #include "platform/bus_record.h"
 #include "platform/classtable.h"
+#include "platform/skin_record.h"
 
 #include <QLoggingCategory>
 #include <QResizeEvent>
@@ -175,8 +176,8 @@ void NewsHtmlView::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent&
         break;
     case platform::BUS_SKIN: {
         int skin = skinType();
-        if (const auto* given = platform::busRecord<std::int32_t>(event))
-            skin = *given;
+        if (const auto* chosen = platform::busRecord<platform::SkinRecord>(event))
+            skin = chosen->skin;
         const CMainFrame* frame = mainFrame();
         openPage(frame ? frame->currentCommodity() : commodity_, skin);
         break;

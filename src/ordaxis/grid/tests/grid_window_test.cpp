@@ -15,6 +15,7 @@
 #include "reference_feed.h"
 
 #include "platform/msg_wnd.h"
+#include "platform/skin_record.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -248,22 +249,26 @@ TEST_F(GridWindow, SkinsPaintTheBackgroundAndTheStoredValuesRoundTrip)
     COkCodeDlg& w = open();
     const QPoint below(5, w.content()->height() - 3);   // under the panel, on the window's own background
     struct Case {
-        std::intptr_t skin;
+        std::int32_t skin;
         QColor background;
         int tabBitmap;
     };
     for (const Case c : {Case{1, QColor(6, 31, 52), 371}, Case{2, QColor(0, 0, 0), 373}, Case{0, QColor(255, 255, 255), 371}}) {
-        toGrid(platform::BUS_SKIN, 0, reinterpret_cast<void*>(c.skin));
+        platform::SkinRecord record{c.skin};   // as the main frame sends it
+        toGrid(platform::BUS_SKIN, sizeof record, &record);
         EXPECT_EQ(w.skinType(), c.skin);
         EXPECT_EQ(pixelAt(w.content(), below), c.background) << c.skin;
         EXPECT_EQ(w.tabBitmap(), c.tabBitmap) << c.skin;
         shootAs(host.get(), QStringLiteral("grid-skin-%1.png").arg(c.skin));
     }
-    std::int32_t fromFrame = 2;   // as the main frame sends it
-    toGrid(platform::BUS_SKIN, sizeof fromFrame, &fromFrame);
+    platform::SkinRecord black{2};
+    toGrid(platform::BUS_SKIN, sizeof black, &black);
     EXPECT_EQ(w.backgroundColor(), QColor(0, 0, 0));
+    toGrid(platform::BUS_SKIN, 0, reinterpret_cast<void*>(std::intptr_t(1)));   // no record: nothing to follow
+    EXPECT_EQ(w.skinType(), 2);
     toGrid(platform::BUS_ZOOMIN, 0, nullptr);
-    toGrid(platform::BUS_SKIN, 0, reinterpret_cast<void*>(std::intptr_t(7)));
+    platform::SkinRecord unknown{7};
+    toGrid(platform::BUS_SKIN, sizeof unknown, &unknown);
     EXPECT_EQ(w.skinType(), 7);
     EXPECT_EQ(w.backgroundColor(), QColor(0, 0, 0)) << "another index changes only the skin type";
     close();

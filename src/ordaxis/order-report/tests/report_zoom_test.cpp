@@ -4,7 +4,10 @@
 
 #include "basic/controls/wn_button.h"
 
+#include "basic/ktregistry.h"
 #include "platform/gdi.h"
+#include "platform/message_bus.h"
+#include "platform/skin_record.h"
 
 #include <QLabel>
 
@@ -34,6 +37,12 @@ protected:
         return all;
     }
     void hostRecord(std::int32_t type, std::int64_t data = 0) { control->BroadcastBus(type, 0, data); }
+    // A skin chosen in the main frame's menu: the record the frame sends.
+    void chooseSkin(std::int32_t skin)
+    {
+        platform::SkinRecord record{skin};
+        control->BroadcastBus(platform::BUS_SKIN, sizeof record, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&record)));
+    }
     ScopedUiLanguage traditional{"1028"};
 };
 
@@ -127,7 +136,7 @@ TEST_F(ReportZoom, SkinRecordsPaintTheBackgroundAndTheTexts)
     open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.skin);
-        hostRecord(26, c.skin);
+        chooseSkin(c.skin);
         EXPECT_EQ(window->skin(), c.skin);
         EXPECT_EQ(window->background(), c.background);
         EXPECT_EQ(window->filterBox(COrderReportDlg::IDC_FILLED).m_crText, c.whiteText ? 0xFFFFFFu : 0u);
@@ -150,6 +159,15 @@ TEST_F(ReportZoom, SkinRecordsPaintTheBackgroundAndTheTexts)
             }
         EXPECT_GT(textPixels, 10);
     }
-    hostRecord(26, 7);   // an unknown skin changes nothing else
+    chooseSkin(7);   // an unknown skin changes nothing else
     EXPECT_EQ(window->background(), 0xFFFFFFu);
+    hostRecord(platform::BUS_SKIN, 1);   // no record: nothing to follow
+    EXPECT_EQ(window->skin(), 7);
+    EXPECT_EQ(window->background(), 0xFFFFFFu);
+    // The chosen number is what the window keeps.
+    chooseSkin(2);
+    window.reset();
+    std::int32_t stored = -1;
+    EXPECT_TRUE(KtRegistry(u"Order\\NineDlgConfig").ReadInt(u"SkinType", stored));
+    EXPECT_EQ(stored, 2);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/bus_record.h"
 #include "platform/gdi.h"
+#include "platform/skin_record.h"
 #include "platform/tests/gui_test_app.h"
 #include "tessel/classtree/class_tree_bars.h"
 #include "tessel/frame/bus_records.h"
@@ -128,8 +129,8 @@ TEST_F(ClassTreeBarsTest, TheDarkAndBlackSkinsColourTheTreeAndTheListAndTheLight
                  {0, host.parent.palette().color(QPalette::Base)}};
     for (const auto& c : cases) {
         host.skinType = c.skin;
-        std::int32_t skin = c.skin;
-        const platform::BusEvent event{platform::BUS_SKIN, sizeof skin, &skin};
+        platform::SkinRecord record{c.skin};
+        const platform::BusEvent event{platform::BUS_SKIN, sizeof record, &record};
         bars.onBusEvent(0, event);
         EXPECT_EQ(tree->palette().color(QPalette::Base), c.base) << c.skin;
         EXPECT_EQ(bars.listControl()->palette().color(QPalette::Base), c.base) << c.skin;
