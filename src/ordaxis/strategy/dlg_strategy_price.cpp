@@ -310,7 +310,7 @@ void CDlgStrategyPrice::buildControls()
     list_->controlId = IDC_LADDER;
     ladder_ = std::make_unique<StrategyLadder>(*list_);
     ladder_->deleteText = text(5);
-    ui_.loading = makeLabel("loading", QStringLiteral("Loading..."));
+    ui_.loading = makeLabel("loading", dialogCaption(QStringLiteral("載入中..."), QStringLiteral("加载中..."), QStringLiteral("Loading...")));
     ui_.loading->setAlignment(Qt::AlignCenter);
     ladder_->loadingLabel = ui_.loading;
     ladder_->bidTotalButton = ui_.totals.bids;
@@ -322,6 +322,7 @@ void CDlgStrategyPrice::buildControls()
             repaintStrategies();
     };
     ladder_->centreOnQuote = [this] { return centreOnQuote_->isChecked(); };
+    ladder_->commodityChosen = [this] { return m_hInfo != 0; };
     QFont ladderFont(QStringLiteral("arial"));
     ladderFont.setPixelSize(15);
     ladderFont.setWeight(QFont::Medium);

@@ -157,8 +157,13 @@ void StrategyLadder::FillLadder()
         list_.SetCellColors(rowCount() - 1, kPrice, kBottomPriceBack, kBottomPriceBack, 1);
     }
     list_.show();
-    if (m_LastPriceText.empty())
-        return;   // the loading label stays until a price is known
+    if (m_LastPriceText.empty()) {
+        // The loading label stays until the chosen commodity's price is known; without a
+        // commodity nothing is loading and the empty ladder shows as it is.
+        if (loadingLabel && !(commodityChosen && commodityChosen()))
+            loadingLabel->hide();
+        return;
+    }
     if (rowCount() > 0 && reloadOrders)
         reloadOrders();
     if (repaintStrategies)

@@ -71,6 +71,8 @@ public:
     std::function<void()> repaintStrategies;
     // Whether the "centre the last price" box is ticked.
     std::function<bool()> centreOnQuote;
+    // Whether a commodity is chosen (its price is then awaited under the loading label).
+    std::function<bool()> commodityChosen;
 
     // The commodity's price record (PriceRecordOf) and decimals (the tolerance of the price
     // steps, held to 0-8).

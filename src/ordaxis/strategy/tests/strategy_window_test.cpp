@@ -54,6 +54,7 @@
 #include "platform/tests/recording_browser.h"
 #include <QScreen>
 
+#include <map>
 #include <set>
 
 namespace {
@@ -566,6 +567,32 @@ TEST_F(StrategyWindows, TheLastTwentyQuickRecordsGetButtonsTheLastOnTheFirst)
     CDlgStrategyPrice w(family(), u"1");
     for (int i = 0; i < CDlgStrategyPrice::kQuickButtons; ++i)
         EXPECT_EQ(w.quickButton(i)->text(), nameOf(stocks[std::size_t(22 - i)]->name)) << i;
+}
+
+// With no commodity chosen nothing is loading: the ladder stands empty and no label says it is
+// loading, whatever the window's timer and its kind radios do, in every language. The label
+// that covers a chosen commodity's ladder until its price comes speaks the user's language.
+TEST_F(StrategyWindows, WithoutACommodityTheLadderStandsEmptyAndNothingSaysLoading)
+{
+    const std::map<std::string, QString> loadingTexts = {
+        {"1033", QStringLiteral("Loading...")}, {"2052", QStringLiteral("加载中...")}, {"1028", QStringLiteral("載入中...")}};
+    for (const auto& [language, loadingText] : loadingTexts) {
+        SCOPED_TRACE(language);
+        ScopedUiLanguage ui(language.c_str());
+        CDlgStrategyPrice* w = open();
+        ASSERT_NE(w, nullptr);
+        w->resize(1100, 820);
+        auto* loading = w->findChild<QLabel*>(QStringLiteral("loading"));
+        ASSERT_NE(loading, nullptr);
+        EXPECT_EQ(loading->text(), loadingText);
+        w->OnTimer();
+        w->OnKindRadio(kNoStrategy);
+        QApplication::processEvents();
+        EXPECT_FALSE(loading->isVisible());
+        EXPECT_TRUE(w->ladder().lastPriceText().empty());
+        shoot(w, ("strategy_window_no_commodity_" + language + ".png").c_str());
+        w->close();
+    }
 }
 
 TEST_F(StrategyWindows, ALiveLadderWithAPosition)
