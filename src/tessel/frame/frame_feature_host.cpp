@@ -49,6 +49,7 @@ ViewContext FrameFeatureHost::viewContext()
     context.tradingControl = frame_.order_ && frame_.order_->control();
     context.orderControl = frame_.order_ ? frame_.order_->control() : nullptr;
     context.comOrder = frame_.auxObject(u"COMOrder");
+    context.tradingLoggedIn = [&frame = frame_] { return frame.tradeLoginReady() == 0; };
     context.topWindow = frame_.wnd_.handle();
     context.quondaWindow = frame_.quote_ ? frame_.quote_->address() : 0;
     context.symbolAux = frame_.auxObject(u"SymbolAux");

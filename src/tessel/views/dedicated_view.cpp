@@ -46,6 +46,18 @@ DedicatedView_1::DedicatedView_1(QWidget* parent, const ViewContext& context)
     r2_->setObjectName(QStringLiteral("placeholderR2"));
     browser_ = new basic::CExplorer1(form_);
     browser_->hide();
+    for (std::uint16_t lang : {1033, 2052, 1028, 3076})
+        texts_.AddLanguage(lang);
+    texts_.AddText(1033, u"Log in to trading (F3) to use the order panes");
+    texts_.AddText(2052, u"登录交易（F3）后可使用下单窗格");
+    texts_.AddText(1028, u"登入交易（F3）後可使用下單窗格");
+    texts_.AddText(3076, u"登入交易（F3）後可使用下單窗格");
+    notice_ = new QLabel(QString::fromUtf16(texts_.GetText(0)), form_);
+    notice_->setObjectName(QStringLiteral("loginNotice"));
+    QFont big = notice_->font();
+    big.setPixelSize(20);
+    notice_->setFont(big);
+    notice_->hide();
 }
 
 DedicatedView_1::~DedicatedView_1()
@@ -78,12 +90,21 @@ void DedicatedView_1::embedOrderWindows()
     // Lent once: lending again would take the view's own placement for the windows' old one.
     if (!context_.comOrder || embedded())
         return;
+    // Before the trading login the view says so itself and waits for the login; it does not
+    // ask, which would make the order object refuse with a message box over the window (at
+    // the start, before the main window shows).
+    if (context_.tradingLoggedIn && !context_.tradingLoggedIn()) {
+        waitingForLogin_ = true;
+        return;
+    }
     const ordaxis::ComOrderDriver orders(context_.comOrder);
     const std::int64_t quick = orders.DlgQOrder();
-    // Refused (before the trading login the order object says so once): the second window
-    // would be refused as well, with the same message again. The view waits for the login.
-    if (!quick)
+    // Refused (the order object has said so, once): the second window would be refused as
+    // well, with the same message again. The view waits for the login.
+    if (!quick) {
+        waitingForLogin_ = true;
         return;
+    }
     const std::int64_t money = orders.DlgMQuery();
     QWidget* quickWindow = FrmView::widgetOfHandle(platform::intToHandle(quick));
     QWidget* moneyWindow = FrmView::widgetOfHandle(platform::intToHandle(money));
@@ -100,6 +121,7 @@ void DedicatedView_1::embedOrderWindows()
     };
     lend(quick_, quickWindow, r1_);
     lend(money_, moneyWindow, r2_);
+    waitingForLogin_ = false;
     quickWindow->installEventFilter(this);
     moneyWindow->installEventFilter(this);
 }
@@ -130,8 +152,10 @@ void DedicatedView_1::layOut()
     const int sideBar = width > room.width() ? scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_) : 0;
     const int height = std::max(room.height() - sideBar, kScrollHeight);
     form_->resize(width, height);
+    notice_->setVisible(!embedded() && waitingForLogin_);
     if (!embedded()) {
         browser_->hide();
+        notice_->setGeometry(kNoticeMargin, kNoticeMargin, std::max(0, room.width() - 2 * kNoticeMargin), notice_->sizeHint().height());
         return;
     }
     r1_->setGeometry(0, 0, q, height);
@@ -149,6 +173,7 @@ void DedicatedView_1::onConnectTimer()
     timer_.killTimer(kConnectTimer);
     if (connectResult_ == -1) {
         giveBackOrderWindows();
+        waitingForLogin_ = context_.comOrder != nullptr;
         layOut();
     } else if (connectResult_ == 0) {
         if (context_.orderControl)

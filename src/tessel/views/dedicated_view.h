@@ -4,13 +4,15 @@
 // money-query window (right, upper half) side by side with a browser (right, lower half) that
 // shows the broker's account page once the trading login succeeds. The order windows are lent:
 // they keep their old parent, window flags and geometry, and get them back when the trading
-// link is lost or the view closes. The content is never smaller than 1280 x 640, nor narrower
+// link is lost or the view closes. Without the trading login a notice in the view says it is
+// needed, in place of the panes, until the login lends them. The content is never smaller than 1280 x 640, nor narrower
 // than the quick-order window and what the money-query window's fixed controls need; a smaller
 // view scrolls.
 
 #include "tessel/views/chart_view.h"
 
 #include "basic/controls/explorer.h"
+#include "basic/langtext.h"
 #include "platform/msg_wnd.h"
 
 #include <QPointer>
@@ -31,6 +33,7 @@ public:
     static constexpr unsigned kConnectDelay = 1000;
     // The account page's account type (AccQuery): options and futures.
     static constexpr std::int8_t kAccountType = 'F';
+    static constexpr int kNoticeMargin = 20;
     // The trading control's announcement of an address for the browser.
     static constexpr std::int32_t kAddressEvent = 0xF100;
 
@@ -44,6 +47,8 @@ public:
     basic::CExplorer1* browser() const { return browser_; }
     QLabel* placeholder(int n) const;
     bool embedded() const { return quick_.widget && money_.widget; }
+    // The notice shown in place of the order panes while the trading login is missing.
+    QLabel* loginNotice() const { return notice_; }
     std::int32_t connectResult() const { return connectResult_; }
     const platform::MsgWnd& timerWindow() const { return timer_; }
 
@@ -74,6 +79,9 @@ private:
     basic::CExplorer1* browser_ = nullptr;
     QLabel* r1_ = nullptr;
     QLabel* r2_ = nullptr;
+    QLabel* notice_ = nullptr;
+    KtLangText texts_;
+    bool waitingForLogin_ = false;
     Lent quick_;
     Lent money_;
     std::int32_t connectResult_ = 0;

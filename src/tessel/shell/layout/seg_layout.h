@@ -73,6 +73,9 @@ struct ViewContext {
     platform::Dispatch* comOrder = nullptr;
     // The trading control itself (its account page, AccQuery), null when it was not created.
     platform::Dispatch* orderControl = nullptr;
+    // Whether the trading login stands, as the host last heard it (null: the host does not
+    // tell, and a view asks the order object, which refuses with its own message).
+    std::function<bool()> tradingLoggedIn;
     // The window whose bus records about linked views the view follows (the main frame's for
     // a quote window), the address of the data-centre window the chart controls are bound to,
     // and the application's SymbolAux object (null without a data centre).

@@ -5,6 +5,7 @@
 #include "recording_com_order.h"
 
 #include "basic/ktregistry.h"
+#include "platform/skin_record.h"
 #include "platform/tests/recording_browser.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/views/dedicated_view.h"
@@ -108,7 +109,11 @@ protected:
         SymbolChangeRecord r{hInfo, 0};
         send(platform::BUS_SYMBOLCHANGE, sizeof r, &r, from);
     }
-    void sendSkin(std::int32_t skin) { send(platform::BUS_SKIN, sizeof skin, &skin); }
+    void sendSkin(std::int32_t skin)
+    {
+        platform::SkinRecord record{skin};
+        send(platform::BUS_SKIN, sizeof record, &record);
+    }
     void sendAddress(const std::u16string& text)
     {
         MainEventRecord r{DedicatedView_1::kAddressEvent, 0, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(text.c_str())),
@@ -261,6 +266,7 @@ TEST_F(WebViewsTest, TheOrderModeViewBorrowsTheTradingWindowsWhileTheLoginStands
     ViewContext context = docs->viewContext();
     context.comOrder = &order;
     context.orderControl = &trading;
+    context.tradingLoggedIn = [&order] { return order.loggedIn; };
     app->settings().dedIndex = 1;
 
     auto* view = open<DedicatedView_1>(context, QSize(1400, 800));
@@ -327,28 +333,48 @@ TEST_F(WebViewsTest, TheOrderModeViewBorrowsTheTradingWindowsWhileTheLoginStands
     EXPECT_EQ(app->settings().dedIndex, 0);
 }
 
-// Ctrl+O before the trading login: the order object refuses the first window with its message,
-// once; the view waits and takes both windows when the login succeeds.
-TEST_F(WebViewsTest, BeforeTheTradingLoginTheOrderModeViewIsRefusedOnceAndFillsAtTheLogin)
+// The order-mode view before the trading login (Ctrl+O, or a start after a session that ended
+// in order mode): where the host tells the login state, the view asks the order object for
+// nothing and says in itself that the login is needed; where it does not, the order object
+// refuses the first window with its message, once. Either way the view takes both windows when
+// the login succeeds, and says it again when the link is lost.
+TEST_F(WebViewsTest, BeforeTheTradingLoginTheOrderModeViewSaysSoAndFillsAtTheLogin)
 {
-    TradingWindow quick(QStringLiteral("Quick order"), QRect(60, 70, 300, 500));
-    TradingWindow money(QStringLiteral("Money query"), QRect(400, 70, 600, 300));
-    RecordingComOrder order;
-    order.quickOrderWindow = quick.handle();
-    order.moneyQueryWindow = money.handle();
-    order.loggedIn = false;
-    ViewContext context = docs->viewContext();
-    context.comOrder = &order;
-    auto* view = open<DedicatedView_1>(context, QSize(1400, 800));
-    EXPECT_EQ(order.refusals, 1) << "one \"Please login order!\", not one per window";
-    EXPECT_FALSE(view->embedded());
+    for (const bool hostTells : {true, false}) {
+        SCOPED_TRACE(hostTells);
+        TradingWindow quick(QStringLiteral("Quick order"), QRect(60, 70, 300, 500));
+        TradingWindow money(QStringLiteral("Money query"), QRect(400, 70, 600, 300));
+        RecordingComOrder order;
+        order.quickOrderWindow = quick.handle();
+        order.moneyQueryWindow = money.handle();
+        order.loggedIn = false;
+        ViewContext context = docs->viewContext();
+        context.comOrder = &order;
+        context.tradingLoggedIn = nullptr;
+        if (hostTells)
+            context.tradingLoggedIn = [&order] { return order.loggedIn; };
+        auto* view = open<DedicatedView_1>(context, QSize(1400, 800));
+        EXPECT_EQ(order.refusals, hostTells ? 0 : 1) << "one \"Please login order!\" at most, not one per window";
+        EXPECT_FALSE(view->embedded());
+        EXPECT_TRUE(view->loginNotice()->isVisible());
+        EXPECT_EQ(view->loginNotice()->text(), QStringLiteral("Log in to trading (F3) to use the order panes"));
+        if (hostTells)
+            view->grab().save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/order_mode_view_before_login.png");
 
-    order.loggedIn = true;
-    send(platform::BUS_TRADECONNECT, 0);
-    advance(1100);
-    EXPECT_TRUE(view->embedded());
-    EXPECT_EQ(order.refusals, 1);
-    delete view;
+        order.loggedIn = true;
+        send(platform::BUS_TRADECONNECT, 0);
+        advance(1100);
+        EXPECT_TRUE(view->embedded());
+        EXPECT_FALSE(view->loginNotice()->isVisible());
+        EXPECT_EQ(order.refusals, hostTells ? 0 : 1);
+
+        order.loggedIn = false;
+        send(platform::BUS_TRADECONNECT, -1);
+        advance(1100);
+        EXPECT_FALSE(view->embedded());
+        EXPECT_TRUE(view->loginNotice()->isVisible());
+        delete view;
+    }
 }
 
 TEST_F(WebViewsTest, WithoutBothTradingWindowsNothingIsEmbeddedAndTheBrowserStaysHidden)
