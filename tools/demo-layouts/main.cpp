@@ -3,9 +3,10 @@
 //   demo-layouts <layout folder>
 //
 // Writes UserSeg1.dat to UserSeg4.dat into the folder (the user data root's Quote/Config/),
-// each a standard screen of three bands of three panes, with the default copies ".def" and
-// ".pt.def" that "restore the default layout" copies back. A layout the user already has is
-// kept; its default copies are written anew. Also writes TechSeg.dat, the layout every chart
+// each a standard screen of three bands of three panes, every pane with a view, with the default
+// copies ".def" and ".pt.def" that "restore the default layout" copies back. A layout the user
+// changed is kept; one still as an earlier run wrote it (equal to its default copies) takes the
+// new default, and the default copies are written anew. Also writes TechSeg.dat, the layout every chart
 // window starts from: the K-line chart over five indicator charts (unless the user has one).
 #include "tessel/child/view_types.h"
 #include "tessel/shell/layout/seg_layout.h"
@@ -26,14 +27,25 @@ const std::map<int, int> kLayouts[4] = {
     {{5, 1}, {6, 2}, {7, 5}, {9, 11}, {10, 12}, {11, 6}, {13, 13}, {14, 14}, {15, 15}},
     // Charts beside the order panes.
     {{5, 11}, {6, 12}, {7, 2}, {9, 1}, {10, 8}, {11, 9}, {13, 5}, {14, 6}, {15, 7}},
-    // One band of charts and one of quotes with the distinct quote board.
-    {{5, 11}, {6, 12}, {7, 16}, {9, 1}, {10, 17}, {11, 5}},
-    // Nothing set yet.
-    {},
+    // A band of charts with the six-market intraday view; a band of quotes with the distinct
+    // quote board; the class's change-percent bars (intensity), trade details, price and volume.
+    {{5, 11}, {6, 12}, {7, 16}, {9, 1}, {10, 17}, {11, 5}, {13, 14}, {14, 2}, {15, 6}},
+    // The market at a glance: the six-market view, intensity and market statistics; a quote
+    // list with the distinct quote board and the intraday chart; news, K-line and trade details.
+    {{5, 16}, {6, 14}, {7, 15}, {9, 1}, {10, 17}, {11, 11}, {13, 13}, {14, 12}, {15, 5}},
 };
+
+bool sameBytes(const QString& a, const QString& b)
+{
+    QFile x(a), y(b);
+    return x.open(QIODevice::ReadOnly) && y.open(QIODevice::ReadOnly) && x.readAll() == y.readAll();
+}
 
 bool write(const QString& path, const std::map<int, int>& types, bool keepExisting)
 {
+    // Read before the default copies are written anew.
+    const bool asWritten = sameBytes(path, path + QStringLiteral(".def")) &&
+                           sameBytes(path + QStringLiteral(".pt"), path + QStringLiteral(".pt.def"));
     tessel::SegLayout layout;
     layout.BuildStandardScreen();
     for (const auto& [id, type] : types)
@@ -54,7 +66,7 @@ bool write(const QString& path, const std::map<int, int>& types, bool keepExisti
              out.write(reinterpret_cast<const char*>(records.data()), qint64(records.size() * sizeof(tessel::SegProRecord))) ==
                  qint64(records.size() * sizeof(tessel::SegProRecord));
     }
-    if (keepExisting && QFile::exists(path))
+    if (keepExisting && QFile::exists(path) && !asWritten)
         return ok;
     QFile::remove(path);
     QFile::remove(path + QStringLiteral(".pt"));

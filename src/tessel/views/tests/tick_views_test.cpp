@@ -10,7 +10,11 @@
 #include "tessel/child/child_frame.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/shell/tech_frames.h"
+#include "tessel/shell/frame_commands.h"
+#include "tessel/shell/layout/noset_view.h"
+#include "tessel/views/distinct_quote_view.h"
 #include "tessel/views/exp_tick_view.h"
+#include "tessel/views/intensity_view.h"
 #include "tessel/views/tick_side_list.h"
 #include "tessel/views/tick_view.h"
 
@@ -21,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 #include <QMenu>
@@ -28,9 +33,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <set>
+#include <typeinfo>
 
 using namespace tessel;
 
@@ -360,6 +368,72 @@ TEST_F(TickViewsTest, TheDemoLayoutOpensWithALiveTickPane)
     ASSERT_TRUE(live(ticks[0], 30));
     advance(300);
     frame->grab().save(scratch("demo_layout.png"));
+}
+
+// Every pane of the four demo layouts shows a view: the intensity bars, the distinct quote board
+// and the six-market view among them, none a "No content" pane. A layout an earlier run wrote and
+// the user left as it was takes the new default; one the user changed is kept.
+TEST_F(TickViewsTest, EveryPaneOfTheDemoLayoutsShowsAView)
+{
+    const QString folder = QString::fromStdString(app->paths().dataRoot) + "Quote/Config";
+    const QString tool = QString::fromLocal8Bit(std::getenv("TESSEL_BIN_DIR")) + "/demo-layouts";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // An earlier run's layout 4, all unset and untouched since; a layout 3 the user cut anew.
+    const auto writeLayout = [](const QString& path, bool onePane) {
+        SegLayout layout;
+        if (!onePane) {
+            layout.BuildStandardScreen();   // nine unset panes
+            return layout.Save(path);
+        }
+        _SEGITEM root;
+        root.parentId = -1;
+        root.viewType = kSegContainer;
+        root.rows = root.cols = 1;
+        layout.append(root);
+        _SEGITEM pane;
+        pane.parentId = 0;
+        pane.viewType = VT_LISTQUOTE;
+        layout.append(pane);
+        return layout.Save(path);
+    };
+    ASSERT_TRUE(writeLayout(folder + "/UserSeg4.dat", false) && writeLayout(folder + "/UserSeg4.dat.def", false));
+    for (const char* f : {"/UserSeg4.dat.pt", "/UserSeg4.dat.pt.def"})
+        QFile(folder + f).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(writeLayout(folder + "/UserSeg3.dat", true));
+    QFile userCut(folder + "/UserSeg3.dat");
+    ASSERT_TRUE(userCut.open(QIODevice::ReadOnly));
+    const QByteArray userBytes = userCut.readAll();
+    userCut.close();
+    ASSERT_EQ(QProcess::execute(tool, {folder}), 0);
+    EXPECT_EQ([&] { QFile f(folder + "/UserSeg3.dat"); return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(); }(), userBytes)
+        << "the user's own layout 3 was replaced";
+    // Restored to the defaults, every layout in turn.
+    QFile::remove(folder + "/UserSeg3.dat");
+    QFile::remove(folder + "/UserSeg3.dat.pt");
+    ASSERT_EQ(QProcess::execute(tool, {folder}), 0);
+    std::set<std::string> kinds;
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        docs->OnCommand(std::array{ID_LAYOUT_USER1, ID_LAYOUT_USER2, ID_LAYOUT_USER3, ID_LAYOUT_USER4}[std::size_t(n - 1)]);
+        CChildFrame* child = docs->activeChild();
+        ASSERT_NE(child, nullptr);
+        QCoreApplication::processEvents();
+        int views = 0;
+        for (QWidget* w : child->findChildren<QWidget*>()) {
+            if (!dynamic_cast<SegView*>(w))
+                continue;
+            EXPECT_EQ(dynamic_cast<NoSet*>(w), nullptr) << "a \"No content\" pane";
+            kinds.insert(typeid(*w).name());
+            ++views;
+        }
+        EXPECT_EQ(views, 9);
+        if (n >= 3) {
+            advance(300);
+            frame->grab().save(scratch(("demo_layout_" + std::to_string(n) + ".png").c_str()));
+        }
+    }
+    for (const char* kind : {typeid(Intensity).name(), typeid(DisTinctQuoteView).name(), typeid(ExpTickView).name()})
+        EXPECT_EQ(kinds.count(kind), 1u) << kind;
 }
 
 namespace {
