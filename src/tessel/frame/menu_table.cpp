@@ -3,6 +3,7 @@
 #include "basic/controls/control_messages.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/shell/frame_commands.h"
+#include "tessel/shell/typed_keys.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -257,7 +258,7 @@ std::multimap<int, QAction*> buildMenusFromTable(const MenuBuild& build, std::sp
         action->setData(id);
         action->setProperty(basic::kCommandProperty, unsigned(id));   // an owner-drawn menu's item id
         if (row.key) {
-            action->setShortcut(rowKey(row));
+            action->setShortcuts(typedKeySequences(QKeyCombination::fromCombined(row.key)));
             action->setShortcutContext(Qt::WindowShortcut);
             if (build.window)
                 build.window->addAction(action);

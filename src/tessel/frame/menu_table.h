@@ -113,6 +113,4 @@ std::multimap<int, QAction*> buildMenusFromTable(const MenuBuild& build, std::sp
 // their command through `command`.
 void fillMenuFromTable(QMenu* menu, MenuPlace place, const std::function<void(int)>& command);
 
-inline QKeySequence rowKey(const MenuRow& row) { return row.key ? QKeySequence(QKeyCombination::fromCombined(row.key)) : QKeySequence(); }
-
 } // namespace tessel

@@ -6,6 +6,7 @@
 #include "basic/controls/tooltip_ctrl.h"
 #include "tessel/frame/print_frame.h"
 #include "tessel/shell/frame_commands.h"
+#include "tessel/shell/typed_keys.h"
 
 #include <QAction>
 #include <QEvent>
@@ -48,7 +49,7 @@ void TechnicalAnalysisFrm::loadAccelerators()
     for (const Accelerator& a : kAccelerators) {
         auto* action = new QAction(this);
         action->setObjectName(QStringLiteral("accelerator%1").arg(a.command));
-        action->setShortcut(QKeySequence(a.key));
+        action->setShortcuts(typedKeySequences(a.key));
         action->setShortcutContext(Qt::WindowShortcut);
         action->setData(a.command);
         connect(action, &QAction::triggered, this, [this, id = a.command] { OnAccelerator(id); });

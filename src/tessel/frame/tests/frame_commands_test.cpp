@@ -16,6 +16,7 @@
 #include "quonda/drivers/dispids.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDockWidget>
@@ -25,6 +26,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
@@ -157,6 +159,38 @@ TEST_F(FrameCommandsTest, FontCommandsSendTheirBusRecordsBehindTheWaitCover)
     ASSERT_NE(currentWaitCover(), nullptr);
     EXPECT_EQ(currentWaitCover()->fadeStep, 80);
     EXPECT_TRUE(pump([] { return currentWaitCover() == nullptr; })) << "the cover fades away";
+    app->delHWnd(recorder.handle());
+}
+
+// The font keys as typed on either keyboard: "*" and "+" from the keypad, or with Shift from
+// the main keyboard (Alt+Shift+8, Alt+Shift+=); "-" from either.
+TEST_F(FrameCommandsTest, TheFontKeysWorkFromTheKeypadAndFromTheMainKeyboard)
+{
+    ASSERT_TRUE(startFrame());
+    frame->show();
+    ASSERT_TRUE(login());   // the login dialog goes: the keys reach the main window
+    BusRecorder recorder;
+    app->addHWnd(recorder.handle());
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::int32_t busType;
+    } keys[] = {
+        {Qt::Key_Asterisk, Qt::AltModifier | Qt::KeypadModifier, 15}, {Qt::Key_Asterisk, Qt::AltModifier | Qt::ShiftModifier, 15},
+        {Qt::Key_Plus, Qt::AltModifier | Qt::KeypadModifier, 12},     {Qt::Key_Plus, Qt::AltModifier | Qt::ShiftModifier, 12},
+        {Qt::Key_Minus, Qt::AltModifier | Qt::KeypadModifier, 13},    {Qt::Key_Minus, Qt::AltModifier, 13},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(QKeySequence(QKeyCombination(k.modifiers, k.key)).toString().toStdString());
+        // Each command's wait cover goes before the next key.
+        ASSERT_TRUE(pump([] { return currentWaitCover() == nullptr; }));
+        frame->activateWindow();
+        ASSERT_TRUE(pump([this] { return QApplication::activeWindow() == frame; }));
+        recorder.seen.clear();
+        QTest::keyClick(frame->windowHandle(), k.key, k.modifiers);
+        ASSERT_EQ(recorder.seen.size(), 1u);
+        EXPECT_EQ(recorder.seen[0].event.Type, k.busType);
+    }
     app->delHWnd(recorder.handle());
 }
 
