@@ -12,6 +12,7 @@
 #include "plotrix/drivers/plotrixctrl_ids.h"
 
 #include <QCloseEvent>
+#include <QMainWindow>
 #include <QWhatsThis>
 
 #include <algorithm>
@@ -67,10 +68,26 @@ Dlg_BSRadar::Dlg_BSRadar(TesselApp& app, std::int64_t quondaWindow, quonda::CDQu
     setMinimumSize(1000, 700);
     resize(1200, 900);
     createCharts(quondaWindow);
+    placeOverWorkArea();   // until a placement of its own is saved
     app_.state().loadDlgSize(this, kPlacement);
     loadSkins();
     app_.addHWnd(wnd_.handle());
     layoutCharts();
+}
+
+// Over the main window's work area, below its menu and toolbars (never over their buttons), and
+// centred on it where the work area is large enough.
+void Dlg_BSRadar::placeOverWorkArea()
+{
+    auto* main = qobject_cast<QMainWindow*>(app_.mainWindow());
+    const QWidget* area = main ? main->centralWidget() : nullptr;
+    if (!area || !main->isVisible())
+        return;
+    const QRect work(area->mapToGlobal(QPoint(0, 0)), area->size());
+    QRect placed(QPoint(0, 0), size());
+    placed.moveCenter(work.center());
+    placed.moveTopLeft(QPoint(std::max(placed.left(), work.left()), std::max(placed.top(), work.top())));
+    move(placed.topLeft());
 }
 
 Dlg_BSRadar::~Dlg_BSRadar()

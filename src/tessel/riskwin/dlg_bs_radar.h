@@ -74,6 +74,7 @@ protected:
 
 private:
     void createCharts(std::int64_t quondaWindow);
+    void placeOverWorkArea();
     void loadSkins();
     void layoutCharts();
     void showPosition(int k);

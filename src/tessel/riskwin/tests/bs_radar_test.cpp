@@ -62,9 +62,15 @@ TEST_F(BsRadarTest, NineDefaultsThenARightClickedChoiceThatOutlivesTheWindow)
         expected = defaults();
         return std::count(expected.begin(), expected.end(), 0) == 0;
     }));
+    frame->resize(1600, 900);
+    frame->show();
     Dlg_BSRadar* window = openRadar();
     ASSERT_TRUE(window);
     EXPECT_EQ(window->handles(), expected);
+    // Without a placement of its own it opens over the main window's work area, below the
+    // toolbars.
+    const QWidget* work = frame->centralWidget();
+    EXPECT_GE(window->frameGeometry().top(), work->mapToGlobal(QPoint(0, 0)).y());
     EXPECT_NE(app->windowMenu().commandOf(window), 0u) << "entered in the window menu";
 
     // Left and middle clicks change nothing; a right click on position 5 changes only it.
