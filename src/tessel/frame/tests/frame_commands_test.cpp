@@ -191,6 +191,7 @@ TEST_F(FrameCommandsTest, TheFontKeysWorkFromTheKeypadAndFromTheMainKeyboard)
         ASSERT_EQ(recorder.seen.size(), 1u);
         EXPECT_EQ(recorder.seen[0].event.Type, k.busType);
     }
+    EXPECT_TRUE(pump([] { return currentWaitCover() == nullptr; })) << "the last cover fades away";
     app->delHWnd(recorder.handle());
 }
 
