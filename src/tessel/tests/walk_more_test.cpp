@@ -95,6 +95,12 @@ protected:
         platform::setWebBrowserFactory(nullptr);
     }
 
+    // A page comes from the web engine's own processes, which a machine loaded with other test
+    // programs starves before anything else: beside five more walks and sixteen busy loops (load
+    // about 50 on 8 cores) a first page took more than the usual 30 s to come, while the window
+    // waiting for it had long been shown with its caption.
+    static constexpr int kPageWaitMs = 4 * platform::testing::kPatienceMs;
+
     // The shown web window the command filled, once its page has come (the demo server titles
     // a page by its address).
     CWebDlg* pageOf(int command)
@@ -107,7 +113,7 @@ protected:
                                                            web->windowTitle().startsWith(QLatin1String(page->before)))
                     shown = web;
             return shown != nullptr;
-        });
+        }, kPageWaitMs);
         return shown;
     }
     // The text the page shows, once it shows one.
@@ -121,10 +127,10 @@ protected:
             // Shared with the answer, which may come after a wait that gave up.
             auto answer = std::make_shared<std::optional<QString>>();
             view->page()->toPlainText([answer](const QString& t) { *answer = t; });
-            pump([&] { return answer->has_value(); });
+            pump([&] { return answer->has_value(); }, kPageWaitMs);
             text = answer->value_or(QString());
             return !text.trimmed().isEmpty();
-        });
+        }, kPageWaitMs);
         return text;
     }
     // A market page: the window's captions, and in English no Chinese on the page but the
