@@ -26,7 +26,7 @@ QString text(int n)
 {
     static KtLangText table;
     static const bool filled = [] {
-        KtFillTexts(table, {{u"Text setting", u"文字设置", u"文字設置"},
+        KtFillTexts(table, {{u"Text setting", u"文字设置", u"文字設定"},
                             {u"Text", u"文字内容", u"文字內容"},
                             {u"Color and font", u"颜色和字体", u"顏色和字體"},
                             {u"Set color", u"颜色设定", u"顏色設定"},

@@ -1,7 +1,10 @@
 #include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QString>
 
 #include <cstdio>
@@ -80,8 +83,30 @@ int messageBox(QWidget* owner, std::u16string_view text, std::u16string_view cap
         std::fprintf(stderr, "%s: %s\n", qs(caption).toLocal8Bit().constData(), qs(text).toLocal8Bit().constData());
         return cautiousAnswer(type);
     }
-    QMessageBox box(iconOf(type), qs(caption), qs(text), buttonsOf(type), owner);
-    return idOf(box.exec());
+    return idOf(makeMessageBox(owner, text, caption, type)->exec());
+}
+
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* owner, std::u16string_view text, std::u16string_view caption, unsigned type)
+{
+    auto box = std::make_unique<QMessageBox>(iconOf(type), qs(caption), qs(text), buttonsOf(type), owner);
+    // A short text makes a narrow box, whose title the window manager cuts ("Sy... ge"): a row
+    // of the title's width under the rest holds the box open. The box fixes its size from its
+    // layout each time it shows, so the room has to be in the layout.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        const QMargins margins = grid->contentsMargins();
+        const int room = titleBarWidth(box->windowTitle(), box->font()) - margins.left() - margins.right();
+        grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+    return box;
+}
+
+int titleBarWidth(const QString& title, QFont font)
+{
+    // The bar's icon (16) and the minimise, maximise and close buttons (28 each), 12 at either end.
+    constexpr int kChrome = 16 + 3 * 28 + 2 * 12;
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + kChrome;
 }
 
 std::u16string systemErrorText(int error)

@@ -3,13 +3,17 @@
 // gives the answer, so no box ever waits for a user there. Without a widget application (a
 // console program) the box is written to stderr and answered with its cautious button.
 
+#include <QFont>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class QMessageBox;
 
 namespace platform {
 
@@ -40,6 +44,14 @@ struct MessageBoxCall {
 
 // Shows the box and returns the button chosen (IDOK ...).
 int messageBox(QWidget* owner, std::u16string_view text, std::u16string_view caption = {}, unsigned type = MB_OK);
+
+// The box messageBox shows, built and not yet run: its icon, text, buttons and title, and at
+// least as wide as its title needs in the title bar.
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* owner, std::u16string_view text, std::u16string_view caption = {},
+                                            unsigned type = MB_OK);
+// The width a window needs for the title bar to show `title` whole: the title in the bar's bold
+// type (`font` made bold) beside the bar's icon and its three buttons.
+int titleBarWidth(const QString& title, QFont font);
 
 // The system's text for an error number (errno), in UTF-16.
 std::u16string systemErrorText(int error);

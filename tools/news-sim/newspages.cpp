@@ -33,10 +33,15 @@ Colours coloursOf(const QString& word)
     return {"#ffffff", "#000000", "#c0c0c0"};
 }
 
-const char* const kSubjects[] = {
-    "Monthly revenue report",       "Board meeting resolutions", "Ex-dividend date announced",
-    "Investor conference notice",   "Quarterly financial statements", "Change of spokesperson",
-    "Shareholders' meeting notice", "Clarification of media reports",
+const PageWords kSubjects[] = {
+    {"Monthly revenue report", u"月营收报告", u"月營收報告"},
+    {"Board meeting resolutions", u"董事会决议", u"董事會決議"},
+    {"Ex-dividend date announced", u"公告除息日", u"公告除息日"},
+    {"Investor conference notice", u"法说会通知", u"法說會通知"},
+    {"Quarterly financial statements", u"季度财务报告", u"季度財務報告"},
+    {"Change of spokesperson", u"发言人异动", u"發言人異動"},
+    {"Shareholders' meeting notice", u"股东会通知", u"股東會通知"},
+    {"Clarification of media reports", u"澄清媒体报导", u"澄清媒體報導"},
 };
 
 QString nameOf(const quotesim::USymbol& s)
@@ -97,13 +102,13 @@ QString NewsPages::nameOfCode(const QByteArray& code) const
 
 NewsPages::~NewsPages() = default;
 
-NewsResponse NewsPages::answer(const QByteArray& method, const QByteArray& target) const
+NewsResponse NewsPages::answer(const QByteArray& method, const QByteArray& target, const QByteArray& acceptLanguage) const
 {
     if (method != "GET" && method != "HEAD")
         return {405, "Method Not Allowed", "only GET is served\n", false};
     const qsizetype mark = target.indexOf('?');
     if (target.left(mark) == kAccountPath)
-        return accountPage(method, mark < 0 ? QByteArray() : target.mid(mark + 1));
+        return accountPage(method, mark < 0 ? QByteArray() : target.mid(mark + 1), langOfAcceptLanguage(acceptLanguage));
     if (target.left(mark) == ChartFeed::kPath) {
         NewsResponse feed = chartFeed_->answer(target);
         if (method == "HEAD")
@@ -119,7 +124,8 @@ NewsResponse NewsPages::answer(const QByteArray& method, const QByteArray& targe
     const QUrlQuery query(QString::fromUtf8(mark < 0 ? QByteArray() : target.mid(mark + 1)));
     const QString code = query.queryItemValue(QStringLiteral("sno"), QUrl::FullyDecoded).trimmed();
     const Colours colours = coloursOf(query.queryItemValue(QStringLiteral("bgcolor")).trimmed());
-    const QString heading = inLanguage(query.queryItemValue(QStringLiteral("lang")).trimmed(), {"Related files", u"相关文件", u"相關文件"});
+    const QString lang = query.queryItemValue(QStringLiteral("lang")).trimmed();
+    const QString heading = inLanguage(lang, {"Related files", u"相关文件", u"相關文件"});
 
     const quotesim::USymbol* symbol = byCode_.value(code.toLatin1(), nullptr);
     const QString title = symbol ? code + QLatin1Char(' ') + nameOf(*symbol) : code;
@@ -131,20 +137,22 @@ NewsResponse NewsPages::answer(const QByteArray& method, const QByteArray& targe
                        .arg(title.toHtmlEscaped(), heading, QLatin1String(colours.background),
                             QLatin1String(colours.text), QLatin1String(colours.rule));
     if (!symbol) {
-        html += QStringLiteral("<p>No related files for %1.</p>").arg(code.toHtmlEscaped());
+        html += QStringLiteral("<p>%1</p>")
+                    .arg(inLanguage(lang, {"No related files for %1.", u"%1 没有相关文件。", u"%1 沒有相關文件。"})
+                             .arg(code.toHtmlEscaped()));
     } else {
         // The same announcements for a code every time: the code seeds them.
         QRandomGenerator random(quint32(qHash(symbol->code)));
-        std::array<const char*, std::size(kSubjects)> subjects;
-        std::copy(std::begin(kSubjects), std::end(kSubjects), subjects.begin());
+        std::array<const PageWords*, std::size(kSubjects)> subjects;
+        std::transform(std::begin(kSubjects), std::end(kSubjects), subjects.begin(), [](const PageWords& w) { return &w; });
         std::shuffle(subjects.begin(), subjects.end(), random);
         QDate day = QDate::currentDate();
         html += QStringLiteral("<table>");
         for (int i = 0; i < 6; ++i) {
             day = day.addDays(-1 - int(random.bounded(4)));
-            const char* subject = subjects[std::size_t(i)];
+            const QString subject = inLanguage(lang, *subjects[std::size_t(i)]);
             html += QStringLiteral("<tr><td class=\"d\">%1</td><td>%2: %3</td></tr>")
-                        .arg(day.toString(Qt::ISODate), nameOf(*symbol).toHtmlEscaped(), QLatin1String(subject));
+                        .arg(day.toString(Qt::ISODate), nameOf(*symbol).toHtmlEscaped(), subject.toHtmlEscaped());
         }
         html += QStringLiteral("</table>");
     }

@@ -36,8 +36,9 @@ public:
     explicit NewsPages(const quotesim::Universe& market);
     ~NewsPages();
 
-    // The answer to a request with this method and target (path and query as sent).
-    NewsResponse answer(const QByteArray& method, const QByteArray& target) const;
+    // The answer to a request with this method and target (path and query as sent);
+    // `acceptLanguage`: the request's Accept-Language, which the account page reads in.
+    NewsResponse answer(const QByteArray& method, const QByteArray& target, const QByteArray& acceptLanguage = {}) const;
     // The name of the demo commodity of a code, or empty.
     QString nameOfCode(const QByteArray& code) const;
 

@@ -14,6 +14,20 @@ struct PageWords {
     const char16_t* traditional;
 };
 
+// The page language of a request's Accept-Language header: its first language, "tw" for a
+// traditional Chinese one (zh-TW, zh-HK, zh-MO, zh-Hant), "cn" for any other Chinese one, else
+// English.
+inline QString langOfAcceptLanguage(const QByteArray& header)
+{
+    const QString first = QString::fromLatin1(header.split(',').value(0).split(';').value(0)).trimmed().toLower();
+    if (first != QLatin1String("zh") && !first.startsWith(QLatin1String("zh-")))
+        return {};
+    for (const char* traditional : {"zh-tw", "zh-hk", "zh-mo", "zh-hant"})
+        if (first.startsWith(QLatin1String(traditional)))
+            return QStringLiteral("tw");
+    return QStringLiteral("cn");
+}
+
 inline QString inLanguage(const QString& lang, const PageWords& words)
 {
     if (lang == QLatin1String("cn"))

@@ -6,8 +6,6 @@
 // their own root of the order windows' "NAT_QTE" set, one class each, beside the overseas stocks.
 #include "universe.h"
 
-#include <QString>
-
 namespace quotesim {
 
 namespace {
@@ -44,8 +42,7 @@ void Universe::makeForeignFutures()
                      {kForeignFractionComn, "Overseas Ten-Year Note", kFractionTable, 1000, "Interest Rate Futures"},
                      {kForeignSteppedComn, "Overseas Mid-Cap Index", kSteppedTable, 20, "Mid-Cap Futures"}};
     int seq = static_cast<int>(groups_.size()) + 1;
-    groups_.push_back({kForeignExchange, 2, kForeignSgrp, -1, 2, seq++, 0, Big5(QString::fromUtf16(u"海外期貨")),
-                       "NAT_QTE|", {}, options_.start});
+    groups_.push_back({kForeignExchange, 2, kForeignSgrp, -1, 2, seq++, 0, "Overseas Futures", "NAT_QTE|", {}, options_.start});
     int groupId = 7001;
     for (const auto& c : contracts) {
         contracts_.push_back({c.comn, c.name, kForeignExchange, kForeignSubExchange, 1, tradingDate_, c.bet, "USD",

@@ -5,8 +5,6 @@
 // windows' overseas set.
 #include "universe.h"
 
-#include <QString>
-
 namespace quotesim {
 
 void Universe::makeTradeClassSets()
@@ -37,10 +35,10 @@ void Universe::makeTradeClassSets()
             if (g.sset.contains(set.quoteSet))
                 copyInto(g, set.tradeSet, set.sgrp);
 
-    // Overseas: one class and the overseas stock group under it.
+    // Overseas: one class and the overseas stock group under it, named in English like the
+    // overseas market's groups and commodities.
     constexpr int kOverseasSgrp = 45;
-    groups_.push_back(
-        {3, 1, kOverseasSgrp, kClass, 1, seq++, 0, Big5(QString::fromUtf16(u"海外股票")), "NAT_QTE|", {}, options_.start});
+    groups_.push_back({3, 1, kOverseasSgrp, kClass, 1, seq++, 0, "Overseas Stocks", "NAT_QTE|", {}, options_.start});
     for (const UGroup& g : quoteGroups)
         if (g.exch == 3 && g.grpid != kClass)
             copyInto(g, "NAT_QTE|", kOverseasSgrp);

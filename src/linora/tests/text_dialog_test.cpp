@@ -225,7 +225,7 @@ TEST(TextDialog, ScreenshotsInSimplifiedAndTraditionalChinese)
         unsetenv("TESSEL_UI_LANGUAGE");
         d.show();
         EXPECT_TRUE(d.grab().save(QString::fromLocal8Bit(scratch) + QStringLiteral("/dialog201_%1.png").arg(QLatin1String(language))));
-        EXPECT_EQ(d.windowTitle(), QString::fromUtf16(std::string(language) == "2052" ? u"文字设置" : u"文字設置"));
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf16(std::string(language) == "2052" ? u"文字设置" : u"文字設定"));
     }
 }
 

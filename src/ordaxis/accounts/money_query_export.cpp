@@ -3,9 +3,9 @@
 
 #include "ordaxis/accounts/money_query_texts.h"
 #include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/order-report/position_list_page.h"
 #include "ordaxis/windows/quota_dlg.h"
 
-#include "platform/filedialog.h"
 #include "platform/msg_wnd.h"
 
 #include <QComboBox>
@@ -20,8 +20,7 @@ using namespace mqtext;
 void DlgMoneyQuery::OnExport()
 {
     const QString name = Main(kExportPrefix) + accounts_->currentText();
-    const std::optional<std::string> chosen =
-        platform::getSaveFileName(this, u"Excel 文件(*.xls)|*.xls||", u"xls", name.toStdU16String());
+    const std::optional<std::string> chosen = PositionListPage::ChooseWorkbookFile(this, name);
     if (!chosen)
         return;
     ExportEstimate(QString::fromStdString(*chosen));

@@ -23,7 +23,7 @@ namespace ordaxis {
 namespace {
 
 constexpr KtTextRow kControlTexts[] = {
-    {u"Please login order!", u"登入交易后可使用该功能", u"登入交易後可使用該功能"},
+    {u"Please log in to trading first.", u"登入交易后可使用该功能", u"登入交易後可使用該功能"},
     {u"System Message", u"系统信息", u"系統信息"},
     {u"The strategy snatch function allows at most five windows", u"策略抢价功能最多只能出现五个视窗", u"策略搶價功能最多只能出現五個視窗"},
     {u"This account has no such permission!", u"该账号无此权限！", u"該帳號無此權限！"},

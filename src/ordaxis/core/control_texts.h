@@ -61,7 +61,7 @@ constexpr ControlText kControlTexts[] = {
     {u"Send Error", u"委托失败，平仓数量超过可平仓数量！", u"委託失敗，平倉數量超過可平倉數量！"},
     {u"Your computer was busy and took too long over the order: the order is void, please order again.", u"您的电脑忙碌，处理下单超过正常范围、此委托单无效，请您重新下单。", u"您的電腦忙碌，處理下單超過正常范圍、此委託單無效，請您重新下單。"},
     {u"Order Error", u"委托错误", u"委託錯誤"},
-    {u"Please login order!", u"登入交易后可使用该功能", u"登入交易後可使用該功能"},
+    {u"Please log in to trading first.", u"登入交易后可使用该功能", u"登入交易後可使用該功能"},
     // The control's own: a quantity the order record cannot hold is refused, not cut.
     {u"The quantity is too large: an order takes at most 2,147,483,647 shares or lots.",
      u"委托数量过大：一笔委托最多 2,147,483,647 股或口。", u"委託數量過大：一筆委託最多 2,147,483,647 股或口。"},

@@ -42,7 +42,7 @@ constexpr KtTextRow kLoginTexts[] = {
     {u"Futures Account", u"期货账号", u"期貨帳號"},
     {u"Enter your Account", u"请输入账号", u"請輸入帳號"},
     {u"Enter Password", u"请输入密码", u"請輸入密碼"},
-    {u"Natural person enter you ID. Juristic person enter VAT number", u"个人用户请输入身份证字号，法人用户请输入统一编号",
+    {u"Individuals enter their ID number, companies their VAT number", u"个人用户请输入身份证字号，法人用户请输入统一编号",
      u"個人用戶請輸入身份證字號，法人用戶請輸入統一編號"},
     {u"Please enter your ECN password", u"请输入电子交易密码", u"請輸入電子交易密碼"},
     {u"Please Enter your account No", u"请输入券商交易账号", u"請輸入券商交易帳號"},

@@ -196,7 +196,8 @@ void CImmediateBack::writeReportCells(int row, const tagORDERREPORT& r, const Sy
     list.SetCellStyle(row, 0, changeable ? basic::cellflag::Button : 0);
     setCell(row, 0, changeable ? text(kChangeButton) : QString());
     list.SetCellStyle(row, 1, basic::cellflag::Button);
-    setCell(row, 1, wide(r.statustext.view()).left(8));
+    // The whole status: an English one is longer than the four characters of a Chinese one.
+    setCell(row, 1, wide(r.statustext.view()));
     setCell(row, 2, symbol.exchange);
     setCell(row, 3, wide(r.Symbol.view()) + symbol.name);
     setCell(row, 4, text(r.BuySell == 'B' ? kBuy : kSell));

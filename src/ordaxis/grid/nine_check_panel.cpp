@@ -264,7 +264,7 @@ void NineCheckPanel::addUnitsRow(const char16_t* traditional, const char16_t* si
 
 void NineCheckPanel::addLoginText()
 {
-    addLabel(IDC_LOGIN_TEXT, TemplateText(u"登入交易後可使用該功能", u"登入交易后可使用该功能", u"Please login order!"), Qt::AlignCenter);
+    addLabel(IDC_LOGIN_TEXT, TemplateText(u"登入交易後可使用該功能", u"登入交易后可使用该功能", u"Please log in to trading first."), Qt::AlignCenter);
 }
 
 void NineCheckPanel::addFuturesAccountRows()

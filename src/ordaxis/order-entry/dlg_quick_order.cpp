@@ -51,7 +51,7 @@ constexpr KtTextRow kTexts[] = {
     {u"", u"", u""},
     {u"", u"", u""},
     {u"Odd", u"零股", u"零股"},
-    {u"Commodity can't order", u"此商品无法在此交易", u"此商品無法在此交易"},
+    {u"This commodity can\u2019t be ordered here", u"此商品无法在此交易", u"此商品無法在此交易"},
     {u"The number of odd lot less than", u"零股交易不得超过%d股！", u"零股交易不得超過%d股！"},
     {u"Out of range", u"张数必须在设定范围内", u"張數必須在設定範圍內"},
     {u"Futures/Options", u"期货/选择权", u"期貨/選擇權"},

@@ -109,6 +109,9 @@ public:
     // Saves the workbook (through a temporary file beside the path, renamed over it); on failure
     // says why and that a file already there was left as it was. False when it failed.
     static bool SaveWorkbook(QWidget* owner, const platform::xls::Workbook& book, const QString& path);
+    // The save dialog for the workbook, offering `name`; the chosen path, or nothing when the
+    // user cancelled.
+    static std::optional<std::string> ChooseWorkbookFile(QWidget* owner, const QString& name);
     // Says that no account is chosen and nothing was saved.
     static void TellNoAccount(QWidget* owner);
 

@@ -4,6 +4,7 @@
 #include "ordaxis/core/trade_kernel.h"
 #include "ordaxis/order-report/position_list_page.h"
 
+#include "platform/filedialog.h"
 #include "platform/language.h"
 #include "platform/messagebox.h"
 
@@ -141,6 +142,15 @@ bool PositionListPage::SaveWorkbook(QWidget* owner, const Workbook& book, const 
                                     .arg(path, error)
                                     .toStdU16String());
     return false;
+}
+
+std::optional<std::string> PositionListPage::ChooseWorkbookFile(QWidget* owner, const QString& name)
+{
+    // The description names the kind of file in the interface's language; the pattern and the
+    // extension stay what the workbook is.
+    const QString filter = inLanguage(u"Excel files (*.xls)", u"Excel 文件(*.xls)", u"Excel 檔案(*.xls)") +
+                           QStringLiteral("|*.xls||");
+    return platform::getSaveFileName(owner, filter.toStdU16String(), u"xls", name.toStdU16String());
 }
 
 void PositionListPage::TellNoAccount(QWidget* owner)

@@ -7,7 +7,6 @@
 #include "ordaxis/order-report/report_texts.h"
 
 #include "platform/codepage.h"
-#include "platform/filedialog.h"
 #include "platform/language.h"
 #include "platform/messagebox.h"
 
@@ -22,8 +21,7 @@ using platform::xls::Workbook;
 void COrderReportDlg::OnExport()
 {
     const QString name = text(reporttext::kExportPrefix) + accountCombo_->currentText();
-    const std::optional<std::string> chosen =
-        platform::getSaveFileName(this, u"Excel 文件(*.xls)|*.xls||", u"xls", name.toStdU16String());
+    const std::optional<std::string> chosen = PositionListPage::ChooseWorkbookFile(this, name);
     if (!chosen)
         return;
     const QString path = QString::fromStdString(*chosen);

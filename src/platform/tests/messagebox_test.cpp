@@ -1,6 +1,9 @@
 #include "platform/messagebox.h"
 
+#include "platform/tests/gui_test_app.h"
+
 #include <QApplication>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,35 @@ TEST(MessageBox, WithoutWidgetsTheCautiousButtonAnswers)
     EXPECT_EQ(messageBox(nullptr, u"Quit?", u"Confirm", MB_YESNO), IDNO);
     EXPECT_EQ(messageBox(nullptr, u"Retry?", u"", MB_RETRYCANCEL), IDCANCEL);
     EXPECT_EQ(messageBox(nullptr, u"Done", u"", MB_OK), IDOK);
+}
+
+// A short text under a longer title: the box is wide enough for the title bar to show it whole;
+// a long text keeps its own width.
+TEST(MessageBox, TheBoxIsAsWideAsItsTitleNeeds)
+{
+    platform::testing::ensureGuiApp();
+    const struct {
+        const char16_t* text;
+        const char16_t* caption;
+        unsigned type;
+    } cases[] = {
+        {u"Please log in to trading first.", u"System Message", MB_OK},
+        {u"OK?", u"Prompt(AP)", MB_OKCANCEL | MB_ICONQUESTION},
+        {u"好", u"系統信息", MB_OK | MB_ICONWARNING},
+        {u"x", u"A title far longer than the box's text and its buttons would make it", MB_OK},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<QMessageBox> box = makeMessageBox(nullptr, c.text, c.caption, c.type);
+        box->show();
+        QApplication::processEvents();
+        EXPECT_GE(box->width(), titleBarWidth(box->windowTitle(), box->font())) << QString::fromUtf16(c.caption).toStdString();
+        EXPECT_EQ(box->windowTitle(), QString::fromUtf16(c.caption));
+        box->hide();
+    }
+    const std::unique_ptr<QMessageBox> wide = makeMessageBox(nullptr, std::u16string(300, u'w'), u"T");
+    wide->show();
+    QApplication::processEvents();
+    EXPECT_GT(wide->width(), titleBarWidth(QStringLiteral("T"), wide->font()));
 }
 
 TEST(MessageBox, SystemErrorTextIsTheErrnoText)

@@ -1,6 +1,8 @@
 // WebEngine browser: a QWebEngineView with a page that enforces the restricted mode.
 #include "platform/webengine/web_engine_browser.h"
 
+#include "platform/language.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPageSetupDialog>
@@ -114,6 +116,20 @@ protected:
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
 };
 
+// Pages hear the interface's language, as a desktop browser tells them its user's: a site that
+// comes in several languages answers in the one the windows around its page speak.
+void speakInterfaceLanguage(QWebEngineProfile& profile)
+{
+    const std::uint16_t language = userUiLanguage();
+    const char* accepted = language == kLangSimplifiedChinese ? "zh-CN,zh;q=0.9"
+                           : language == kLangHongKong        ? "zh-HK,zh-TW;q=0.9,zh;q=0.8"
+                           : language == kLangMacau           ? "zh-MO,zh-TW;q=0.9,zh;q=0.8"
+                           : isTraditionalChinese(language)   ? "zh-TW,zh;q=0.9"
+                                                              : "en-US,en;q=0.9";
+    if (profile.httpAcceptLanguage() != QLatin1String(accepted))
+        profile.setHttpAcceptLanguage(QString::fromLatin1(accepted));
+}
+
 // The interceptor of the default profile when the engine runs without its sandbox unasked;
 // private profiles get it too.
 QWebEngineUrlRequestInterceptor* g_localOnly = nullptr;
@@ -124,6 +140,7 @@ public:
     {
         view_->setObjectName(QStringLiteral("webBrowser"));
         page_ = new GuardedPage(view_);
+        speakInterfaceLanguage(*page_->profile());
         wirePage();
         view_->setPage(page_);
         view_->setContextMenuPolicy(Qt::NoContextMenu);
@@ -169,6 +186,7 @@ public:
             privateProfile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
             if (g_localOnly)
                 privateProfile_->setUrlRequestInterceptor(g_localOnly);
+            speakInterfaceLanguage(*privateProfile_);
             profile = privateProfile_;
         }
         auto* page = new GuardedPage(profile, view_);

@@ -107,8 +107,8 @@ CPlotrixCtrl::CPlotrixCtrl(QWidget* parent) : QWidget(parent), timers_(std::make
         texts_.AddText(id, u"Plotrix ");
     texts_.AddText(1033, u"Invalid attribute set!");
     texts_.AddText(2052, u"属性设置无效！");
-    texts_.AddText(1028, u"屬性設置無效！");
-    texts_.AddText(3076, u"屬性設置無效！");
+    texts_.AddText(1028, u"屬性設定無效！");
+    texts_.AddText(3076, u"屬性設定無效！");
     quoteAuxA_.create(quonda::QuoteAuxDriver::kClsid);
     quoteAuxB_.create(quonda::QuoteAuxDriver::kClsid);
     symbolAux_.create(quonda::SymbolAuxDriver::kClsid);

@@ -43,7 +43,7 @@ enum MessageText { T_NOT_TRADABLE, T_NO_PRICE, T_WRONG_TYPE };
 constexpr KtTextRow kMenuTexts[] = {
     {u"Quote Mode", u"报价模式", u"報價模式"},
     {u"Trade Mode", u"交易模式", u"交易模式"},
-    {u"Setting", u"设置", u"設置"},
+    {u"Setting", u"设置", u"設定"},
     {u"Recovery", u"恢复窗口\tAlt+X", u"恢復視窗\tAlt+X"},
     {u"Table Viewer", u"缩小精灵", u"縮小精靈"},
 };

@@ -29,7 +29,7 @@ QString text(int n)
 {
     static KtLangText table;
     static const bool filled = [] {
-        KtFillTexts(table, {{u"Line Setting", u"画线设置", u"畫線設置"},
+        KtFillTexts(table, {{u"Line Setting", u"画线设置", u"畫線設定"},
                             {u"Width && Color", u"线宽和颜色", u"線寬和顏色"},
                             {u"Width(1~50)", u"宽度(1~50)", u"寬度(1~50)"},
                             {u"Color", u"颜色", u"顏色"},

@@ -94,7 +94,7 @@ const Caption kCaptions[] = {
     {MenuPlace::Window, 32843, {u"Main Window", u"主窗口", u"主視窗"}},
     {MenuPlace::Order, 33270, {u"Multi-account settings", u"多账号设定", u"多帳號設定"}},
     {MenuPlace::QuickOrder, 33131, {u"Standard", u"标准", u"標準"}},
-    {MenuPlace::StockInfo, 32958, {u"Maj. Holdert", u"大股东", u"董監持股"}},
+    {MenuPlace::StockInfo, 32958, {u"Maj. Holders", u"大股东", u"董監持股"}},
     {MenuPlace::ShowTech, 33168, {u"K Chart - 3", u"技术分析 - 3", u"技術分析 - 3"}},
     {MenuPlace::Layout, 32783, {u"Layout 1", u"版面1", u"版面1"}},
     {MenuPlace::EditLine, 33017, {u"Delete\tDelete", u"删除\tDelete", u"刪除\tDelete"}},
@@ -176,9 +176,7 @@ TEST_F(WaysInTest, EveryRowOfTheMenuTableInEveryEditionAndLanguage)
                 EXPECT_EQ(item->isEnabled(), kLanded.count(row.id) && visible) << row.id;
                 const QString text = item->text();
                 EXPECT_FALSE(text.isEmpty() || text.startsWith(QStringLiteral("--"))) << row.id;
-                if (text != QLatin1String("FaceBook")) {
-                    EXPECT_EQ(hasHan(text), chinese) << row.id << " " << text.toStdString();
-                }
+                EXPECT_EQ(hasHan(text), chinese) << row.id << " " << text.toStdString();
                 if (std::string(run.language) == "1028")
                     traditional[std::make_pair(int(row.menu), row.id)] = text;
                 // 3076 reads 1028's texts, but for the program-trading button's own characters.

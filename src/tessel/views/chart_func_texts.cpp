@@ -15,7 +15,7 @@ const KtTextRow kChartMenuTexts[] = {
     {u"Main chart", u"主图指标", u"主圖指標"},
     {u"Bonus display", u"显示扣抵值", u"顯示扣抵值"},
     {u"Period", u"时间周期", u"時間週期"},
-    {u"Background", u"底色设置", u"底色設置"},
+    {u"Background", u"底色设置", u"底色設定"},
     {u"Zoom in", u"字型放大", u"字型放大"},
     {u"Zoom out", u"字型缩小", u"字型縮小"},
     {u"Annotation", u"画线", u"畫線"},
@@ -42,7 +42,7 @@ const KtTextRow kChartMenuTexts[] = {
     {u"Refresh", u"重新整理", u"重新整理"},
     {u"Del\tDelete", u"清除\tDelete", u"清除\tDelete"},
     {u"Clear", u"全部清除", u"全部清除"},
-    {u"Line setting", u"画线设置", u"畫線設置"},
+    {u"Line setting", u"画线设置", u"畫線設定"},
 };
 
 const KtTextRow kSubIndicatorTexts[] = {
@@ -101,7 +101,7 @@ const KtTextRow kTickMenuTexts[] = {
     {u"Refresh", u"重新整理", u"重新整理"},
     {u"Delete", u"清除\tDelete", u"清除\tDelete"},
     {u"All Del", u"全部清除", u"全部清除"},
-    {u"Draw Set", u"画线设置", u"畫線設置"},
+    {u"Draw Set", u"画线设置", u"畫線設定"},
     {u"K chart", u"技术分析", u"技術分析"},
 };
 

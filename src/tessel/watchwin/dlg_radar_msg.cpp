@@ -24,7 +24,7 @@ namespace tessel {
 namespace {
 
 const DialogTexts kCaption{u"Radar", u"警示通知", u"警示通知"};
-const DialogTexts kSettingText{u"Setting", u"设置", u"設置"};
+const DialogTexts kSettingText{u"Setting", u"设置", u"設定"};
 const DialogTexts kClearText{u"Clear", u"清理", u"清理"};
 const DialogTexts kDeleteText{u"Delete", u"删除", u"刪除"};
 const DialogTexts kPowerText{u"Radar on", u"开启", u"開啟"};

@@ -30,7 +30,7 @@ const DialogTexts kCaption{u"Radar Setting", u"警示设置", u"警示設定"};
 const DialogTexts kSearchHint{u"Code/Name", u"名称/代码", u"名稱/代碼"};
 const DialogTexts kPowerText{u"Radar ON", u"警示开启", u"警示開啟"};
 const DialogTexts kSoundText{u"Sound  Alert", u"开启警示音", u"開啟警示音"};
-const DialogTexts kSettingText{u"Alert Setting", u"警示设置", u"警示設置"};
+const DialogTexts kSettingText{u"Alert Setting", u"警示设置", u"警示設定"};
 const DialogTexts kSoundButtonText{u"Alert Sound", u"警示音设定", u"警示音設定"};
 const DialogTexts kRestartText{u"Restart", u"条件重启", u"條件重啟"};
 const DialogTexts kAddText{u"Add", u"加入", u"加入"};

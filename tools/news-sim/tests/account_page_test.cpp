@@ -61,3 +61,33 @@ TEST(AccountPage, ValuesAreEscapedAndARequestWithoutAnAccountIsRefused)
 }
 
 } // namespace
+
+// The address names no language: the page reads in the browser's first language, and a request
+// without one reads in English.
+TEST(AccountPage, ThePageReadsInTheLanguageTheBrowserAsksFor)
+{
+    const newssim::NewsPages pages(smallMarket());
+    const QByteArray query = "/account/query.phtml?from=TS&&bhno=RaQO&&cseq=IJILKJM&&idno=X&&key=DEMO&&chksum=412";
+    const struct {
+        const char* acceptLanguage;
+        const char16_t* heading;
+        const char16_t* cash;
+    } cases[] = {
+        {"", u"Account statement", u"Cash balance"},
+        {"en-US,en;q=0.9", u"Account statement", u"Cash balance"},
+        {"zh-TW,zh;q=0.9", u"帳務查詢", u"現金餘額"},
+        {"zh-HK,zh-TW;q=0.9", u"帳務查詢", u"現金餘額"},
+        {"zh-CN,zh;q=0.9", u"账务查询", u"现金余额"},
+        {"ZH", u"账务查询", u"现金余额"},
+        {"fr-FR,zh-TW;q=0.5", u"Account statement", u"Cash balance"},
+    };
+    for (const auto& c : cases) {
+        const QString page = QString::fromUtf8(pages.answer("GET", query, c.acceptLanguage).body);
+        EXPECT_TRUE(page.contains(QString::fromUtf16(c.heading))) << c.acceptLanguage << page.toStdString();
+        EXPECT_TRUE(page.contains(QString::fromUtf16(c.cash))) << c.acceptLanguage;
+        EXPECT_TRUE(page.contains("<td>0012345</td>")) << c.acceptLanguage;
+    }
+    const QString traditional = QString::fromUtf8(pages.answer("GET", query, "zh-TW").body);
+    for (const char* english : {"Branch", "Account", "Stock value", "Settlement", "Demo broker"})
+        EXPECT_FALSE(traditional.contains(QLatin1String(english))) << english;
+}

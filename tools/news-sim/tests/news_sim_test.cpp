@@ -63,6 +63,12 @@ TEST(NewsPages, TheRelatedFilesPageNamesTheCommodityInTheAskedColoursAndLanguage
     EXPECT_TRUE(get(pages, "/info/stk_rel_file.phtml?sno=" + code + "&bgcolor=deep&lang=tw").contains("background:#082741"));
     EXPECT_TRUE(get(pages, "/info/stk_rel_file.phtml?sno=" + code + "&bgcolor=black&lang=cn").contains(QStringLiteral("相关文件")));
     EXPECT_TRUE(get(pages, "/info/stk_rel_file.phtml?sno=ZZ99&bgcolor=black").contains("No related files for ZZ99."));
+    // A page asked for in Chinese reads in Chinese, its announcements and its empty state too.
+    const QString traditional = get(pages, "/info/stk_rel_file.phtml?sno=" + code + "&bgcolor=white&lang=tw");
+    EXPECT_EQ(traditional.count("<tr>"), 6);
+    for (const char* english : {"report", "resolutions", "announced", "notice", "statements", "spokesperson", "Clarification"})
+        EXPECT_FALSE(traditional.contains(QLatin1String(english))) << traditional.toStdString();
+    EXPECT_TRUE(get(pages, "/info/stk_rel_file.phtml?sno=ZZ99&bgcolor=black&lang=cn").contains(QStringLiteral("ZZ99 没有相关文件。")));
 }
 
 TEST(NewsPages, TextFromTheRequestIsEscapedAndOtherRequestsAreRefused)
@@ -131,6 +137,10 @@ TEST(NewsServer, AnswersOneRequestPerConnectionOverLoopback)
     EXPECT_TRUE(videos.startsWith("HTTP/1.0 200 OK\r\n") && videos.contains("Popular videos")) << videos.left(200).constData();
     const QByteArray menu = exchange("GET /news/announce.phtml?compid=C&softn=S HTTP/1.1\r\nHost: news.local:81\r\n\r\n");
     EXPECT_TRUE(menu.contains("link=http%3A%2F%2Fnews.local%3A81%2Fnews%2Farticle.phtml")) << menu.left(2000).constData();
+    // The account page hears the browser's language from the head, whatever the header's case.
+    const QByteArray account = exchange("GET /account/query.phtml?bhno=RaQO&cseq=IJILKJM&key=DEMO HTTP/1.1\r\n"
+                                        "Host: x\r\naccept-LANGUAGE: zh-TW,zh;q=0.9\r\n\r\n");
+    EXPECT_TRUE(QString::fromUtf8(account).contains(QStringLiteral("帳務查詢"))) << account.left(2000).constData();
 }
 
 TEST(NewsPages, TheSelectionPageLinksEachStockToItsPageCommands)

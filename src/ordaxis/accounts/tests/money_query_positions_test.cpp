@@ -503,7 +503,7 @@ TEST_F(MoneyQueryPositions, TheWorkbookHoldsTheRowsTheSubtotalsAndTheTotalAndASa
         EXPECT_EQ((*book)["sheets"].toArray()[0].toObject()["merged"].toArray().size(), 18 + 6) << "the header's and the totals rows'";
     }
     ASSERT_EQ(dialogs.size(), 2u);
-    EXPECT_EQ(dialogs[0].filter, u"Excel 文件(*.xls)|*.xls||");
+    EXPECT_EQ(dialogs[0].filter, u"Excel 檔案(*.xls)|*.xls||");
     EXPECT_EQ(dialogs[0].defaultExt, u"xls");
     EXPECT_EQ(dialogs[0].defaultName, u"試算損益-證劵9A95-0012345");
     EXPECT_TRUE(boxes.calls().empty());

@@ -35,7 +35,7 @@ TEST_F(ForeignTicket, OpensWithTheForeignAccountTheClassTreeAndTheQuickGroups)
     ASSERT_EQ(t->accounts()->count(), 1);
     EXPECT_EQ(t->accounts()->itemText(0), QStringLiteral("F000000-9805678"));
     // The overseas root with its three classes; a root chosen changes nothing.
-    const auto roots = t->classTree()->findItems(QString::fromUtf16(u"海外期貨"), Qt::MatchExactly);
+    const auto roots = t->classTree()->findItems(QStringLiteral("Overseas Futures"), Qt::MatchExactly);
     ASSERT_EQ(roots.size(), 1);
     EXPECT_EQ(roots.front()->childCount(), 3);
     t->classTree()->setCurrentItem(roots.front());

@@ -202,7 +202,7 @@ TEST_F(ImmediateWindow, TheReportsTabShowsTheAccountsReportsThroughItsFilters)
 {
     const quotesim::USymbol& domestic = symbolOf(quotesim::SymbolKind::Future, 2);
     addReport({"K1", 30, "OEI2612", 10, 0, 4, 2, "4500.25", 0, 'W'});
-    addReport({"K2", 30, "OEI2612", 10, 0, 10, 8, "S0", 101530456, ' '});
+    addReport({"K2", 30, "OEI2612", 10, 0, 10, 8, "S0", 101530456, ' '}).statustext.Assign("Fully Filled");
     addReport({"K3", 2, domestic.code.constData(), 5, 5, 0, 0x420, "S0", 0, ' '});
     addReport({"K4", 30, "OTN2612", 3, 0, 0, 1, "M0", 0, ' '});
     addReport({"K5", 30, "OEI2612", 0, 0, 0, 1, "D0", 0, ' '});
@@ -229,6 +229,7 @@ TEST_F(ImmediateWindow, TheReportsTabShowsTheAccountsReportsThroughItsFilters)
     EXPECT_FALSE(w->list()->GetCellInfo(3, 0, false) && (w->list()->GetCellInfo(3, 0, false)->flags & basic::cellflag::Button));
     EXPECT_EQ(cell(*w, 3, 6), QString::fromUtf16(u"定盤價"));
     EXPECT_EQ(cell(*w, 3, 8), QStringLiteral("10/--"));
+    EXPECT_EQ(cell(*w, 3, 1), QStringLiteral("Fully Filled")) << "an English status shows whole";
     EXPECT_EQ(cell(*w, 3, 11), QStringLiteral("10:15:30\"456"));
     EXPECT_EQ(cell(*w, 2, 6), QString::fromUtf16(u"市價"));
     EXPECT_EQ(cell(*w, 2, 7), QStringLiteral("5/0"));

@@ -81,7 +81,7 @@ TEST_F(ProfitExport, ThreePositionsGiveTheirRowsTheTotalsInRowsSixAndSevenAndThe
     chosen = path.toStdString();
     exportPage();
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].filter, u"Excel 文件(*.xls)|*.xls||");
+    EXPECT_EQ(dialogs[0].filter, u"Excel 檔案(*.xls)|*.xls||");
     EXPECT_EQ(dialogs[0].defaultExt, u"xls");
     EXPECT_EQ(dialogs[0].defaultName, u"試算損益-證券9A95-0012345");
     EXPECT_TRUE(boxes.calls().empty());

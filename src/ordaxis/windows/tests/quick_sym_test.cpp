@@ -172,7 +172,7 @@ TEST_F(QuickSymTest, ClassTreeOfEachMode)
     pickClass(futures->child(0), membersOf("TWFX_TG_QFUT|").at(first));
 
     CSetQuickSym& foreign = open(false);
-    EXPECT_EQ(topLevelTexts(foreign.classes()), (QStringList{"海外股票", "海外期貨"}));
+    EXPECT_EQ(topLevelTexts(foreign.classes()), (QStringList{"Overseas Stocks", "Overseas Futures"}));
     ASSERT_EQ(foreign.classes()->topLevelItem(0)->childCount(), 1);
     EXPECT_EQ(foreign.groups()->count(), CSetQuickSym::kGroups);
     EXPECT_EQ(foreign.groups()->itemText(5), q(foreign.text(2)) + "6");

@@ -31,17 +31,15 @@ QStringList captions(CMainFrame& frame)
     QStringList all;
     for (QAction* menu : frame.menuBar()->actions()) {
         all << menu->text();
-        // Names of outside services stay as they are in every language.
         for (QAction* item : menu->menu()->actions())
-            if (!item->isSeparator() && item->text() != QLatin1String("FaceBook"))
+            if (!item->isSeparator())
                 all << item->text();
     }
     for (QToolBar* bar : frame.findChildren<QToolBar*>()) {
         all << bar->windowTitle();
         // Names of outside services stay as they are in every language.
         for (QAction* item : bar->actions())
-            if (!item->isSeparator() && item->text() != QLatin1String("Corbek") &&
-                item->text() != QLatin1String("FaceBook"))
+            if (!item->isSeparator() && item->text() != QLatin1String("Corbek"))
                 all << item->text();
     }
     for (QAction* item : frame.trayMenu()->actions())

@@ -121,7 +121,7 @@ TEST_F(ChartFuncBarTest, MenuTextsFollowTheInterfaceLanguage)
         {"2052", Bar::SubIndicatorMenu, 50105, u"RISK(风险指标)"},
         {"2052", Bar::LayoutMenu, 50106, u"一个窗口"},
         {"2052", Bar::TickChartMenu, 50120, u"棒状图"},
-        {"1028", Bar::AnnotationMenu, 50128, u"畫線設置"},
+        {"1028", Bar::AnnotationMenu, 50128, u"畫線設定"},
         {"1028", Bar::SubIndicatorMenu, 50095, u"SAR(拋物線指標)"},
         {"1028", Bar::LayoutMenu, 50108, u"三個視窗"},
         {"1028", Bar::TickChartMenu, 50120, u"棒狀圖"},
