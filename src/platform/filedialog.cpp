@@ -35,18 +35,10 @@ QString startFolder()
 
 std::optional<std::string> runDialog(QWidget* owner, const FileDialogCall& call)
 {
-    QFileDialog dialog(owner);
-    dialog.setDirectory(QString::fromStdU16String(call.directory));
-    dialog.setAcceptMode(call.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(call.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(qtFileFilter(call.filter));
-    if (!call.defaultExt.empty())
-        dialog.setDefaultSuffix(QString::fromStdU16String(call.defaultExt));
-    if (!call.defaultName.empty())
-        dialog.selectFile(QString::fromStdU16String(call.defaultName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::unique_ptr<QFileDialog> dialog = makeFileDialog(owner, call);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
+    return dialog->selectedFiles().front().toStdString();
 }
 
 std::optional<std::string> run(QWidget* owner, FileDialogCall call)
@@ -62,6 +54,20 @@ std::optional<std::string> run(QWidget* owner, FileDialogCall call)
 }
 
 } // namespace
+
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget* owner, const FileDialogCall& call)
+{
+    auto dialog = std::make_unique<QFileDialog>(owner);
+    dialog->setDirectory(QString::fromStdU16String(call.directory));
+    dialog->setAcceptMode(call.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(call.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setNameFilter(qtFileFilter(call.filter));
+    if (!call.defaultExt.empty())
+        dialog->setDefaultSuffix(QString::fromStdU16String(call.defaultExt));
+    if (!call.defaultName.empty())
+        dialog->selectFile(QString::fromStdU16String(call.defaultName));
+    return dialog;
+}
 
 QString qtFileFilter(std::u16string_view filter)
 {

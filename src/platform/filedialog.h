@@ -10,9 +10,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+class QFileDialog;
 
 namespace platform {
 
@@ -29,6 +32,9 @@ struct FileDialogCall {
 std::optional<std::string> getSaveFileName(QWidget* owner, std::u16string_view filter, std::u16string_view defaultExt,
                                            std::u16string_view defaultName = {});
 std::optional<std::string> getOpenFileName(QWidget* owner, std::u16string_view filter);
+
+// The dialog getSaveFileName or getOpenFileName shows for `call`, built and not yet run.
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget* owner, const FileDialogCall& call);
 
 // "Orvale File (*.osf)|*.osf||" -> "Orvale File (*.osf)"; a description without its patterns in
 // brackets gets them appended, so Qt can read them.

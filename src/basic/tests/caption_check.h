@@ -121,10 +121,12 @@ inline void addLabel(const QLabel& l, std::vector<Caption>& out)
 {
     if (l.textFormat() == Qt::RichText || (l.textFormat() == Qt::AutoText && Qt::mightBeRichText(l.text())))
         return;   // formatted text lays itself out
-    Caption c{nameOf(l), l.text()};
+    // A label naming a field draws its mnemonic's '&' as an underline.
+    const QString text = l.buddy() ? plain(l.text()) : l.text();
+    Caption c{nameOf(l), text};
     if (!l.wordWrap()) {
         c.room = l.contentsRect().width() - 2 * l.margin() - std::max(0, l.indent());
-        c.needed = longestLine(l.fontMetrics(), l.text());
+        c.needed = longestLine(l.fontMetrics(), text);
     } else if (!l.text().isEmpty()) {
         // Wrapped lines: the label's height against the height its lines take at its width.
         c.room = l.height();

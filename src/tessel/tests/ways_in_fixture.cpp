@@ -24,6 +24,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QLineEdit>
 #include <QTimer>
@@ -86,11 +89,53 @@ void CaptionWalk::lookAtDrawn(QWidget& w, const std::string& opener, const std::
     }
 }
 
-void CaptionWalk::lookAtBox(const platform::MessageBoxCall& box)
+void CaptionWalk::lookAtBox(const platform::MessageBoxCall& call)
 {
-    const QString text = QString::fromStdU16String(box.text), caption = QString::fromStdU16String(box.caption);
-    if (english() && !(data && data(text)) && (captioncheck::hasHan(text) || captioncheck::hasHan(caption)))
-        chinese.push_back("message box \"" + caption.toStdString() + "\": \"" + text.toStdString() + "\"");
+    const std::unique_ptr<QMessageBox> box = platform::makeMessageBox(nullptr, call.text, call.caption, call.type);
+    box->show();
+    QApplication::processEvents();
+    const std::string opener = "box" + std::to_string(++boxes);
+    look(*box, opener);
+    const int needed = platform::titleBarWidth(box->windowTitle(), box->font());
+    if (box->width() < needed)
+        cut.push_back(opener + " title \"" + box->windowTitle().toStdString() + "\" " + std::to_string(box->width()) + " < " +
+                      std::to_string(needed));
+    box->hide();
+}
+
+void CaptionWalk::lookAtFileDialog(const platform::FileDialogCall& call)
+{
+    const std::unique_ptr<QFileDialog> dialog = platform::makeFileDialog(nullptr, call);
+    dialog->show();
+    QApplication::processEvents();
+    const std::string opener = "file-dialog" + std::to_string(++fileDialogs);
+    look(*dialog, opener);
+    // The kinds of file its list offers read like captions.
+    for (const QString& kind : dialog->nameFilters())
+        if (english() && captioncheck::hasHan(kind))
+            chinese.push_back(opener + " file kind \"" + kind.toStdString() + "\"");
+    dialog->hide();
+}
+
+void CaptionWalk::lookAtPage(QWidget& w, const std::string& opener, const QString& text)
+{
+    look(w, opener);
+    // An English word: three letters or more, one of them small (a code or a currency is data).
+    static const QRegularExpression word(QStringLiteral("(^|[^A-Za-z0-9])([A-Za-z]*[a-z][A-Za-z]*)(?=$|[^A-Za-z0-9])"));
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.trimmed().isEmpty() || (data && data(line)))
+            continue;
+        if (english()) {
+            if (captioncheck::hasHan(line))
+                chinese.push_back(opener + " page: " + line.toStdString());
+            continue;
+        }
+        for (auto m = word.globalMatch(line); m.hasNext();)
+            if (m.next().captured(2).size() >= 3) {
+                englishWords.push_back(opener + " page: " + line.toStdString());
+                break;
+            }
+    }
 }
 
 bool CaptionWalk::opened(const std::string& opener) const
@@ -302,13 +347,29 @@ void WaysInTest::walkEveryLanguage(const std::function<void(CaptionWalk&)>& each
         ASSERT_TRUE(tradingLogin());
         CaptionWalk& walk = walks.emplace(language, CaptionWalk(language)).first->second;
         const std::size_t boxesBefore = boxes.calls().size();
+        // The file dialogs the walk raises are recorded and cancelled, as the boxes are answered.
+        std::vector<platform::FileDialogCall> dialogs;
+        struct DialogRecorder {
+            explicit DialogRecorder(std::vector<platform::FileDialogCall>& into)
+                : previous(platform::setFileDialogHook([&into](const platform::FileDialogCall& call) {
+                      into.push_back(call);
+                      return std::optional<std::string>();
+                  }))
+            {
+            }
+            ~DialogRecorder() { platform::setFileDialogHook(previous); }
+            platform::FileDialogHook previous;
+        } recorder(dialogs);
         each(walk);
-        // The message boxes the walk raised (answered by the recorder, never shown) are read too.
+        // The message boxes and file dialogs the walk raised are read too.
         const std::vector<platform::MessageBoxCall> calls = boxes.calls();
         for (std::size_t i = boxesBefore; i < calls.size(); ++i)
             walk.lookAtBox(calls[i]);
+        for (const platform::FileDialogCall& dialog : dialogs)
+            walk.lookAtFileDialog(dialog);
         EXPECT_EQ(walk.cut, std::vector<std::string>{});
         EXPECT_EQ(walk.chinese, std::vector<std::string>{});
+        EXPECT_EQ(walk.englishWords, std::vector<std::string>{});
         stopFrame();
     }
     ::setenv("TESSEL_UI_LANGUAGE", "1033", 1);

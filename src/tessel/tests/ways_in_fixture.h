@@ -10,6 +10,7 @@
 #include "basic/tests/caption_check.h"
 
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "platform/filedialog.h"
 #include "platform/messagebox.h"
 #include "sim_server.h"
 #include "tessel/child/quote_documents.h"
@@ -43,8 +44,15 @@ struct CaptionWalk {
     // The same of captions `w` draws with their room: none cut either, and each has text where
     // another language's walk gives the same place some.
     void lookAtDrawn(QWidget& w, const std::string& opener, const std::vector<captioncheck::Caption>& drawn);
-    // Reads a message box the walk raised: its text and title, in the interface's language.
+    // Reads a message box the walk raised, built as the program shows it: its captions, and its
+    // title whole in the title bar.
     void lookAtBox(const platform::MessageBoxCall& box);
+    // Reads a file dialog the walk raised, built as the program shows it: its captions and the
+    // kinds of file it offers.
+    void lookAtFileDialog(const platform::FileDialogCall& dialog);
+    // Reads a web page `w` shows and the text of the page: in English no Chinese, in Chinese no
+    // English words, but in data.
+    void lookAtPage(QWidget& w, const std::string& opener, const QString& text);
     bool english() const { return language == "1033"; }
     // Whether a window was read under the name `opener`.
     bool opened(const std::string& opener) const;
@@ -53,9 +61,10 @@ struct CaptionWalk {
     // Texts that are data, not captions (a commodity's name in a window's title): Chinese in the
     // English interface passes there.
     std::function<bool(const QString&)> data;
-    std::vector<std::string> cut, chinese;
+    std::vector<std::string> cut, chinese, englishWords;   // englishWords: on a page in a Chinese interface
     std::map<std::string, std::map<std::string, bool>> places;   // window -> caption place -> has text
     std::set<std::pair<const QWidget*, std::string>> seen;
+    int boxes = 0, fileDialogs = 0;
 };
 
 // True for a text that names a commodity of the demo market, in either script: a window's title
@@ -94,9 +103,11 @@ protected:
     // its own loop, a new top-level window after it; a dialog is then rejected, a window hidden.
     void openAndLook(CaptionWalk& walk, const std::string& opener, const std::function<void()>& open);
     // In English and both Chinese interfaces, each a fresh start logged in to quotes and trading
-    // with the toolbars' pictures installed beside the program: runs each(walk), then fails on a
-    // caption its control cuts (a closed list's chosen item too), on Chinese in the English
-    // interface, and on a control one language leaves without the caption another gives it.
+    // with the toolbars' pictures installed beside the program: runs each(walk), reads the message
+    // boxes and file dialogs it raised (answered, never shown), then fails on a caption its control
+    // cuts (a closed list's chosen item and a box's title too), on Chinese in the English interface
+    // or English on a page in a Chinese one, and on a control one language leaves without the
+    // caption another gives it.
     void walkEveryLanguage(const std::function<void(CaptionWalk&)>& each);
 
     std::unique_ptr<ordersim::OrderSimServer> orderSim;
