@@ -287,6 +287,12 @@ void BarChartAux::DataChange(int64_t registration, int64_t tick)
         return;
     if (const auto* t = fromAddress<const ChartHisRecord>(tick)) {
         tickArrived();
+        // A minute chart whose loads came back empty (asked before the day's first trade)
+        // starts from the ticks: a live tick only changes bars that are there.
+        if (cycle_ == BarSeries::MinuteCycle && series_.count() == 0) {
+            rebuildMinutes(registration);
+            return;
+        }
         const int32_t before = series_.curBarCount;
         DataCentreQuotes q = quotes();
         applyLive(live_.applyTick(*t, q), before, true);
@@ -314,10 +320,11 @@ void BarChartAux::rebuildMinutes(int64_t registration)
     if (minutes != nullptr && historyLoaded_) {
         records = readHistory(mainPane()->m_hRegHis, n);
         if (n < 1) {
-            loadEmpty(true);
-            return;
-        }
-        if (records != nullptr && int64_t(n) <= int64_t(c.m_HistLong)) {
+            // No minutes before today (the day's first trades, or a new listing): today's
+            // minutes stand alone, as before the history is in.
+            records = minutes;
+            n = m;
+        } else if (records != nullptr && int64_t(n) <= int64_t(c.m_HistLong)) {
             history_.MinuteMerge(addressOf(minutes), m, false);
             records = fromAddress<const ChartHisRecord>(history_.DataPtr());
             n = history_.Count();
