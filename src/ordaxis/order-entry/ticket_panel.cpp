@@ -100,15 +100,15 @@ constexpr KtTextRow kOptionsTexts[] = {
     {u"Buy: prices step down; Sell: prices step up", u"买进:价位递减，卖出:价位递增", u"買進:價位遞減，賣出:價位遞增"},
 };
 
-// The rows each kind uses: not logged in, conditions, lot label, icon tooltip.
+// The rows each kind uses: conditions, lot label, icon tooltip.
 // The lot range is the kind's (ReadLotRange, in kind order).
 struct KindRows {
-    int notLoggedIn, conditions, lotLabel, tooltip;
+    int conditions, lotLabel, tooltip;
 };
 constexpr KindRows kRows[] = {
-    {13, 7, 6, 16},
-    {14, 8, 7, 17},
-    {11, 6, 5, 12},
+    {7, 6, 16},
+    {8, 7, 17},
+    {6, 5, 12},
 };
 
 // The texts the panels' templates give their controls.
