@@ -2,6 +2,7 @@
 
 #include "plotrix/common/colfontfile.h"
 #include "plotrix/common/draw_scope.h"
+#include "plotrix/common/fitted_text.h"
 #include "plotrix/common/fontzoom.h"
 #include "plotrix/common/quotetext.h"
 #include "plotrix/common/skinpayload.h"
@@ -20,9 +21,6 @@ using platform::COLORREF;
 using platform::rgb;
 
 namespace {
-
-// The narrowest letters a value is drawn with to fit its cell, in percent of their width.
-constexpr int kMinStretch = 40;
 
 // The quote field of every quote cell; a negative entry holds an integer.
 constexpr int32_t kCellFields[DetailQuoteEngine::kCellCount] = {
@@ -309,26 +307,7 @@ void DetailQuoteEngine::SetSkin(const std::vector<COLORREF>& colors, const std::
 
 void DetailQuoteEngine::drawFitted(platform::Dc& dc, const std::u16string& t, const QRect& r, unsigned format)
 {
-    const QString s = QString::fromStdU16String(t);
-    const QFont font = dc.font();
-    const int width = dc.textExtent(s).width();
-    if (width > r.width() && width > 0) {
-        QFont smaller = font;
-        const qreal size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
-        const qreal fitted = std::max(size * r.width() / width, size * 0.55);
-        if (font.pixelSize() > 0)
-            smaller.setPixelSize(std::max(int(fitted), 6));
-        else
-            smaller.setPointSizeF(fitted);
-        // Smaller than that, digits stop being legible: the letters get narrower instead, until
-        // the whole text fits (a value cut at its cell's edge reads as another value).
-        NarrowToFit(smaller, r.width(), kMinStretch, [&](const QFont& f) {
-            dc.setFont(f);
-            return dc.textExtent(s).width();
-        });
-    }
-    dc.drawText(s, r, format);
-    dc.setFont(font);
+    DrawFittedText(dc, QString::fromStdU16String(t), r, format);
 }
 
 void DetailQuoteEngine::label(platform::Dc& dc, const QRect& r, int n, COLORREF colour, COLORREF shadow, unsigned format)

@@ -2,6 +2,7 @@
 
 #include "plotrix/common/colfontfile.h"
 #include "plotrix/common/draw_scope.h"
+#include "plotrix/common/fitted_text.h"
 #include "plotrix/common/fontzoom.h"
 #include "plotrix/common/quotetext.h"
 #include "plotrix/common/skinpayload.h"
@@ -47,6 +48,8 @@ constexpr ItemDef kItems[DistinctQuoteEngine::kItemCount] = {
     {1, P}, {2, P}, {3, P}, {5, P}, {334, P}, {8, I}, {41, I},              // 55-61 securities right
     {523, P}, {524, P}, {525, P}, {526, I},                                 // 62-65 odd lots
 };
+// The blank a caption keeps from each side of its cell.
+constexpr int kLabelInset = 2;
 constexpr int16_t kRefCodes[3] = {44, 43, 5}; // limit down, limit up, reference price
 enum : int { LimitDown = 0, LimitUp = 1, Reference = 2 };
 
@@ -328,9 +331,15 @@ void DistinctQuoteEngine::DrawItem(int i, bool target)
 void DistinctQuoteEngine::drawLabels(platform::Dc& dc)
 {
     dc.setTextColor(colors_[TextColor]);
+    drawnLabels_.clear();
+    // A caption wider than its cell (the cells are as wide in every language, and many English
+    // captions are longer than the Chinese ones) is drawn smaller, never cut at the cell's edges.
     const auto label = [&](int text, const QRect& r) {
-        dc.drawText(QString::fromUtf16(texts_.GetText(text)), r,
-                    platform::dt::Center | platform::dt::VCenter | platform::dt::SingleLine);
+        const QString caption = QString::fromUtf16(texts_.GetText(text));
+        const QRect room = r.adjusted(kLabelInset, 0, -kLabelInset, 0);
+        const int width =
+            DrawFittedText(dc, caption, room, platform::dt::Center | platform::dt::VCenter | platform::dt::SingleLine);
+        drawnLabels_.push_back({caption, room, width});
     };
     if (futures()) {
         for (int k = 0; k < 6; ++k) {

@@ -83,6 +83,15 @@ public:
     // The rectangle of an item's cell.
     QRect ItemRect(int index) const;
 
+    // A caption as the board last drew it: its text, the room it has in its cell and the width
+    // it takes there.
+    struct DrawnLabel {
+        QString text;
+        QRect room;
+        int width = 0;
+    };
+    const std::vector<DrawnLabel>& drawnLabels() const { return drawnLabels_; }
+
     int64_t registration = 0;
     uint16_t iType = 0;
 
@@ -110,6 +119,7 @@ private:
     void storeDerived(int index, int64_t value, bool target);
     void makeFonts();
 
+    std::vector<DrawnLabel> drawnLabels_;
     std::array<_QUOTEDATAN_S, kItemCount> items_{};
     std::array<_QUOTEDATAN_S, 3> refs_{};
     std::vector<platform::COLORREF> colors_;

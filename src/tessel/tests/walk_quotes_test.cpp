@@ -14,6 +14,8 @@
 #include "platform/timerclock.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/datawin/drawdatadlg.h"
+#include "plotrix/distinct/distinct_engine.h"
+#include "plotrix/drivers/panel_drivers.h"
 #include "tessel/child/child_frame.h"
 #include "tessel/child/view_types.h"
 #include "tessel/frame/menu_table.h"
@@ -24,12 +26,15 @@
 #include "tessel/views/chart_func_bar.h"
 #include "tessel/views/chart_link_records.h"
 #include "tessel/views/detail_quote.h"
+#include "tessel/views/distinct_quote_view.h"
 #include "tessel/views/easy_kline_view.h"
 #include "tessel/views/ind_view.h"
 #include "tessel/views/intensity_view.h"
 #include "tessel/views/kline_view.h"
 #include "tessel/views/list_quote.h"
 #include "tessel/views/tick_chart_view.h"
+
+#include "universe.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -95,8 +100,12 @@ protected:
         return docs->activeChild();
     }
 
+    // The demo market the quote server generates.
+    const quotesim::Universe market{{}};
+
     // The demo's layouts opened one after another, each read with its panes' menus, dialogs and
-    // data windows.
+    // data windows, and the captions its quote boards draw, also with the frame as small as a
+    // laptop's screen, as a trader moving the program there has it.
     void walkLayouts(CaptionWalk& walk, std::initializer_list<int> layouts)
     {
         openQuoteWindow(walk);
@@ -105,9 +114,68 @@ protected:
             CChildFrame* child = openLayout(layout);
             ASSERT_NE(child, nullptr) << opener;
             walk.look(*frame, opener);
+            lookAtBoards(walk, *child, opener);
             lookAtPaneMenus(walk, *child, opener);
             lookAtPaneDialogs(walk, *child, opener);
             lookAtDataWindows(walk, *child, opener);
+            frame->resize(1366, 768);
+            advance(300);
+            shoot(frame, QStringLiteral("walk_%1_%2-1366x768.png").arg(QString::fromStdString(walk.language), QString::fromStdString(opener)));
+            lookAtBoards(walk, *child, opener + "-1366x768");
+            lookAtStockBoards(walk, *child, opener + "-1366x768-stock");
+            frame->resize(1920, 1080);
+            advance(300);
+        }
+    }
+
+    // The quote boards of a window on a stock, in their securities layout, read as above; each
+    // board is then given back its commodity (the window's and the panes' stay as they are, so
+    // the next start finds them as this one did).
+    void lookAtStockBoards(CaptionWalk& walk, QWidget& child, const std::string& opener)
+    {
+        std::vector<DisTinctQuoteView*> boards;
+        for (QWidget* w : child.findChildren<QWidget*>())
+            if (auto* board = dynamic_cast<DisTinctQuoteView*>(w); board && board->isVisible())
+                boards.push_back(board);
+        if (boards.empty())
+            return;
+        std::int64_t stock = 0;
+        for (const quotesim::USymbol& u : market.symbols())
+            if (!stock && u.kind == quotesim::SymbolKind::Stock && u.exch == 1 && !u.deleted)
+                stock = frame->quote()->GetHInfo(1, 0xFFFF, QString::fromLatin1(u.code).toStdU16String(), nullptr);
+        ASSERT_NE(stock, 0) << opener;
+        for (DisTinctQuoteView* board : boards)
+            plotrix::DistinctQuoteAuxDriver(board->aux()).SetSymList(&stock, 1);
+        ASSERT_TRUE(pump([&] {
+            return std::all_of(boards.begin(), boards.end(), [](DisTinctQuoteView* b) {
+                return !static_cast<plotrix::CPlotrixCtrl*>(b->chart()->control())->distinctQuote()->futures();
+            });
+        })) << opener << ": a board stayed in the futures layout";
+        shoot(frame, QStringLiteral("walk_%1_%2.png").arg(QString::fromStdString(walk.language), QString::fromStdString(opener)));
+        lookAtBoards(walk, child, opener);
+        for (DisTinctQuoteView* board : boards) {
+            const std::int64_t own = board->commodity();
+            if (own != 0)
+                plotrix::DistinctQuoteAuxDriver(board->aux()).SetSymList(&own, 1);
+        }
+    }
+
+    // The captions the quote boards of a window draw themselves, each with the room its cell
+    // gives it, as the board last drew them (the picture just taken drew them).
+    void lookAtBoards(CaptionWalk& walk, QWidget& child, const std::string& opener)
+    {
+        for (QWidget* w : child.findChildren<QWidget*>()) {
+            auto* board = dynamic_cast<DisTinctQuoteView*>(w);
+            if (!board || !board->isVisible())
+                continue;
+            board->grab();
+            const auto* engine = static_cast<plotrix::CPlotrixCtrl*>(board->chart()->control())->distinctQuote();
+            ASSERT_NE(engine, nullptr) << opener;
+            std::vector<captioncheck::Caption> drawn;
+            for (const plotrix::DistinctQuoteEngine::DrawnLabel& label : engine->drawnLabels())
+                drawn.push_back({"label " + std::to_string(drawn.size()), label.text, label.room.width(), label.width});
+            EXPECT_FALSE(drawn.empty()) << opener << ": the board drew no caption";
+            walk.lookAtDrawn(*board, opener, drawn);
         }
     }
 
