@@ -140,6 +140,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -154,6 +155,7 @@ private:
     // The main window away to the tray, or back as it was (maximised when it was).
     void hideMainWindow();
     void restoreMainWindow();
+    void restoreBarsAtFormerSize();
     void applySkin();
 
     // Commands of their own (main_frame_commands.cpp); false for a command they do not know.
@@ -208,6 +210,10 @@ private:
     quonda::SymbolAuxDriver symbolAux_;
     plotrix::DDEAuxDriver ddeAux_;
     Qt::WindowStates stateBeforeHiding_ = Qt::WindowNoState;   // maximised or full screen, for the way back
+    // The bars and docks as they stood when the window was hidden, and the window's size then: laid
+    // out again once the window is back at that size.
+    QByteArray barsBeforeHiding_;
+    QSize sizeBeforeHiding_;
     std::unique_ptr<ToolBarConfig> toolBars_;
 
     std::uint8_t orderOff_ = 0;

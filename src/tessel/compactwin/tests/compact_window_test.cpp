@@ -23,6 +23,7 @@
 #include <QWindow>
 
 #include <QCheckBox>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QSlider>
@@ -324,6 +325,49 @@ TEST_F(CompactWindowTest, RecoveryAndClosingTheCompactWindowBringTheMainWindowBa
     ASSERT_NE(scratch, nullptr);
     EXPECT_TRUE(frame->grab().save(QString::fromLocal8Bit(scratch) + "/main_window_after_recovery.png"));
     EXPECT_TRUE(boxes.calls().empty());
+}
+
+// A window manager withdraws the main window at Alt+Z and drops its maximised size: the window
+// comes back at its normal size and the desktop makes it large again only after it is shown. The
+// side bars (Catalog above List) come back as the user left them, not squeezed into the normal
+// size and grown back by another rule. (The offscreen desktop does not size a maximised window:
+// the test is the desktop and gives the window its sizes.)
+TEST_F(CompactWindowTest, TheSideBarsKeepTheirSizesThroughAnAltZRoundTrip)
+{
+    ASSERT_TRUE(startLoggedIn());
+    frame->systemTrayAvailable = [] { return false; };
+    frame->showMaximized();
+    const QSize large(frame->minimumSizeHint().width() + 40, 760);
+    frame->resize(large);
+    ASSERT_TRUE(pump([&] { return frame->isVisible() && frame->size() == large; }));
+    auto* catalog = frame->findChild<QDockWidget*>(QStringLiteral("bar103"));
+    auto* list = frame->findChild<QDockWidget*>(QStringLiteral("bar132"));
+    ASSERT_TRUE(catalog && list);
+    frame->resizeDocks({catalog, list}, {420, 150}, Qt::Vertical);
+    advance(100);
+    const int catalogHeight = catalog->height(), listHeight = list->height();
+    ASSERT_GT(catalogHeight, listHeight + 150) << "the user's split, not an even one";
+
+    for (int trip = 1; trip <= 2; ++trip) {
+        SCOPED_TRACE(trip);
+        frame->OnCommand(ID_SHOW_COMPACT);
+        ASSERT_FALSE(frame->isVisible());
+        // Withdrawn: no longer maximised, back at its normal size.
+        frame->windowHandle()->setWindowStates(Qt::WindowNoState);
+        frame->resize(large.width(), 420);
+        advance(100);
+        compact()->OnCommand(Dlg_ZoomOut::ID_RECOVERY);
+        ASSERT_TRUE(frame->isVisible());
+        ASSERT_EQ(frame->height(), 420) << "shown at the normal size first";
+        frame->resize(large);   // then maximised by the desktop
+        ASSERT_TRUE(pump([&] { return frame->size() == large; }));
+        advance(300);
+        EXPECT_NEAR(catalog->height(), catalogHeight, 2);
+        EXPECT_NEAR(list->height(), listHeight, 2);
+    }
+    const char* scratch = std::getenv("TESSEL_TEST_SCRATCH");
+    ASSERT_NE(scratch, nullptr);
+    EXPECT_TRUE(frame->grab().save(QString::fromLocal8Bit(scratch) + "/main_window_after_alt_z_round_trips.png"));
 }
 
 TEST_F(CompactWindowTest, OnlyTheFramesWatchListRecordsReloadTheBoard)
