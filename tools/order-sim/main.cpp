@@ -22,7 +22,8 @@
 //                        sends a risk notice for a symbol of market m (default grade 3, "P", 1;
 //                        "-": a notice without a grade)
 //   risk-answer <grade|-> [utype [unit]]
-//                        the values risk queries are answered with from now on (default 2 P 1)
+//                        the values risk queries are answered with from now on (default grade 2,
+//                        no unit type, 1000 shares a unit)
 //   branch               sends the branch notices
 //   notice first-login <account> | notice removed <account> | notice message <text>
 //                        sends an account notice (9-4, 9-22, or 9-9 with the text)

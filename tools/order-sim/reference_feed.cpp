@@ -234,7 +234,9 @@ std::string SymbolTableStamp() {
 std::vector<std::string> answerReference(const brokel::wire::TagTable& query, const RiskValues& risk) {
     if (query.number(1) != 2) return {};
     switch (query.number(2)) {
-    case 2: return {riskNoticeBody(static_cast<int>(query.number(51)), query.text(13), risk)};
+    case 2:
+        return {riskNoticeBody(static_cast<int>(query.number(51)), query.text(13), risk,
+                               query.has(52) ? query.number(52) : 65535)};
     case 4: return classTable(query);
     case 5: return symbolTable(query);
     case 10: return {branchNoticeBody("9A95", "DEMO"), branchNoticeBody("F000000", "DEMO")};
@@ -267,8 +269,9 @@ std::vector<std::string> exchangeStatesAfterLogin() {
             exchangeStateBody(2, 3, 'O', 1, "ALL")};
 }
 
-std::string riskNoticeBody(int market, const std::string& symbol, const RiskValues& values) {
-    std::string body = text("1=2;2=2;51=%d;52=0;13=%s;", market, symbol.c_str());
+std::string riskNoticeBody(int market, const std::string& symbol, const RiskValues& values, long subMarket) {
+    const long sub = subMarket < 0 || subMarket > 65535 ? 65535 : subMarket;
+    std::string body = text("1=2;2=2;51=%d;52=%ld;13=%s;", market, sub, symbol.c_str());
     if (values.risk) body += "262=" + *values.risk + ";";
     return body + "191=" + values.unitType + ";189=" + values.unit + ";";
 }

@@ -28,15 +28,16 @@ std::vector<std::string> DemoStockCodes();
 inline constexpr int kForeignMarket = 30, kForeignSub = 2;
 
 // The values of a risk notice (2-2): the grade ("Risk", tag 262; none: the notice carries no
-// grade), the unit type ("UType", 191) and the unit ("Unit", 189).
+// grade), the unit type ("UType", 191: its fifth character is the unit word; empty: the terminal
+// says shares in its own language) and the unit ("Unit", 189: the shares of one trading unit).
 struct RiskValues {
     std::optional<std::string> risk = "2";
-    std::string unitType = "P";
-    std::string unit = "1";
+    std::string unitType;
+    std::string unit = "1000";
 };
 
 // The bodies that answer one reference query (class 2), in order; none for other queries. A risk
-// query is answered with `risk`.
+// query is answered with `risk`, for the market, sub market and symbol it asked about.
 std::vector<std::string> answerReference(const brokel::wire::TagTable& query, const RiskValues& risk = {});
 
 // An exchange state (21-1): market, kind, TranType letter (0: none), state, commodity or "ALL".
@@ -45,7 +46,9 @@ std::string exchangeStateBody(int market, int kind, char tranType, int state, co
 // The exchange states the server sends after a login: both markets trading, the stock market
 // for each of its trade letters, the futures market for futures ('T') and options ('O').
 std::vector<std::string> exchangeStatesAfterLogin();
-std::string riskNoticeBody(int market, const std::string& symbol, const RiskValues& values);
+// A risk notice for a symbol of a market and sub market; a sub market below 0 or 65535 (none)
+// is written 65535, as the exchange list writes the main board.
+std::string riskNoticeBody(int market, const std::string& symbol, const RiskValues& values, long subMarket = 0);
 std::string branchNoticeBody(const std::string& branch, const std::string& company);
 
 // The symbol table of a market as the frames of a compressed symbol file: gzip bytes, no ','

@@ -20,6 +20,7 @@
 #include "ordaxis/order-entry/dlg_sym_info.h"
 #include "ordaxis/order-entry/price_button.h"
 #include "ordaxis/order-entry/quick_records.h"
+#include "ordaxis/order-entry/unit_notice.h"
 #include "ordaxis/order-report/report_cells.h"
 #include "ordaxis/order-report/report_texts.h"
 #include "ordaxis/windows/dialog_frame.h"
@@ -32,16 +33,12 @@
 #include "platform/messagebox.h"
 #include "platform/msg_wnd.h"
 
-#include "platform/codepage.h"
-
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -931,30 +928,23 @@ void DlgMoneyQuery::OnBusEvent(const platform::BusEvent& record)
     }
 }
 
-// The trading unit of the stock bar's symbol, from the order library's JSON notice (in the
-// system code page): {"Symbol", "mExch", "sExch", "UType", "Unit"}. The unit word is the fifth
-// character of UType; a shorter UType gives the shares word.
+// The trading unit of the stock bar's symbol, from the order library's risk notice.
 void DlgMoneyQuery::OnUnitNotice(const ActiveEventRecord& record)
 {
+    unitNotice_ = record.Msg.view();
+    applyUnitNotice();
+}
+
+void DlgMoneyQuery::applyUnitNotice()
+{
     const _SYMINFO* symbol = symInfoAt(stock_->symbolCombo(), stock_->symbolCombo()->currentIndex());
-    if (!symbol)
+    if (!symbol || unitNotice_.empty())
         return;
-    const std::string narrow(record.Msg.view());
-    const QJsonDocument doc = QJsonDocument::fromJson(QString::fromStdU16String(platform::toWide(narrow)).toUtf8());
-    if (!doc.isObject())
+    const std::optional<UnitNotice> notice = ReadUnitNotice(unitNotice_);
+    if (!notice || !NoticeIsFor(*notice, QString::fromStdU16String(symbol->Symbol), symbol->Exch, symbol->sExch))
         return;
-    const QJsonObject o = doc.object();
-    const auto text = [&o](const char* key) {
-        const QJsonValue v = o.value(QLatin1String(key));
-        return v.isDouble() ? QString::number(v.toInteger()) : v.toString();
-    };
-    if (text("Symbol") != QString::fromStdU16String(symbol->Symbol) || text("mExch") != QString::number(symbol->Exch) ||
-        text("sExch") != QString::number(symbol->sExch))
-        return;
-    const QString type = text("UType");
-    const QString word = type.size() >= 5 ? type.mid(4, 1) : Main(kShares);
-    const QString amount = dataOf(stock_->tradeModeList()) == 'D' ? QStringLiteral("1") : text("Unit");
-    stock_->unitLabel()->setText(Main(kTradeUnit).replace(QLatin1String("%s"), amount) + word);
+    stock_->unitLabel()->setText(
+        UnitLabelText(*notice, Main(kTradeUnit), Main(kShares), dataOf(stock_->tradeModeList()) == 'D'));
     stock_->unitLabel()->show();
 }
 

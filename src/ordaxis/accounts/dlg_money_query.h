@@ -221,6 +221,7 @@ private:
     void LayoutAndTotals();
     void OnBusEvent(const platform::BusEvent& record);
     void OnUnitNotice(const ActiveEventRecord& record);
+    void applyUnitNotice();
     void OnQuoteNotice(const platform::BusEvent& record);
     void OnLivePrice(const platform::BusEvent& record);
     void OnPositionsRefreshed(std::int32_t code);
@@ -349,6 +350,9 @@ private:
     int columnOfType_[18];
     std::unordered_map<std::string, Commodity> commodities_;
     std::string commodityKey_;   // the look-up key, kept to reuse its storage
+    // The order library's last risk notice: a kept one comes back during the query, before the
+    // clicked commodity is in the stock bar, and is read again once it is.
+    std::string unitNotice_;
     std::vector<int> widest_;   // the widest text of each column since the last reload
     std::unordered_map<QString, int> widths_;
     QString widthKey_;           // the look-up key, kept to reuse its storage

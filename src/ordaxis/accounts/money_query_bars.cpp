@@ -112,6 +112,8 @@ void DlgMoneyQuery::LoadSymbolIntoBar(const _SYMINFO& pick, char market)
         futures_->priceLabel()->setText(spread ? QString::fromUtf16(u"差/和") : QString::fromUtf16(u"價格"));
     }
     UpdateSymbolTip(list);
+    if (list == stock_->symbolCombo())
+        applyUnitNotice();
 }
 
 // A clicked price: its symbol and price into the bar of its market (1 the stock bar, 2 and 12

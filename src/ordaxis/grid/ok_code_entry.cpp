@@ -16,14 +16,13 @@
 #include "ordaxis/order-entry/dlg_chioce_tree.h"
 #include "ordaxis/order-entry/dlg_sym_info.h"
 #include "ordaxis/order-entry/dlg_symbol_tree.h"
+#include "ordaxis/order-entry/unit_notice.h"
 
 #include "platform/bus_record.h"
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
 
 #include <initializer_list>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -394,30 +393,12 @@ void COkCodeDlg::OnRiskData(const platform::BusEvent& record)
         return;
     if (active->Type != 520)
         return;
-    const std::string_view body = active->Msg.view();
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(body.data(), static_cast<qsizetype>(body.size())));
-    if (!doc.isObject())
-        return;
-    const QJsonObject o = doc.object();
-    // All five members must be texts, else the label stays as it is.
-    for (const char* key : {"Symbol", "mExch", "sExch", "UType", "Unit"})
-        if (!o.value(QLatin1String(key)).isString())
-            return;
+    const std::optional<UnitNotice> notice = ReadUnitNotice(active->Msg.view());
     const tagGRIDSYMBOL& s = bond_->symbol;
-    if (o.value(QLatin1String("Symbol")).toString().toStdString() != narrow(s.Symbol) ||
-        o.value(QLatin1String("mExch")).toString() != QString::number(s.Exch) ||
-        o.value(QLatin1String("sExch")).toString() != QString::number(s.sExch))
+    if (!notice || !NoticeIsFor(*notice, s.Symbol, s.Exch, s.sExch))
         return;
-    const QString unitType = o.value(QLatin1String("UType")).toString();
-    QString word;
-    if (unitType.isEmpty())
-        word = text(kUnitWord);
-    else if (unitType.size() >= 5)
-        word = unitType.mid(4, 1);
-    else
-        word = text(kUnitWord);   // too short to hold a unit word
-    const QString count = bond_->IsChecked(B::IDC_ODD) ? QStringLiteral("1") : o.value(QLatin1String("Unit")).toString();
-    bond_->setItemText(IDC_UNIT_LABEL, text(kUnitFormat).replace(QStringLiteral("%s"), count) + word);
+    bond_->setItemText(IDC_UNIT_LABEL,
+                       UnitLabelText(*notice, text(kUnitFormat), text(kUnitWord), bond_->IsChecked(B::IDC_ODD)));
 }
 
 // ---- clicked prices ----

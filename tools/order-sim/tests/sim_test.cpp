@@ -294,11 +294,16 @@ TEST_F(SimTest, DamagedFramesAreWhatTheirNameSays) {
 
 TEST_F(SimTest, RiskQueriesAreAnsweredWithTheValuesSet) {
     loginStock();
-    client->send("1=2;2=2;51=1;52=0;13=2330;");
+    // By default: grade 2, no unit type (the terminal says shares), a thousand shares a unit; for
+    // the sub market asked about, none (-1) written as the exchange list writes it.
+    client->send("1=2;2=2;51=1;52=-1;13=2330;");
     auto answer = fields(client->next("1=2;2=2;"));
+    EXPECT_EQ(answer["52"], "65535");
     EXPECT_EQ(answer["262"], "2");
-    EXPECT_EQ(answer["191"], "P");
-    EXPECT_EQ(answer["189"], "1");
+    EXPECT_EQ(answer["191"], "");
+    EXPECT_EQ(answer["189"], "1000");
+    client->send("1=2;2=2;51=1;52=4;13=7402;");
+    EXPECT_EQ(fields(client->next("1=2;2=2;51=1;52=4;13=7402;"))["52"], "4");
 
     sim.setRiskAnswer({std::nullopt, "S", "1000"});
     client->send("1=2;2=2;51=1;52=0;13=2317;");

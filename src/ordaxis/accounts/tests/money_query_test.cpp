@@ -733,14 +733,19 @@ TEST_F(MoneyQuery, TheTradingUnitComesFromTheUnitNotice)
     DlgMoneyQuery& w = open();
     const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
     ASSERT_EQ(w.PointValueOrder(handleOf(stock), 1, 20), 0);
-    // Before the order server names the unit, the caption stands with no amount after it.
+    // Before the order server names the unit, the caption stands with no amount after it; the
+    // server's answer to the query the click sent names it (no unit type: the shares word).
     EXPECT_TRUE(w.stockBar()->unitLabel()->isVisible());
     EXPECT_EQ(w.stockBar()->unitLabel()->text().toStdU16String(), u"交易單位：");
+    EXPECT_TRUE(pump([&] { return w.stockBar()->unitLabel()->text() == QString::fromUtf16(u"交易單位：1000股"); }))
+        << w.stockBar()->unitLabel()->text().toStdString();
+    // The unit word is the fifth character of a unit type that is not empty, none when it is
+    // shorter.
     struct Case {
         std::u16string type;
         const char16_t* shown;
     };
-    for (const Case& c : {Case{u"整股單位張", u"交易單位：1000張"}, Case{u"股", u"交易單位：1000股"},
+    for (const Case& c : {Case{u"整股單位張", u"交易單位：1000張"}, Case{u"股", u"交易單位：1000"},
                           Case{u"", u"交易單位：1000股"}}) {
         sendUnitNotice(stock, c.type);
         EXPECT_EQ(w.stockBar()->unitLabel()->text().toStdU16String(), c.shown);
@@ -767,7 +772,11 @@ TEST_F(MoneyQuery, TheTradingUnitShowsWholeInsideTheStockBarInEveryLanguage)
             window.reset();
             DlgMoneyQuery& w = open(standard);
             ASSERT_EQ(w.PointValueOrder(handleOf(stock), 1, 20), 0) << where;
-            sendUnitNotice(stock, u"");
+            // The order server's answer, then the order library's kept one, names the unit.
+            const QString named =
+                mqtext::Main(mqtext::kTradeUnit).replace(QLatin1String("%s"), QStringLiteral("1000")) + mqtext::Main(mqtext::kShares);
+            EXPECT_TRUE(pump([&] { return w.stockBar()->unitLabel()->text() == named; }))
+                << where << ": " << w.stockBar()->unitLabel()->text().toStdString();
             ASSERT_TRUE(w.stockBar()->unitLabel()->isVisible()) << where;
             EXPECT_EQ(captioncheck::cutCaptions(*w.stockBar()), std::vector<std::string>{}) << where;
             QLabel* unit = w.stockBar()->unitLabel();
@@ -776,7 +785,7 @@ TEST_F(MoneyQuery, TheTradingUnitShowsWholeInsideTheStockBarInEveryLanguage)
                 captionsTop = std::min(captionsTop, l->y());
             EXPECT_GE(w.stockBar()->height() - 1 - unit->geometry().bottom(), captionsTop) << where;
             EXPECT_LT(w.stockBar()->geometry().bottom(), w.button(DlgMoneyQuery::IDC_LIMIT_UP)->y()) << where;
-            if (standard && std::string(language) != "1028")
+            if (standard)
                 shoot(w.stockBar(), QStringLiteral("money_query_unit_%1.png").arg(QLatin1String(language)));
         }
     }

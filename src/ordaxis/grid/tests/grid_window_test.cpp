@@ -14,6 +14,7 @@
 #include "ordaxis/order-entry/dlg_sym_info.h"
 #include "reference_feed.h"
 
+#include "platform/codepage.h"
 #include "platform/msg_wnd.h"
 #include "platform/skin_record.h"
 
@@ -475,23 +476,26 @@ TEST_F(GridWindow, TheRiskAnswerOfTheCommodityWritesTheTradingUnit)
     p.symbol.Symbol = QStringLiteral("2330");
     p.symbol.Exch = 1;
     p.symbol.sExch = 0;
+    // The notice is 8-bit text in the system code page; the unit word is the fifth character of a
+    // unit type that is not empty, none when it is shorter.
     struct Case {
-        const char* json;
+        const char16_t* json;
         const char16_t* label;
     };
     const Case cases[] = {
-        {R"({"Symbol":"2330","mExch":"1","sExch":"0","UType":"P000股","Unit":"1000"})", u"交易單位：1000股"},
-        {R"({"Symbol":"2330","mExch":"1","sExch":"0","UType":"","Unit":"500"})", u"交易單位：500股"},
-        {R"({"Symbol":"2330","mExch":"1","sExch":"0","UType":"ab","Unit":"9"})", u"交易單位：9股"},
-        {R"({"Symbol":"2317","mExch":"1","sExch":"0","UType":"P000股","Unit":"77"})", u"交易單位：9股"},
-        {R"({"Symbol":"2330","mExch":"1","sExch":"0","UType":"P000股"})", u"交易單位：9股"},
-        {R"(not json)", u"交易單位：9股"},
+        {uR"({"Symbol":"2330","mExch":"1","sExch":"0","UType":"P000張","Unit":"1000"})", u"交易單位：1000張"},
+        {uR"({"Symbol":"2330","mExch":"1","sExch":"0","UType":"","Unit":"500"})", u"交易單位：500股"},
+        {uR"({"Symbol":"2330","mExch":"1","sExch":"0","UType":"ab","Unit":"9"})", u"交易單位：9"},
+        {uR"({"Symbol":"2317","mExch":"1","sExch":"0","UType":"P000股","Unit":"77"})", u"交易單位：9"},
+        {uR"({"Symbol":"2330","mExch":"1","sExch":"4","UType":"P000股","Unit":"77"})", u"交易單位：9"},
+        {uR"({"Symbol":"2330","mExch":"1","sExch":"0","UType":"P000股"})", u"交易單位：9"},
+        {uR"(not json)", u"交易單位：9"},
     };
     for (const Case& c : cases) {
         ActiveEventRecord active;
         active.Type = 520;
-        active.Msg.Assign(c.json);
+        active.Msg.Assign(platform::toNarrow(c.json).c_str());
         toGrid(BUS_ORD_ACTIVE, sizeof active, &active);
-        EXPECT_EQ(p.itemText(IDC_UNIT_LABEL).toStdU16String(), tw(c.label)) << c.json;
+        EXPECT_EQ(p.itemText(IDC_UNIT_LABEL).toStdU16String(), tw(c.label)) << QString::fromStdU16String(c.json).toStdString();
     }
 }
