@@ -982,15 +982,20 @@ void DlgMoneyQuery::OnKeyEnter()
     if (!ring)
         return;
     ring->FocusWindow(focused);
-    auto* pressed = qobject_cast<QPushButton*>(focused);
-    if (!pressed && module.sendMessageFlag != 1) {
-        ring->FocusNext();
-    } else if (pressed) {
+    // The release of an Enter that took a message box away finds the focus where the box left it,
+    // often on the button that raised it: it only ends the message, or the box would come back.
+    // A box raised by what this Enter does marks the message for the next one.
+    if (module.sendMessageFlag == 1) {
+        module.sendMessageFlag = 0;
+        return;
+    }
+    if (auto* pressed = qobject_cast<QPushButton*>(focused)) {
         pressed->click();
         if (pressed->objectName() == QLatin1String("230"))
             module.keyFlags[0] = 1;
+    } else {
+        ring->FocusNext();
     }
-    module.sendMessageFlag = 0;
 }
 
 void DlgMoneyQuery::OnKeyRight()

@@ -37,6 +37,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 using namespace ordaxis;
@@ -509,6 +510,41 @@ TEST_F(MoneyQuery, OneEnterOnConfirmSendsOneOrderAndEnterWalksTheFields)
     for (int i = 0; i < 50; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(ordersReceived(), 2) << "each Enter sends one order";
+    COrdaxisApp::keyboardTarget = nullptr;
+}
+
+// A refusal's box taken away with Enter: the keyboard hook sees the key's press and its release,
+// and the release reaches the window again with the focus still on the button that asked (Enter
+// pressed Confirm, a click the limit-up button): it presses nothing a second time.
+TEST_F(MoneyQuery, TheEnterThatDismissesARefusalAsksNoSecondTime)
+{
+    DlgMoneyQuery& w = open();
+    w.activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(w.isActiveWindow(), 30000);
+    chooseMarket('S');
+    COrdaxisApp::keyboardTarget = w.messageWindow();
+    const auto enter = [&w] {
+        QTest::keyPress(w.windowHandle(), Qt::Key_Return);
+        QTest::keyRelease(w.windowHandle(), Qt::Key_Return);
+    };
+    struct Case {
+        QPushButton* button;
+        std::function<void()> press;
+    };
+    QPushButton* limitUp = w.button(DlgMoneyQuery::IDC_LIMIT_UP);
+    for (const Case& c : {Case{w.stockBar()->confirmButton(), enter},
+                          Case{limitUp, [limitUp] { QTest::mouseClick(limitUp, Qt::LeftButton); }}}) {
+        SCOPED_TRACE(c.button->objectName().toStdString());
+        const std::size_t asked = boxes.calls().size();
+        c.button->setFocus();
+        c.press();
+        ASSERT_TRUE(pump([&] { return boxes.calls().size() > asked; }));
+        EXPECT_EQ(boxes.calls().back().text, u"請選擇商品。");
+        ASSERT_EQ(QApplication::focusWidget(), c.button);
+        enter();   // the Enter that took the box away
+        settle();
+        EXPECT_EQ(boxes.calls().size(), asked + 1);
+    }
     COrdaxisApp::keyboardTarget = nullptr;
 }
 
