@@ -120,7 +120,7 @@ bool Dlg_DealInfo::ShowDeal(const tagDEALNOTICE& n)
     row->setText(0, wide(n.branchno) + QLatin1Char('-') + wide(n.account));
     row->setText(1, side);
     row->setText(2, n.trantype == 'S' ? wide(std::string(n.msg, strnlen(n.msg, 8)).c_str()) : wide(n.statusstr));
-    row->setText(3, wide(n.symbol) + name);
+    row->setText(3, JoinWords(wide(n.symbol), name));
     row->setText(4, price);
     row->setText(5, lots);
     row->setText(6, time);

@@ -291,9 +291,9 @@ void Dlg_ReportDetail::Refresh()
     const QString name2 = twoLegs ? nameOf(static_cast<std::uint16_t>(s.mExch), s.symbol2.view()) : QString();
     if (name.isEmpty() || (twoLegs && name2.isEmpty()))
         return;   // no data centre, or a commodity it does not know
-    QString symbol = narrow(s.Symbol.view()) + name;
+    QString symbol = JoinWords(narrow(s.Symbol.view()), name);
     if (twoLegs)
-        symbol += QLatin1Char('\n') + narrow(s.symbol2.view()) + name2;
+        symbol += QLatin1Char('\n') + JoinWords(narrow(s.symbol2.view()), name2);
     label(IDC_SYMBOL)->setText(symbol);
 
     int row = 0;

@@ -9,6 +9,7 @@
 #include "brokel/brokel.h"
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/text_helpers.h"
 #include "quonda/drivers/symbolaux_ids.h"
 
 #include "platform/bus_record.h"
@@ -194,8 +195,13 @@ void COrdaxisCtrl::applyRiskAnswer(std::string_view text)
         if (mark) {
             for (int i = 0; i < k.StockPositions.GetCount(); ++i) {
                 tagSETOPENINTERESTEVENTSTOCK* p = k.StockPositions.GetAt(i);
-                if (p->mExch == mExch && p->Symbol.view() == symbol)
-                    p->Name.Assign((symbol + k.SymbolText(p->mExch, 0xFFFF, symbol.c_str(), quonda::symbolaux::kName) + mark).c_str());
+                if (p->mExch == mExch && p->Symbol.view() == symbol) {
+                    // The code and the name, kept apart where a Latin name would run into the code.
+                    const char* name = k.SymbolText(p->mExch, 0xFFFF, symbol.c_str(), quonda::symbolaux::kName);
+                    const QString shown = JoinWords(QString::fromStdU16String(platform::toWide(symbol)),
+                                                    QString::fromStdU16String(platform::toWide(name ? name : "")));
+                    p->Name.Assign((platform::toNarrow(shown.toStdU16String()) + mark).c_str());
+                }
             }
             for (int i = 0; i < k.FuturesPositions.GetCount(); ++i) {
                 tagSETOPENINTERESTEVENTOPTION* p = k.FuturesPositions.GetAt(i);

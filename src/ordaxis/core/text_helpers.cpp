@@ -123,6 +123,16 @@ std::u16string ConcatText(const char16_t* prefix, std::u16string_view text)
     return joined;
 }
 
+QString JoinWords(const QString& first, const QString& second)
+{
+    const auto latin = [](QChar c) {
+        return (c.isDigit() && c.unicode() < 0x80) || (c.isLetter() && c.script() == QChar::Script_Latin);
+    };
+    if (!first.isEmpty() && !second.isEmpty() && latin(first.back()) && latin(second.front()))
+        return first + QLatin1Char(' ') + second;
+    return first + second;
+}
+
 std::size_t LinkAppendText(std::u16string& destination, std::u16string_view source)
 {
     destination += source;

@@ -2,6 +2,8 @@
 // Small text helpers of the trading control and its order windows: dates and times, joined
 // texts, and the formatters of account web-page links.
 
+#include <QString>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -42,6 +44,12 @@ std::u16string FormatFillTime(char tranType, std::int32_t ttime);
 std::u16string FormatTime64(const char16_t* format, std::int64_t time);
 // The prefix followed by the text; a null prefix counts as empty.
 std::u16string ConcatText(const char16_t* prefix, std::u16string_view text);
+// Two words shown one after the other (a commodity's code and its name, the parts of an order's
+// kind): joined directly, as Chinese reads, with a blank between them where they meet in Latin
+// letters or digits, which would otherwise run together: "OEI2612" and "Overseas Equity Index"
+// give "OEI2612 Overseas Equity Index", "General" and "Stock" "General Stock", while "2330" and
+// "台積電" stay "2330台積電".
+QString JoinWords(const QString& first, const QString& second);
 
 // The link-formatter table.
 // Appends source to destination; the bytes appended, terminator included.

@@ -1,6 +1,7 @@
 #include "ordaxis/foreign/dlg_fproxy.h"
 
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/text_helpers.h"
 #include "ordaxis/foreign/foreign_texts.h"
 #include "ordaxis/order-entry/proxy_texts.h"
 
@@ -165,7 +166,7 @@ void DlgFProxy::paintForm(platform::Dc& dc, const QRect& client)
                qtext(kPrice),   qtext(kTriggerPrice), qtext(kTriggerKind), qtext(kOrderType)};
     values_ = {qtext(order_.BuySell == 'B' ? kBuy : kSell),
                exchange,
-               wide(order_.Symbol.view()) + wide(name),
+               JoinWords(wide(order_.Symbol.view()), wide(name)),
                QString::number(order_.Qty),
                otype,
                priceText,

@@ -199,7 +199,7 @@ void CImmediateBack::writeReportCells(int row, const tagORDERREPORT& r, const Sy
     // The whole status: an English one is longer than the four characters of a Chinese one.
     setCell(row, 1, wide(r.statustext.view()));
     setCell(row, 2, symbol.exchange);
-    setCell(row, 3, wide(r.Symbol.view()) + symbol.name);
+    setCell(row, 3, JoinWords(wide(r.Symbol.view()), symbol.name));
     setCell(row, 4, text(r.BuySell == 'B' ? kBuy : kSell));
     setCell(row, 5, wide(r.Fordt.view()));
     const std::string_view price = r.tprice.view();

@@ -2,6 +2,7 @@
 
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
+#include "ordaxis/core/text_helpers.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/order-entry/confirm_log.h"
@@ -157,16 +158,18 @@ void DlgStockProxy::paintForm(platform::Dc& dc, const QRect& client)
            wide(order_.StockFordt.view()), kWordBreak);
     fitted(dc, ltrb(10, gt, gx, fb), font, sideColour_, qtext(order_.BuySell == 'B' ? kBuy : kSell), kCentred);
 
-    // Symbol text: the code, then the name the data centre knows.
+    // Symbol text: the code, then the name the data centre knows; the log keeps them joined, the
+    // form keeps a Latin name apart from the code.
     std::string symbolText(order_.Symbol.view());
-    std::string last = "--";
+    std::string name, last = "--";
     if (lookUp(order_.Symbol.view())) {
-        symbolText += symbolName();
+        name = symbolName();
+        symbolText += name;
         last = lastDate();
     }
     const QString kind = kindText();
     const QString lots = QString::fromStdU16String(FormatNumber(0, QString::number(order_.Qty).toStdU16String()));
-    const QString values[5] = {wide(symbolText), kind, lots, priceText(), wide(last)};
+    const QString values[5] = {JoinWords(wide(order_.Symbol.view()), wide(name)), kind, lots, priceText(), wide(last)};
     const int labels[5] = {kSymbolName, kEntrustType, kLots, kPrice, kLastDateLabel};
     for (int k = 1; k <= 5; ++k) {
         fitted(dc, ltrb(x[k - 1], gt, x[k], gt + h), font, black, qtext(labels[k - 1]), kCentred);

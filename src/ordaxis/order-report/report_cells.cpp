@@ -138,10 +138,11 @@ QString SideText(KtLangText& texts, const SideWords& w, char tranType, char buyS
         middle = w.automatic;
     }
     const int suffix = buySell == 'B' ? w.buy : buySell == 'S' ? w.sell : -1;
+    // Joined as Chinese reads them ("普通現買"); English words keep a blank between them.
     QString t;
     for (int n : {prefix, middle, suffix})
         if (n >= 0)
-            t += text(texts, n);
+            t = JoinWords(t, text(texts, n));
     return t;
 }
 
@@ -182,7 +183,7 @@ CellContent Cell(KtLangText& texts, int type, const tagORDERREPORT& r, bool seco
             c.text = wide(r.statustext.view());
         }
         break;
-    case kSymbol: c.text = wide(secondLeg ? r.symbol2.view() : r.Symbol.view()) + name; break;
+    case kSymbol: c.text = JoinWords(wide(secondLeg ? r.symbol2.view() : r.Symbol.view()), name); break;
     case kCombination: c.text = Combination(texts, r.mttype); break;
     case kSheet: c.text = wide(r.OrderSheet.view()); break;
     case kSide: c.text = SideText(texts, r.TranType, secondLeg ? r.buysell2 : r.BuySell, r.oType, r.DayTrade); break;

@@ -80,7 +80,7 @@ TEST_F(PositionsTest, RiskGradesMarkThePositionNamesAndTheLastAnswerIsAnnounced)
     k().OnActive(R"({"mExch":"1","Symbol":"2330","Risk":"2"})", 520);
     k().OnActive(R"({"mExch":"2","Symbol":"TXFA4","Risk":"3"})", 520);
     k().OnActive(R"({"mExch":"2","Symbol":"MXFA4","Risk":"1"})", 520);
-    EXPECT_EQ(k().StockPositions.GetAt(0)->Name.view(), "2330Demo Electronics*");
+    EXPECT_EQ(k().StockPositions.GetAt(0)->Name.view(), "2330 Demo Electronics*");
     EXPECT_EQ(k().FuturesPositions.GetAt(0)->Name.view(), "TXFA4**");
     EXPECT_EQ(k().FuturesPositions.GetAt(1)->Name.view(), "--");
     EXPECT_EQ(window.codes, std::vector<std::int32_t>(3, BUS_ORD_ACTIVE));

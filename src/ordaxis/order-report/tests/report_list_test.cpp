@@ -108,8 +108,8 @@ TEST_F(ReportList, ASpreadGetsASecondRowFromTheCommodityColumnAndAnUnknownLegSta
     report("A0003", 'S').Symbol.Assign("1101");
     open();
     ASSERT_EQ(keys(), (QStringList{"A0003", "A0001", "A0001"}));
-    EXPECT_EQ(cell(0, kSymbol), QStringLiteral("1101NULL"));
-    EXPECT_EQ(cell(1, kSymbol), QStringLiteral("2330Demo Electronics"));
+    EXPECT_EQ(cell(0, kSymbol), QStringLiteral("1101 NULL"));
+    EXPECT_EQ(cell(1, kSymbol), QStringLiteral("2330 Demo Electronics"));
     EXPECT_EQ(cell(1, kCombination), QStringLiteral("價格價差"));
     EXPECT_EQ(cell(1, kSide), QStringLiteral("普通現買"));
     EXPECT_EQ(flags(1, kCheck), basic::cellflag::CheckBox);
@@ -119,7 +119,7 @@ TEST_F(ReportList, ASpreadGetsASecondRowFromTheCommodityColumnAndAnUnknownLegSta
     for (int type : {kCheck, kChange, kStatus})
         EXPECT_EQ(cell(2, type), QString()) << "type " << type;
     EXPECT_EQ(flags(2, kCheck), 0);
-    EXPECT_EQ(cell(2, kSymbol), QStringLiteral("2330Demo Electronics"));
+    EXPECT_EQ(cell(2, kSymbol), QStringLiteral("2330 Demo Electronics"));
     EXPECT_EQ(cell(2, kSide), QStringLiteral("普通現賣"));
     EXPECT_EQ(cell(2, kLots), QStringLiteral("3"));
     EXPECT_EQ(cell(2, kFillPrice), QStringLiteral("12.5"));
@@ -127,6 +127,31 @@ TEST_F(ReportList, ASpreadGetsASecondRowFromTheCommodityColumnAndAnUnknownLegSta
     const QImage image = shot("report_window_spread.png");
     EXPECT_EQ(fillOf(image, 1, kSymbol), rgbOf(COrderReportDlg::kBuyFill));
     EXPECT_EQ(fillOf(image, 2, kSymbol), rgbOf(COrderReportDlg::kSellFill));
+}
+
+// Words that would run together keep a blank between them: a code and a Latin name, the English
+// parts of the order's kind; Chinese parts stay joined as they read.
+TEST_F(ReportList, ACodeAndANameAndTheKindsWordsDoNotRunTogether)
+{
+    struct Case {
+        const char* language;
+        const char16_t *buy, *margin, *commodity;
+    };
+    for (const Case& c : {Case{"1033", u"General Stock Buy", u"Odd Margin Sell", u"2330 Demo Electronics"},
+                          Case{"2052", u"普通现买", u"零股资卖", u"2330 Demo Electronics"},
+                          Case{"1028", u"普通現買", u"零股資賣", u"2330 Demo Electronics"}}) {
+        ScopedUiLanguage ui(c.language);
+        control->kernel().ReportRows.RemoveAll(true);
+        report("A0001", 'B');
+        tagORDERREPORT& odd = report("A0002", 'S');
+        odd.TranType = 'D';
+        odd.oType = '1';
+        open();
+        EXPECT_EQ(cell(1, kSide), QString::fromUtf16(c.buy)) << c.language;
+        EXPECT_EQ(cell(0, kSide), QString::fromUtf16(c.margin)) << c.language;
+        EXPECT_EQ(cell(0, kSymbol), QString::fromUtf16(c.commodity)) << c.language;
+        shot((std::string("report_window_words_") + c.language + ".png").c_str());
+    }
 }
 
 TEST_F(ReportList, TheFourFiltersAndTheOrderKindChooseTheRows)
