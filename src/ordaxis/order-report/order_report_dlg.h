@@ -270,6 +270,7 @@ private:
     void clearRows();
     void fitColumns();
     void fitColumn(int column);
+    void widenColumnsToTexts();
     void remeasureColumns();
     int measure(const QString& text);
     QString text(int n);

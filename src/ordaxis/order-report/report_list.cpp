@@ -219,8 +219,11 @@ void COrderReportDlg::AddReportRow(const tagORDERREPORT& r)
     writeRow(row, r, false, *main);
     if (leg)
         writeRow(row + 1, r, true, *leg);
-    // The commodity column follows what it now holds.
+    // The commodity column follows what it now holds; any other column the row's texts outgrew
+    // (a status that became "Fully Filled") widens to them, and none narrows, so a width the
+    // trader dragged wider stays.
     fitColumn(listColumnOf(kSymbol));
+    widenColumnsToTexts();
 }
 
 void COrderReportDlg::setCell(int row, int column, const QString& t)
@@ -273,6 +276,14 @@ void COrderReportDlg::fitColumn(int column)
     const int width = std::max(header, contentWidth_[static_cast<std::size_t>(column)]) + kPadding;
     if (reportList_->header().GetItemWidth(column) != width)   // an unchanged width repaints nothing
         reportList_->header().SetItemWidth(column, width);
+}
+
+void COrderReportDlg::widenColumnsToTexts()
+{
+    for (int c = 0; c < static_cast<int>(contentWidth_.size()); ++c)
+        if (const int width = contentWidth_[static_cast<std::size_t>(c)] + kPadding;
+            columnType(c) >= 0 && reportList_->header().GetItemWidth(c) < width)
+            reportList_->header().SetItemWidth(c, width);
 }
 
 void COrderReportDlg::remeasureColumns()

@@ -154,6 +154,33 @@ TEST_F(ReportList, ACodeAndANameAndTheKindsWordsDoNotRunTogether)
     }
 }
 
+// A live report whose status outgrows its column ("OK" becoming "Fully Filled") widens the column
+// as far as a reload would, so the status button shows its whole text.
+TEST_F(ReportList, AStatusThatOutgrowsItsColumnWidensIt)
+{
+    struct Case {
+        const char* language;
+        const char16_t* filled;
+    };
+    for (const Case& c : {Case{"1033", u"Fully Filled"}, Case{"2052", u"全部成交"}, Case{"1028", u"全部成交"}}) {
+        ScopedUiLanguage ui(c.language);
+        control->kernel().ReportRows.RemoveAll(true);
+        tagORDERREPORT& r = report("A0001", 'B');
+        open();
+        const int column = window->listColumnOf(kStatus);
+        r.statustext.Assign(platform::toNarrow(c.filled).c_str());
+        r.uqty = 0;
+        r.mqty = 10;
+        r.reporttype = 8;
+        broadcast(r);
+        ASSERT_EQ(cell(0, kStatus), QString::fromUtf16(c.filled));
+        const int updated = list().header().GetItemWidth(column);
+        shot((std::string("report_window_filled_") + c.language + ".png").c_str());
+        window->ReloadReports();
+        EXPECT_GE(updated, list().header().GetItemWidth(column)) << c.language;
+    }
+}
+
 TEST_F(ReportList, TheFourFiltersAndTheOrderKindChooseTheRows)
 {
     // Key: status word; the filled one can no longer be changed.
