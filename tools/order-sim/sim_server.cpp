@@ -371,6 +371,10 @@ void OrderSimServer::answerLogin(Connection& c, const brokel::wire::TagTable& ta
     for (const auto& a : accounts) {
         queueBody(c, "1=9;2=1;4=" + a.branch + ";5=" + a.account + ";48=" + std::string(1, a.type) + ";28=" +
                          std::string(a.loginId) + ";29=" + a.name + ";31=" + std::to_string(a.idCmt) + ";");
+        // The account's information names its holder: the login answer's name is not the one a
+        // terminal keeps.
+        queueBody(c, "1=2;2=1;4=" + a.branch + ";5=" + a.account + ";48=" + std::string(1, a.type) + ";29=" + a.name +
+                         ";");
         c.accounts.push_back(a);
     }
     queueBody(c, "1=9;2=1;59=" + std::to_string(accounts.size()) + ";");

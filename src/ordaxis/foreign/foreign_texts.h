@@ -28,7 +28,7 @@ inline constexpr ::KtTextRow kTicketTexts[] = {
     {u"Name", u"名称", u"名稱"},
     {u"Quick", u"快捷", u"快捷"},
     {u"Checking your order condition!", u"送单条件不全,请检查!", u"送單條件不全,請檢查!"},
-    {u"Please change goods!", u"请选择商品!", u"請選擇商品!"},
+    {u"Please choose a commodity!", u"请选择商品!", u"請選擇商品!"},
     {u"DayTrade", u"当冲", u"當沖"},
     {u"Please enter the right number", u"请您输入正确的数字!", u"請您輸入正確的數字!"},
     {u"Futures", u"期货", u"期貨"},

@@ -64,6 +64,22 @@ TEST_F(StockForm, EveryButtonHasACaptionInEnglishAndInChinese)
     }
 }
 
+// The demo order server names each account's holder in its account information: the form shows
+// the client, in every language.
+TEST_F(StockForm, TheFormNamesTheClientTheOrderServerGave)
+{
+    for (const char* language : {"1033", "2052", "1028"}) {
+        ScopedUiLanguage ui(language);
+        DlgStockProxy* form = send();
+        ASSERT_NE(form, nullptr) << language;
+        const QImage shot = form->grabForm();
+        shot.save(QString::fromStdString(scratchFolder("shots") + "/stock-form-client-" + language + ".png"));
+        EXPECT_EQ(form->displayTexts()[DlgStockProxy::kPrincipal], "Demo Stock") << language;
+        form->OnReject();
+        ASSERT_TRUE(closed()) << language;
+    }
+}
+
 TEST_F(StockForm, EnterWaitsForTheStartThenLogsTheLineAndHandsTheOrderOverOnce)
 {
     ASSERT_TRUE(serverClock(20240115, 93005));
