@@ -1,6 +1,7 @@
 #include "ordaxis/order-report/position_cells.h"
 
 #include "ordaxis/core/service_helpers.h"
+#include "ordaxis/core/text_helpers.h"
 #include "ordaxis/drivers/market_rules.h"
 
 #include "quonda/drivers/symbol_row.h"
@@ -111,7 +112,7 @@ QString NameCell(const CharBuf& ownName, const QString& prefix, const std::u16st
     const std::string_view own = ownName.view();
     if (!own.empty() && own != "--")
         return QString::fromStdU16String(platform::toWide(std::string(own)));   // the system code page
-    return prefix + QString::fromStdU16String(symbolName);
+    return JoinWords(prefix, QString::fromStdU16String(symbolName));
 }
 
 void StockQuote(const tagSETOPENINTERESTEVENTSTOCK& r, int decimals, double price, StockRow& row)
@@ -251,8 +252,8 @@ void Profit(const tagSETOPENINTERESTEVENTSTOCK& r, const SymbolInfo& symbol, std
             ProfitRow& row)
 {
     const auto u = static_cast<std::int64_t>(unit);   // as in Stock
-    row.text[0] = QString::fromLatin1(r.Symbol.view().data(), qsizetype(r.Symbol.view().size())) +
-                  QString::fromStdU16String(symbol.name);
+    row.text[0] = JoinWords(QString::fromLatin1(r.Symbol.view().data(), qsizetype(r.Symbol.view().size())),
+                            QString::fromStdU16String(symbol.name));
     const auto cost = [](double c) { return separated(printed("%.2f", c)); };
     if (r.BitsBalanceToday != 0)
         row.text[1] = QString::number(r.BitsBalanceToday);

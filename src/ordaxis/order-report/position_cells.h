@@ -57,7 +57,7 @@ QString Total(double value);
 // A cell text back as its number ("--" and an empty text: 0).
 double ValueOf(const QString& text);
 // The name column: the record's own display name when set (not empty and not "--"), else the
-// prefix followed by the symbol's name.
+// prefix followed by the symbol's name (a blank between them where they would run together).
 QString NameCell(const CharBuf& ownName, const QString& prefix, const std::u16string& symbolName);
 
 // The whole stock positions row (unit not 0).

@@ -158,7 +158,7 @@ TEST_F(MoneyQueryPositions, SecuritiesRowsShowLotsPricesAndValuesWithButtonsWher
         const char* text;
     };
     const Cell cells[] = {
-        {t, 0, "2330Demo Electronics"}, {t, 1, "300"}, {t, 2, "177,000"}, {t, 3, "3"}, {t, 8, "2"}, {t, 9, ""},
+        {t, 0, "2330 Demo Electronics"}, {t, 1, "300"}, {t, 2, "177,000"}, {t, 3, "3"}, {t, 8, "2"}, {t, 9, ""},
         {t, 10, "2"},                   {t, 12, "590.00"}, {t, 13, "1,180,000"},
         {g, 3, "3"},   // gold on the emerging board: 10 shares a lot
         {g, 8, ""},    {g, 9, ""},   // no net pending on the emerging board
@@ -487,7 +487,7 @@ TEST_F(MoneyQueryPositions, TheWorkbookHoldsTheRowsTheSubtotalsAndTheTotalAndASa
             const auto c = xlstest::cellAt(*book, row, column);
             return c ? c->text : QStringLiteral("<none>");
         };
-        EXPECT_EQ(cell(3, 0), "6666Demo Emerging");
+        EXPECT_EQ(cell(3, 0), "6666 Demo Emerging");
         EXPECT_EQ(cell(5, 7), "1,234,567") << "1234567.4 rounded";
         EXPECT_EQ(cell(3, 14), "--") << "home currency";
         EXPECT_EQ(cell(4, 14), "USD");

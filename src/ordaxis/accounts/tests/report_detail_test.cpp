@@ -103,7 +103,7 @@ TEST_F(ReportDetail, AForeignOrderFilledTwiceListsItsFillsNewestFirstAndA4130Reb
     EXPECT_EQ(detail.labelText(Dlg_ReportDetail::IDC_SHEET), QStringLiteral("S0001"));
     EXPECT_EQ(detail.labelText(Dlg_ReportDetail::IDC_ACCOUNT), QStringLiteral("9A95-0012345"));
     EXPECT_EQ(detail.labelText(Dlg_ReportDetail::IDC_KEY), QStringLiteral("K1"));
-    EXPECT_EQ(detail.labelText(Dlg_ReportDetail::IDC_SYMBOL), QStringLiteral("2330Demo Electronics"));
+    EXPECT_EQ(detail.labelText(Dlg_ReportDetail::IDC_SYMBOL), QStringLiteral("2330 Demo Electronics"));
     ASSERT_EQ(detail.orders().GetItemCount(), 1);
     EXPECT_EQ(cell(detail.orders(), 0, 0), QStringLiteral("accepted")) << "a foreign order's status: its message";
     EXPECT_EQ(detail.labelText(Dlg_ReportDetail::IDC_ORDER_CAPTION), QString::fromUtf16(u"委託明細(1筆）"));
@@ -166,7 +166,7 @@ TEST_F(ReportDetail, OrderRowsShowPricesTimesSidesAndASpreadsSecondLeg)
     ASSERT_EQ(legs.orders().GetItemCount(), 2);
     EXPECT_EQ(cell(legs.orders(), 0, 1), QString::fromUtf16(u"新倉買"));
     EXPECT_EQ(cell(legs.orders(), 1, 1), QString::fromUtf16(u"新倉賣"));
-    EXPECT_EQ(legs.labelText(Dlg_ReportDetail::IDC_SYMBOL), QStringLiteral("2330Demo Electronics\n2330Demo Electronics"));
+    EXPECT_EQ(legs.labelText(Dlg_ReportDetail::IDC_SYMBOL), QStringLiteral("2330 Demo Electronics\n2330 Demo Electronics"));
 }
 
 TEST_F(ReportDetail, WithoutAnOrderOrAKnownCommodityTheListsStayEmpty)

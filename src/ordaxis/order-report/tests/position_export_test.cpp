@@ -92,7 +92,7 @@ TEST_F(ProfitExport, ThreePositionsGiveTheirRowsTheTotalsInRowsSixAndSevenAndThe
     EXPECT_EQ((*book)["sheets"].toArray()[0].toObject()["name"].toString(), "sheet1");
 
     // The rows in the page's order (the newest on top), from row 3.
-    EXPECT_EQ(at(*book, 3, 0), "2002Demo Steel");
+    EXPECT_EQ(at(*book, 3, 0), "2002 Demo Steel");
     EXPECT_EQ(at(*book, 3, 10), "-1,500");
     EXPECT_EQ(at(*book, 4, 1), "300");
     EXPECT_EQ(at(*book, 4, 14), "TWD");
@@ -196,7 +196,7 @@ TEST_F(ProfitExport, AUnitOfZeroLeavesItsRowEmptyAndTheTotalsStayAfterEveryRecor
     EXPECT_EQ(at(*book, 7, 1), u"小計"_qs) << "n = 4: the subtotal in row 7";
     EXPECT_EQ(at(*book, 8, 1), u"總計試算損益"_qs);
     for (int row = 3; row <= 6; ++row)
-        EXPECT_NE(at(*book, row, 0), "9999Demo Unitless");
+        EXPECT_NE(at(*book, row, 0), "9999 Demo Unitless");
 }
 
 TEST_F(ProfitExport, AFolderThatRefusesTheFileOrNoAccountLeavesTheOldFileAsItWasAndSaysSo)

@@ -103,7 +103,7 @@ TEST_F(PositionLoopback, AFilledBuyBecomesAPricedPositionRow)
 
     page(COrderReportDlg::IDC_PAGE_PROFIT);
     ASSERT_EQ(list().GetItemCount(), 1);
-    EXPECT_NE(cell(0, 0).indexOf("2330Demo Electronics"), -1);
+    EXPECT_NE(cell(0, 0).indexOf("2330 Demo Electronics"), -1);
 }
 
 // The estimate after a fill: the order server gives the position its cost (the average fill

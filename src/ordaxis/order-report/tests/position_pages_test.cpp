@@ -184,7 +184,7 @@ TEST_F(StockPositions, StockRowsDivideByTheirLotUnitAndPutButtonsWhereAPositionC
     EXPECT_EQ(rowOf(&gold), 3);
 
     const int g = rowOf(&gold), e = rowOf(&emerging), c = rowOf(&cash), m = rowOf(&margin);
-    EXPECT_EQ(cell(g, 0), u"AU01Demo Gold"_qs);
+    EXPECT_EQ(cell(g, 0), u"AU01 Demo Gold"_qs);
     EXPECT_EQ(cell(g, 3), "5") << "gold divides by 10";
     EXPECT_EQ(cell(e, 3), "5") << "other symbols of sub exchange 4 divide by 1000";
     EXPECT_TRUE(flags(e, 3) & basic::cellflag::Button) << "5 - 2 lots left";
