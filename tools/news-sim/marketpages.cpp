@@ -2,8 +2,6 @@
 
 #include "pagelanguage.h"
 
-#include "platform/codepage.h"
-
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -49,8 +47,7 @@ MarketPages::MarketPages(const quotesim::Universe& market)
     for (const quotesim::USymbol& s : market.symbols()) {
         if (s.deleted || s.kind != quotesim::SymbolKind::Stock)
             continue;
-        const std::u16string name = platform::toWide(std::string_view(s.name.constData(), size_t(s.name.size())), 950);
-        stocks_.append({QString::fromLatin1(s.code), QString::fromStdU16String(name).trimmed()});
+        stocks_.append({QString::fromLatin1(s.code), s.name});
         if (stocks_.size() == kRankRows)
             break;
     }
@@ -61,12 +58,11 @@ bool MarketPages::serves(const QByteArray& path)
     return pageOf(path) != nullptr;
 }
 
-QString MarketPages::body(const QByteArray& path, const QUrlQuery& query) const
+QString MarketPages::body(const QByteArray& path, const QUrlQuery& query, const QString& lang) const
 {
     const Page* page = pageOf(path);
     if (!page)
         return QString();
-    const QString lang = query.queryItemValue(QStringLiteral("lang"), QUrl::FullyDecoded).trimmed();
     QString html = QStringLiteral("<h2>%1</h2>").arg(inLanguage(lang, page->name).toHtmlEscaped());
     if (path != kRanking)
         return html;
@@ -79,7 +75,7 @@ QString MarketPages::body(const QByteArray& path, const QUrlQuery& query) const
     for (qsizetype i = 0; i < rows.size(); ++i)
         html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
                     .arg(i + 1)
-                    .arg(rows[i].code.toHtmlEscaped(), rows[i].name.toHtmlEscaped());
+                    .arg(rows[i].code.toHtmlEscaped(), commodityName(rows[i].name, lang).toHtmlEscaped());
     return html + QStringLiteral("</table>");
 }
 

@@ -4,8 +4,7 @@
 // overview, two RSS groups, ten investment reports and the three screening pages. They are
 // served like the company pages (titled by path and query, in the colours of their background
 // word); this part adds what each page shows: its name and, for a ranking, the demo market's
-// first stocks in an order of the ranking's own, in the language the request asks for (lang=cn
-// or tw, else English).
+// first stocks in an order of the ranking's own, in the page's language (pagelanguage.h).
 
 #include "universe.h"
 
@@ -23,13 +22,13 @@ public:
 
     // True for a path of these pages.
     static bool serves(const QByteArray& path);
-    // The page's own part of the body (HTML, every text from the request escaped).
-    QString body(const QByteArray& path, const QUrlQuery& query) const;
+    // The page's own part of the body in `lang` (HTML, every text from the request escaped).
+    QString body(const QByteArray& path, const QUrlQuery& query, const QString& lang) const;
 
 private:
     struct Stock {
         QString code;
-        QString name;
+        QByteArray name;   // as the quote server sends it
     };
     QList<Stock> stocks_;
 };

@@ -5,10 +5,14 @@
 //       the announcement menu of a broker's installation
 //   GET /news/stock_news.phtml?sno=<code>[&lang=cn|tw]
 //       the news menu of a commodity (its name when the demo market knows the code)
-//   GET /news/article.phtml?id=<n>&about=<text>
+//   GET /news/article.phtml?id=<n>&about=<text>[&lang=cn|tw]
 //       an article, titled by its subject
 //   GET /video/popular/menu.phtml
 //       the popular-video menu of the information tool window
+//
+// Each page reads in the language its address asks for, else in the browser's (its
+// Accept-Language), and names a commodity in the script the program shows names in
+// (pagelanguage.h); a menu's article links carry its language.
 //
 // A menu lists its articles as "orvale.appcmd:" command links (time, run=WebNews and the
 // article's absolute address percent-encoded, ":" as %3A and "/" as %2F), which the news window
@@ -28,6 +32,9 @@ bool isNewsMenuPath(const QByteArray& path);
 // request came in on.
 NewsResponse newsMenuPage(const NewsPages& pages, const QByteArray& method, const QByteArray& target,
                           const QByteArray& head, quint16 localPort);
+
+// The value of a request head's header `name` (in any case), empty without it.
+QByteArray requestHeader(const QByteArray& head, const QByteArray& name);
 
 // The Host header of a request head when it is a plain host with an optional port, else empty.
 QByteArray requestHost(const QByteArray& head);

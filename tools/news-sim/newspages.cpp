@@ -5,8 +5,6 @@
 #include "pagelanguage.h"
 #include "selectionpages.h"
 
-#include "platform/codepage.h"
-
 #include <QDate>
 #include <QRandomGenerator>
 #include <QUrlQuery>
@@ -44,12 +42,6 @@ const PageWords kSubjects[] = {
     {"Clarification of media reports", u"澄清媒体报导", u"澄清媒體報導"},
 };
 
-QString nameOf(const quotesim::USymbol& s)
-{
-    const std::u16string wide = platform::toWide(std::string_view(s.name.constData(), size_t(s.name.size())), 950);
-    return QString::fromStdU16String(wide).trimmed();
-}
-
 // The company and market pages of the information window: each is titled by its path and
 // query, in the colours of its background word, and names the commodity of its code.
 constexpr const char* kInfoPaths[] = {
@@ -65,22 +57,23 @@ bool isInfoPath(const QByteArray& path)
 
 } // namespace
 
-NewsResponse NewsPages::infoPage(const QByteArray& method, const QByteArray& path, const QByteArray& query) const
+NewsResponse NewsPages::infoPage(const QByteArray& method, const QByteArray& path, const QByteArray& query,
+                                 const QString& lang) const
 {
     const QUrlQuery items(QString::fromUtf8(query));
     const QString code = items.queryItemValue(QStringLiteral("sno"), QUrl::FullyDecoded).trimmed();
     const Colours colours = coloursOf(items.queryItemValue(QStringLiteral("bgcolor")).trimmed());
     const QString title = QString::fromUtf8(path) + QLatin1Char('?') + QUrl::fromPercentEncoding(query);
     const quotesim::USymbol* symbol = byCode_.value(code.toLatin1(), nullptr);
-    const QString about = symbol           ? code + QLatin1Char(' ') + nameOf(*symbol)
-                          : code.isEmpty() ? inLanguage(items.queryItemValue(QStringLiteral("lang")).trimmed(), {"Market", u"大盘", u"大盤"})
+    const QString about = symbol           ? code + QLatin1Char(' ') + commodityName(symbol->name, lang)
+                          : code.isEmpty() ? inLanguage(lang, {"Market", u"大盘", u"大盤"})
                                            : code;
     const QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title>"
                                         "<style>body{margin:8px;font:13px sans-serif;background:%2;color:%3}"
                                         "h1{font-size:16px;margin:0 0 6px;border-bottom:1px solid %4}</style></head>"
                                         "<body><h1>%5</h1><p>%1</p>%6</body></html>")
                              .arg(title.toHtmlEscaped(), QLatin1String(colours.background), QLatin1String(colours.text),
-                                  QLatin1String(colours.rule), about.toHtmlEscaped(), markets_.body(path, items));
+                                  QLatin1String(colours.rule), about.toHtmlEscaped(), markets_.body(path, items, lang));
     NewsResponse response;
     response.body = method == "HEAD" ? QByteArray() : html.toUtf8();
     return response;
@@ -94,10 +87,10 @@ NewsPages::NewsPages(const quotesim::Universe& market)
             byCode_.insert(s.code, &s);
 }
 
-QString NewsPages::nameOfCode(const QByteArray& code) const
+QString NewsPages::nameOfCode(const QByteArray& code, const QString& lang) const
 {
     const quotesim::USymbol* symbol = byCode_.value(code, nullptr);
-    return symbol ? nameOf(*symbol) : QString();
+    return symbol ? commodityName(symbol->name, lang) : QString();
 }
 
 NewsPages::~NewsPages() = default;
@@ -117,18 +110,19 @@ NewsResponse NewsPages::answer(const QByteArray& method, const QByteArray& targe
     }
     if (const NewsResponse* selection = selection_->answer(method, mark < 0 ? target : target.left(mark)))
         return *selection;
+    const QUrlQuery query(QString::fromUtf8(mark < 0 ? QByteArray() : target.mid(mark + 1)));
+    const QString lang = pageLanguage(query.queryItemValue(QStringLiteral("lang")), acceptLanguage);
     if (isInfoPath(target.left(mark)) || MarketPages::serves(target.left(mark)))
-        return infoPage(method, target.left(mark), mark < 0 ? QByteArray() : target.mid(mark + 1));
+        return infoPage(method, target.left(mark), mark < 0 ? QByteArray() : target.mid(mark + 1), lang);
     if (target.left(mark) != kPath)
         return {404, "Not Found", "no such page\n", false};
-    const QUrlQuery query(QString::fromUtf8(mark < 0 ? QByteArray() : target.mid(mark + 1)));
     const QString code = query.queryItemValue(QStringLiteral("sno"), QUrl::FullyDecoded).trimmed();
     const Colours colours = coloursOf(query.queryItemValue(QStringLiteral("bgcolor")).trimmed());
-    const QString lang = query.queryItemValue(QStringLiteral("lang")).trimmed();
     const QString heading = inLanguage(lang, {"Related files", u"相关文件", u"相關文件"});
 
     const quotesim::USymbol* symbol = byCode_.value(code.toLatin1(), nullptr);
-    const QString title = symbol ? code + QLatin1Char(' ') + nameOf(*symbol) : code;
+    const QString name = symbol ? commodityName(symbol->name, lang) : QString();
+    const QString title = symbol ? code + QLatin1Char(' ') + name : code;
     QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1 - %2</title>"
                                   "<style>body{margin:8px;font:13px sans-serif;background:%3;color:%4}"
                                   "h1{font-size:16px;margin:0 0 6px}table{border-collapse:collapse;width:100%}"
@@ -152,7 +146,7 @@ NewsResponse NewsPages::answer(const QByteArray& method, const QByteArray& targe
             day = day.addDays(-1 - int(random.bounded(4)));
             const QString subject = inLanguage(lang, *subjects[std::size_t(i)]);
             html += QStringLiteral("<tr><td class=\"d\">%1</td><td>%2: %3</td></tr>")
-                        .arg(day.toString(Qt::ISODate), nameOf(*symbol).toHtmlEscaped(), subject.toHtmlEscaped());
+                        .arg(day.toString(Qt::ISODate), name.toHtmlEscaped(), subject.toHtmlEscaped());
         }
         html += QStringLiteral("</table>");
     }

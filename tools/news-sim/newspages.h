@@ -2,7 +2,8 @@
 // The related-files (news) pages of the demo market, as the information web server of a quote
 // service answers them: GET /info/stk_rel_file.phtml?sno=<code>&no_search=Y&bgcolor=<word>
 // [&lang=cn|tw]. The page names the commodity of the code and lists a few announcements made
-// up from the code; its colours follow the background word (deep, black, white). Every text
+// up from the code, in the language its address asks for, else in the browser's (its
+// Accept-Language), and names the commodity in the script the program shows names in; its colours follow the background word (deep, black, white). Every text
 // from the request is escaped before it goes into the page. The demo broker's account page is
 // served beside them (accountpage.h), and so are the company and market pages of the
 // information window (/app/profile.phtml, /info/margin.phtml, ...), each titled by its path and
@@ -37,13 +38,16 @@ public:
     ~NewsPages();
 
     // The answer to a request with this method and target (path and query as sent);
-    // `acceptLanguage`: the request's Accept-Language, which the account page reads in.
+    // `acceptLanguage`: the request's Accept-Language, the language of a page whose address
+    // names none (and of the account page, whose address is the broker's).
     NewsResponse answer(const QByteArray& method, const QByteArray& target, const QByteArray& acceptLanguage = {}) const;
-    // The name of the demo commodity of a code, or empty.
-    QString nameOfCode(const QByteArray& code) const;
+    // The name of the demo commodity of a code as a page in `lang` shows it (pagelanguage.h), or
+    // empty.
+    QString nameOfCode(const QByteArray& code, const QString& lang = {}) const;
 
 private:
-    NewsResponse infoPage(const QByteArray& method, const QByteArray& path, const QByteArray& query) const;
+    NewsResponse infoPage(const QByteArray& method, const QByteArray& path, const QByteArray& query,
+                          const QString& lang) const;
 
     QHash<QByteArray, const quotesim::USymbol*> byCode_;
     std::unique_ptr<const ChartFeed> chartFeed_;

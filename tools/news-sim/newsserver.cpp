@@ -19,17 +19,6 @@ void reply(QTcpSocket* socket, const NewsResponse& r)
     socket->disconnectFromHost();
 }
 
-// A header's value in the request head (the name in any case), empty without it.
-QByteArray headerValue(const QByteArray& head, const QByteArray& name)
-{
-    for (const QByteArray& line : head.split('\n')) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
-            return line.mid(colon + 1).trimmed();
-    }
-    return {};
-}
-
 } // namespace
 
 NewsServer::NewsServer(const NewsPages& pages, const RiskService* risk, QObject* parent)
@@ -74,7 +63,7 @@ void NewsServer::serve(QTcpSocket* socket)
     else if (isNewsMenuPath(path))
         reply(socket, newsMenuPage(pages_, words[0], words[1], head.left(end), socket->localPort()));
     else
-        reply(socket, pages_.answer(words[0], words[1], headerValue(head.left(end), "Accept-Language")));
+        reply(socket, pages_.answer(words[0], words[1], requestHeader(head.left(end), "Accept-Language")));
 }
 
 } // namespace newssim

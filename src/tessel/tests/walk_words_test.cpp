@@ -1,7 +1,8 @@
 // The windows and states the other walks pass by, read in English and both Chinese interfaces
 // through the shared caption check: the account pages of the order report window and of the
 // order-and-account window as the demo broker serves them, the save dialog of their estimates, a
-// news pane over a commodity without files, the foreign ticket's class tree, a commodity picker's
+// news pane over a commodity without files, the news window's menus and articles and the
+// information tool window's video menu, the foreign ticket's class tree, a commodity picker's
 // class tree, and the prompts of the order windows, also those of a window asked for after the
 // trading logout.
 #include "ways_in_fixture.h"
@@ -24,6 +25,8 @@
 #include "tessel/child/child_frame.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/menu_table.h"
+#include "tessel/frame/news_web_dlg.h"
+#include "tessel/frame/rsc_tool_dlg.h"
 #include "tessel/shell/frame_commands.h"
 #include "tessel/views/news_html_view.h"
 #include "universe.h"
@@ -217,6 +220,77 @@ protected:
         advance(300);
     }
 
+    // The shown top-level window of a class, once there is one.
+    template <class Window>
+    Window* shownWindow()
+    {
+        Window* found = nullptr;
+        pump([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* window = dynamic_cast<Window*>(w); window && window->isVisible())
+                    found = window;
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    // The news window on the announcements and on the news of a commodity the information
+    // server has files for (one whose name is written otherwise in simplified characters), each with its first article opened as a trader clicks it, and the
+    // information tool window's video menu: their menus, articles and names in the interface's
+    // language and script.
+    void newsWindows(CaptionWalk& walk)
+    {
+        QByteArray known;
+        for (const quotesim::USymbol& u : market.symbols())
+            if (known.isEmpty() && u.kind == quotesim::SymbolKind::Stock && u.exch == 1 && !pages->nameOfCode(u.code).isEmpty() &&
+                pages->nameOfCode(u.code, QStringLiteral("tw")) != pages->nameOfCode(u.code, QStringLiteral("cn")))
+                known = u.code;
+        ASSERT_FALSE(known.isEmpty());
+        std::int64_t handle = 0;
+        ASSERT_TRUE(pump([&] {
+            handle = frame->quote()->GetHInfo(1, 0xFFFF, QString::fromLatin1(known).toStdU16String(), nullptr);
+            return handle != 0;
+        }));
+        SymbolChangeRecord change{handle, 0};
+        platform::BusEvent event{platform::BUS_SYMBOLCHANGE, sizeof change, &change};
+        app->sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(frame->busWindow())), nullptr);
+        const struct {
+            MenuPlace menu;
+            int id;
+            const char* opener;
+            QString shows;   // a text the menu page shows once it is there
+        } menus[] = {
+            {MenuPlace::Information, ID_ANNOUNCEMENTS, "news-announcements", QStringLiteral(" - ")},
+            {MenuPlace::StockInfo, ID_STOCK_NEWS, "news-commodity", QString::fromLatin1(known)},
+        };
+        for (const auto& m : menus) {
+            QAction* item = itemIn(frame->menuAt(m.menu), m.id);
+            ASSERT_NE(item, nullptr) << m.opener;
+            item->trigger();
+            auto* news = shownWindow<Dlg_NewWeb>();
+            ASSERT_NE(news, nullptr) << m.opener;
+            const QString menu = pageText(*news->leftBrowser(), m.shows);
+            EXPECT_TRUE(menu.contains(m.shows)) << m.opener << ": no menu page";
+            // The article, as a click on the menu's first link opens it.
+            auto* left = news->leftBrowser()->findChild<QWebEngineView*>();
+            ASSERT_NE(left, nullptr) << m.opener;
+            left->page()->runJavaScript(QStringLiteral("document.querySelector('a').click()"));
+            const QString article = pageText(*news->rightBrowser(), QStringLiteral(": "));
+            EXPECT_TRUE(article.contains(QStringLiteral(": "))) << m.opener << ": no article";
+            walk.lookAtPage(*news, m.opener, menu + QLatin1Char('\n') + article);
+            news->hide();
+        }
+        QAction* tool = itemIn(frame->menuAt(MenuPlace::Information), ID_RSC_TOOL);
+        ASSERT_NE(tool, nullptr);
+        tool->trigger();
+        auto* videos = shownWindow<Dlg_RscTool>();
+        ASSERT_NE(videos, nullptr);
+        const QString videoMenu = pageText(*videos, QStringLiteral("\u25b6"));
+        EXPECT_TRUE(videoMenu.contains(QStringLiteral("\u25b6"))) << "no video menu";
+        walk.lookAtPage(*videos, "video-menu", videoMenu);
+        videos->hide();
+    }
+
     // The foreign ticket's class tree, and its prompt when Send finds no commodity.
     void foreignTicket(CaptionWalk& walk)
     {
@@ -299,6 +373,7 @@ TEST_F(WordsWalkTest, PagesPromptsSaveDialogsAndClassTreesReadInTheInterfacesLan
         walk.data = [](const QString& text) { return demoCommodityName(text) || homeMarketClassName(text); };
         accountPagesAndSaveDialogs(walk);
         newsPaneWithoutFiles(walk);
+        newsWindows(walk);
         foreignTicket(walk);
         commodityPicker(walk);
         afterLogout();

@@ -122,8 +122,16 @@ void CaptionWalk::lookAtPage(QWidget& w, const std::string& opener, const QStrin
     look(w, opener);
     // An English word: three letters or more, one of them small (a code or a currency is data).
     static const QRegularExpression word(QStringLiteral("(^|[^A-Za-z0-9])([A-Za-z]*[a-z][A-Za-z]*)(?=$|[^A-Za-z0-9])"));
+    const bool simplified = language == "2052";
     for (const QString& line : text.split(QLatin1Char('\n'))) {
-        if (line.trimmed().isEmpty() || (data && data(line)))
+        if (line.trimmed().isEmpty())
+            continue;
+        // In a simplified Chinese interface the program writes every name in simplified
+        // characters, the commodities' too: a page in traditional ones reads as another
+        // interface's.
+        if (simplified && QString::fromStdU16String(platform::toSimplifiedChinese(line.toStdU16String())) != line)
+            otherScript.push_back(opener + " page: " + line.toStdString());
+        if (data && data(line))
             continue;
         if (english()) {
             if (captioncheck::hasHan(line))
@@ -370,6 +378,7 @@ void WaysInTest::walkEveryLanguage(const std::function<void(CaptionWalk&)>& each
         EXPECT_EQ(walk.cut, std::vector<std::string>{});
         EXPECT_EQ(walk.chinese, std::vector<std::string>{});
         EXPECT_EQ(walk.englishWords, std::vector<std::string>{});
+        EXPECT_EQ(walk.otherScript, std::vector<std::string>{});
         stopFrame();
     }
     ::setenv("TESSEL_UI_LANGUAGE", "1033", 1);

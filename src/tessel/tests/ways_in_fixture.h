@@ -51,7 +51,7 @@ struct CaptionWalk {
     // kinds of file it offers.
     void lookAtFileDialog(const platform::FileDialogCall& dialog);
     // Reads a web page `w` shows and the text of the page: in English no Chinese, in Chinese no
-    // English words, but in data.
+    // English words, but in data; in simplified Chinese no traditional characters, names too.
     void lookAtPage(QWidget& w, const std::string& opener, const QString& text);
     bool english() const { return language == "1033"; }
     // Whether a window was read under the name `opener`.
@@ -62,6 +62,7 @@ struct CaptionWalk {
     // English interface passes there.
     std::function<bool(const QString&)> data;
     std::vector<std::string> cut, chinese, englishWords;   // englishWords: on a page in a Chinese interface
+    std::vector<std::string> otherScript;                 // traditional characters on a simplified page
     std::map<std::string, std::map<std::string, bool>> places;   // window -> caption place -> has text
     std::set<std::pair<const QWidget*, std::string>> seen;
     int boxes = 0, fileDialogs = 0;
@@ -107,7 +108,7 @@ protected:
     // boxes and file dialogs it raised (answered, never shown), then fails on a caption its control
     // cuts (a closed list's chosen item and a box's title too), on Chinese in the English interface
     // or English on a page in a Chinese one, and on a control one language leaves without the
-    // caption another gives it.
+    // caption another gives it, and on traditional characters on a page in the simplified one.
     void walkEveryLanguage(const std::function<void(CaptionWalk&)>& each);
 
     std::unique_ptr<ordersim::OrderSimServer> orderSim;

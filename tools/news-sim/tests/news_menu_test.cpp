@@ -46,6 +46,25 @@ QString menuLink(const QString& command)
     return QString();
 }
 
+// The words a page shows: its markup and its command links left out.
+QString shownText(const QString& html)
+{
+    QString text = html;
+    text.remove(QRegularExpression(QStringLiteral("<head>.*</head>")));
+    text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    return text;
+}
+
+// An English word of three letters or more, one of them small (a code such as DEMO is none).
+bool hasEnglishWord(const QString& text)
+{
+    static const QRegularExpression word(QStringLiteral("(^|[^A-Za-z0-9])[A-Za-z]*[a-z][A-Za-z]*(?=$|[^A-Za-z0-9])"));
+    for (auto m = word.globalMatch(text); m.hasNext();)
+        if (m.next().captured(0).trimmed().size() >= 3)
+            return true;
+    return false;
+}
+
 } // namespace
 
 TEST(NewsMenu, MenusLinkTheirArticlesThroughWebNewsCommandsOnTheAskedHost)
@@ -95,6 +114,56 @@ TEST(NewsMenu, TheCommodityMenuNamesAKnownCommodity)
     const QString html = QString::fromUtf8(getMenu("/news/stock_news.phtml?sno=" + stock->code).body);
     EXPECT_TRUE(html.contains(QStringLiteral("Stock news - %1 %2").arg(QString::fromLatin1(stock->code), pages.nameOfCode(stock->code).toHtmlEscaped())))
         << html.toStdString();
+}
+
+// The menus, their articles and the video menu read in the language the address asks for, else
+// in the browser's; a menu's articles keep its language, and a commodity's name is in the
+// script the program shows names in.
+TEST(NewsMenu, MenusArticlesAndVideosReadInTheAskedLanguage)
+{
+    const QByteArray simplifiedHead = kMenuHead + "Accept-Language: zh-CN,zh;q=0.9\r\n";
+    const QByteArray traditionalHead = kMenuHead + "Accept-Language: zh-TW,zh;q=0.9\r\n";
+    const struct {
+        QByteArray target, head;
+        const char16_t* heading;
+        const char16_t* subject;   // of the third article
+    } menus[] = {
+        {"/news/announce.phtml?compid=DEMO&softn=TESSEL&lang=cn", kMenuHead, u"公告 - DEMO/TESSEL", u"周六晚间系统维护"},
+        {"/news/announce.phtml?compid=DEMO&softn=TESSEL&lang=tw", simplifiedHead, u"公告 - DEMO/TESSEL", u"週六晚間系統維護"},
+        {"/news/announce.phtml?compid=DEMO&softn=TESSEL", traditionalHead, u"公告 - DEMO/TESSEL", u"週六晚間系統維護"},
+        {"/news/stock_news.phtml?sno=ZZ99&lang=cn", kMenuHead, u"个股新闻 - ZZ99", u"分析师调高目标价"},
+        {"/news/stock_news.phtml?sno=ZZ99&lang=tw", kMenuHead, u"個股新聞 - ZZ99", u"分析師調高目標價"},
+    };
+    for (const auto& m : menus) {
+        const QString html = QString::fromUtf8(getMenu(m.target, m.head).body);
+        EXPECT_TRUE(html.contains(QStringLiteral("<h1>%1</h1>").arg(QString::fromUtf16(m.heading)))) << html.toStdString();
+        EXPECT_FALSE(hasEnglishWord(shownText(html))) << m.target.constData() << "\n" << shownText(html).toStdString();
+        const QStringList commands = menuCommands(html);
+        ASSERT_EQ(commands.size(), 8);
+        // The third article, asked for as the news window asks: by its address alone.
+        const QUrl article(QUrl::fromPercentEncoding(menuLink(commands[2]).toLatin1()));
+        const QString page = QString::fromUtf8(
+            getMenu(article.path(QUrl::FullyEncoded).toLatin1() + '?' + article.query(QUrl::FullyEncoded).toLatin1()).body);
+        EXPECT_TRUE(page.contains(QString::fromUtf16(m.subject))) << page.toStdString();
+        EXPECT_FALSE(hasEnglishWord(shownText(page))) << m.target.constData() << "\n" << shownText(page).toStdString();
+    }
+
+    // A commodity's name: simplified but in a traditional Chinese page.
+    const NewsPages pages(menuMarket());
+    for (const quotesim::USymbol& s : menuMarket().symbols()) {
+        if (s.kind != quotesim::SymbolKind::Stock || s.deleted || pages.nameOfCode(s.code, "tw") == pages.nameOfCode(s.code, "cn"))
+            continue;
+        for (const char* lang : {"cn", "tw"}) {
+            const QString html = QString::fromUtf8(getMenu("/news/stock_news.phtml?sno=" + s.code + "&lang=" + lang).body);
+            EXPECT_TRUE(html.contains(QString::fromLatin1(s.code) + ' ' + pages.nameOfCode(s.code, QString::fromLatin1(lang))))
+                << lang << "\n" << html.toStdString();
+        }
+        break;
+    }
+
+    const QString videos = QString::fromUtf8(getMenu("/video/popular/menu.phtml", simplifiedHead).body);
+    EXPECT_TRUE(videos.contains(QStringLiteral("<h1>热门影音</h1>"))) << videos.toStdString();
+    EXPECT_FALSE(hasEnglishWord(shownText(videos))) << shownText(videos).toStdString();
 }
 
 TEST(NewsMenu, BadRequestsHostsAndHostileTextsAreRefusedOrEscaped)

@@ -4,6 +4,7 @@
 #include "newsserver.h"
 #include "selectionpages.h"
 
+#include "platform/chinese.h"
 #include "platform/codepage.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,16 @@ QString nameOf(const quotesim::USymbol& s)
     return QString::fromStdU16String(platform::toWide(std::string_view(s.name.constData(), size_t(s.name.size())), 950)).trimmed();
 }
 
+// The first stock whose name is written otherwise in simplified characters.
+const quotesim::USymbol& stockWithTwoScripts()
+{
+    for (const quotesim::USymbol& s : market().symbols())
+        if (s.kind == quotesim::SymbolKind::Stock && !s.deleted &&
+            QString::fromStdU16String(platform::toSimplifiedChinese(nameOf(s).toStdU16String())) != nameOf(s))
+            return s;
+    throw std::logic_error("no stock with a name of two scripts");
+}
+
 QString get(const NewsPages& pages, const QByteArray& target, int status = 200)
 {
     const NewsResponse r = pages.answer("GET", target);
@@ -53,7 +64,7 @@ TEST(NewsPages, TheRelatedFilesPageNamesTheCommodityInTheAskedColoursAndLanguage
     const quotesim::USymbol& stock = firstStock();
     const QByteArray code = stock.code;
     const QString page = get(pages, "/info/stk_rel_file.phtml?sno=" + code + "&no_search=Y&bgcolor=white%20");
-    EXPECT_TRUE(page.contains(QString::fromLatin1(code) + ' ' + nameOf(stock).toHtmlEscaped())) << page.toStdString();
+    EXPECT_TRUE(page.contains(QString::fromLatin1(code) + ' ' + pages.nameOfCode(code).toHtmlEscaped())) << page.toStdString();
     EXPECT_TRUE(page.contains("background:#ffffff")) << "a trailing blank after the word is ignored";
     EXPECT_TRUE(page.contains("Related files"));
     EXPECT_EQ(page.count("<tr>"), 6);
@@ -69,6 +80,41 @@ TEST(NewsPages, TheRelatedFilesPageNamesTheCommodityInTheAskedColoursAndLanguage
     for (const char* english : {"report", "resolutions", "announced", "notice", "statements", "spokesperson", "Clarification"})
         EXPECT_FALSE(traditional.contains(QLatin1String(english))) << traditional.toStdString();
     EXPECT_TRUE(get(pages, "/info/stk_rel_file.phtml?sno=ZZ99&bgcolor=black&lang=cn").contains(QStringLiteral("ZZ99 没有相关文件。")));
+}
+
+// A commodity's name in the script the program shows names in: traditional in a traditional
+// Chinese page, simplified in any other; a page whose address names no language (the English
+// pane's) reads in the browser's.
+TEST(NewsPages, APageNamesTheCommodityInItsInterfacesScriptAndReadsInTheBrowsersLanguageWithoutOne)
+{
+    const NewsPages pages(market());
+    const quotesim::USymbol& stock = stockWithTwoScripts();
+    const QString traditional = nameOf(stock);
+    const QString simplified = QString::fromStdU16String(platform::toSimplifiedChinese(traditional.toStdU16String()));
+    const struct {
+        QByteArray query, acceptLanguage;
+        QString name;
+        const char16_t* heading;
+    } cases[] = {
+        {"&lang=cn", {}, simplified, u"相关文件"},
+        {"&lang=tw", "zh-CN", traditional, u"相關文件"},
+        {"", "en-US,en;q=0.9", simplified, u"Related files"},
+        {"%20", "zh-CN,zh;q=0.9", simplified, u"相关文件"},
+        {"", "zh-TW,zh;q=0.9", traditional, u"相關文件"},
+    };
+    for (const auto& c : cases) {
+        for (const QByteArray& path : {QByteArray("/info/stk_rel_file.phtml"), QByteArray("/app/profile.phtml")}) {
+            const QByteArray target = path + "?sno=" + stock.code + "&bgcolor=white" + c.query;
+            const NewsResponse r = pages.answer("GET", target, c.acceptLanguage);
+            const QString page = QString::fromUtf8(r.body);
+            EXPECT_TRUE(page.contains(QString::fromLatin1(stock.code) + ' ' + c.name.toHtmlEscaped()))
+                << target.constData() << " " << c.acceptLanguage.constData() << "\n" << page.toStdString();
+            if (path == NewsPages::kPath) {
+                EXPECT_TRUE(page.contains(QString::fromUtf16(c.heading))) << target.constData() << "\n" << page.toStdString();
+            }
+        }
+        EXPECT_EQ(pages.nameOfCode(stock.code, c.name == traditional ? QStringLiteral("tw") : QString()), c.name);
+    }
 }
 
 TEST(NewsPages, TextFromTheRequestIsEscapedAndOtherRequestsAreRefused)

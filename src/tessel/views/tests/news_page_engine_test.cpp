@@ -5,6 +5,7 @@
 #include "basic/ktregistry.h"
 #include "newspages.h"
 #include "newsserver.h"
+#include "platform/chinese.h"
 #include "platform/codepage.h"
 #include "platform/tests/gui_test_app.h"
 #include "platform/webengine/tests/page_engine_app.h"
@@ -56,8 +57,9 @@ TEST_F(NewsPageEngineTest, TheNewsViewShowsThePageOfItsWindowsCommodity)
     SymbolChangeRecord r{handleOf(*stock), 0};
     platform::BusEvent event{platform::BUS_SYMBOLCHANGE, sizeof r, &r};
     app->sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(frame->busWindow())), nullptr);
-    const QString name = QString::fromStdU16String(
-        platform::toWide(std::string_view(stock->name.constData(), std::size_t(stock->name.size())), 950)).trimmed();
+    // The commodity's name as the program's English windows show it: in simplified characters.
+    const QString name = QString::fromStdU16String(platform::toSimplifiedChinese(
+        platform::toWide(std::string_view(stock->name.constData(), std::size_t(stock->name.size())), 950))).trimmed();
     const QString title = QString::fromLatin1(stock->code) + ' ' + name + " - Related files";
     EXPECT_TRUE(QTest::qWaitFor([&] { return web->title() == title; }, 30000)) << web->title().toStdString();
     QTest::qWait(300);
