@@ -304,14 +304,21 @@ TEST_F(DemoLayoutTest, BothBooksFillForEachPickedCommodityFollowItsQuotesAndHand
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible())
             shown.push_back(w);
+    // Now and then the demo market's best bid is a market-price order: the book shows the market
+    // word there and a double click on it hands no price (the futures panel then leaves its price
+    // empty). The click is on a priced bid, in the turn that shows it.
+    ASSERT_TRUE(pump([&] {
+        return !(engine(detail).marketFlags & plotrix::DetailQuoteEngine::kMarketBid) &&
+               !std::isnan(engine(detail).cells[12].value.price);
+    })) << "a priced best bid";
     const std::int64_t commodity = engine(detail).hInfo;
     const double price = engine(detail).cells[12].value.price;
     doubleClick(bookControl, bestBid);
     // The price reaches the pane through the event loop: on a loaded machine that takes a while.
-    platform::testing::pumpUntil([&] {
+    EXPECT_TRUE(platform::testing::pumpUntil([&] {
         return grid->currentHandle() == commodity && grid->currentPanel() &&
                grid->currentPanel()->itemText(ordaxis::grid::IDC_PRICE) == grid->FormatPrice(price);
-    });
+    })) << "the clicked price in the grid order pane";
     platform::testing::pumpFor(300);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_TRUE(!w->isVisible() || std::find(shown.begin(), shown.end(), w) != shown.end())
