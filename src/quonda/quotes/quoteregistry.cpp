@@ -344,8 +344,23 @@ void QuoteRegistry::sendFrame(_REGQUOTE* reg, int kind, bool closing)
     if (!closing)
         reg->State = kRegSent;
     ++framesSent;
+    ++framesByCode[frameKey(static_cast<uint16_t>(reg->Exch), reg->Code())];
     if (send)
         send(frame.data(), static_cast<int>(frame.size()), sendingLater && !closing ? FrameOrder::Later : FrameOrder::Now);
+}
+
+std::string QuoteRegistry::frameKey(uint16_t mExch, std::string_view code)
+{
+    std::string key(1 + code.size(), '\0');
+    key[0] = static_cast<char>(mExch & 0xFF);
+    code.copy(key.data() + 1, code.size());
+    return key;
+}
+
+int QuoteRegistry::FramesSentOf(uint16_t mExch, std::string_view code) const
+{
+    const auto found = framesByCode.find(frameKey(mExch, code));
+    return found == framesByCode.end() ? 0 : found->second;
 }
 
 _REGQUOTE* QuoteRegistry::SendRegisterFrame(_REGQUOTE* reg, uint16_t kind, bool repeat)

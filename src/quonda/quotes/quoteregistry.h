@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -122,8 +123,10 @@ public:
     bool Save(const std::string& path);
     void Commit();
 
-    // Every frame sent, for the monitor and for tests.
+    // Every frame sent, for the monitor and for tests; FramesSentOf counts those of one code of
+    // a main exchange (both kinds, registrations and closings), whatever else was sent.
     int FramesSent() const { return framesSent; }
+    int FramesSentOf(uint16_t mExch, std::string_view code) const;
 
 private:
     _REGQUOTE* addRegistration(_SINFO* info);
@@ -168,6 +171,9 @@ private:
     // The handle of every record in the table (records are added, loaded and dropped here only).
     std::unordered_set<int64_t> handles;
     int framesSent = 0;
+    // Main exchange and code -> frames sent of them (see frameKey).
+    std::unordered_map<std::string, int> framesByCode;
+    static std::string frameKey(uint16_t mExch, std::string_view code);
     // Main exchange and code -> the first registration in the code order; a power of two of
     // slots, at most half full.
     std::vector<IndexSlot, slotarena::TableAllocator<IndexSlot>> quoteIndex;

@@ -2,8 +2,10 @@
 // server: the commodity and the class they follow, what they keep per position, the double-click
 // order and the class choice.
 #include "quote_view_test.h"
+#include "bus_recorder.h"
 #include "recording_com_order.h"
 
+#include "platform/bus_record.h"
 #include "platform/classtable.h"
 #include "plotrix/common/address.h"
 #include "plotrix/control/plotrixctrl.h"
@@ -202,19 +204,37 @@ TEST_F(QuoteBoardViewsTest, TheIntensityViewRegistersEachMemberOnceWhateverRenew
     auto* view = open<Intensity>();
     plotrix::IntensityEngine& bars = *control(view).intensity();
     ASSERT_TRUE(pump([&] { return bars.count() == memberCount(true); })) << bars.count();
-    // The frame's own start-up frames settle first: on a loaded machine they run on past the
-    // view's first answer.
-    int sent = -1;
-    for (int round = 0; round < 20 && registry.FramesSent() != sent; ++round) {
-        sent = registry.FramesSent();
-        advance(300);
-    }
-    ASSERT_EQ(registry.FramesSent(), sent) << "the start-up frames never settled";
+    // The frames of the members only: the frame's other windows register quotes of their own as
+    // their answers come (the option bar's chain), on a loaded machine while the notices go.
+    const auto memberFrames = [&] {
+        int sent = 0;
+        for (const quotesim::UGroup& g : market.groups())
+            if (g.sset == "TWTIDX|" && g.grpid != -1)
+                for (int member : g.members)
+                    sent += registry.FramesSentOf(1, market.symbols()[member].code.toStdString());
+        return sent;
+    };
+    const int sent = memberFrames();
+    // The notices of the view's class, the server's answers among them.
+    BusRecorder notices;
+    int classNotices = 0;
+    notices.onRecord = [&](const platform::BusEvent& e) {
+        const auto* n = platform::busRecord<platform::QuoteNoticeRecord>(e);
+        if (e.Type == platform::BUS_QUOTENOTICE && n && n->MainType == 12 && n->SubType == 14 && n->ObjHandle == view->currentClass())
+            ++classNotices;
+    };
+    app->addHWnd(notices.handle());
     for (const auto& [main, sub] : {std::pair{12, 14}, std::pair{9, 14}, std::pair{14, 25}, std::pair{12, 14}}) {
         sendNotice(main, sub, main == 12 ? view->currentClass() : 0);
+        if (main != 12) {
+            // The class is asked for anew: the server's answer comes back as a notice of the class.
+            const int before = classNotices;
+            EXPECT_TRUE(pump([&] { return classNotices > before; })) << main << "/" << sub << ": the class's answer";
+        }
         advance(200);
-        EXPECT_EQ(registry.FramesSent(), sent) << main << "/" << sub << ": no member closed and registered again";
+        EXPECT_EQ(memberFrames(), sent) << main << "/" << sub << ": no member closed and registered again";
     }
+    app->delHWnd(notices.handle());
     EXPECT_EQ(bars.count(), memberCount(true));
 
     // An over-the-counter stock registered last marks the end of what the server was sent.
