@@ -106,6 +106,11 @@ DlgMoneyQuery::~DlgMoneyQuery()
     delete quota_.data();
     delete symList_;
     delete bidAsk_;
+    // The bars speak to the window through its message window. The dialog hides itself after
+    // this body, when it is no longer a DlgMoneyQuery: a focus that then leaves a bar's field
+    // must find no window to tell.
+    delete wnd_;
+    wnd_ = nullptr;
 }
 
 platform::HWND DlgMoneyQuery::messageWindow() const

@@ -46,7 +46,8 @@ DlgSOStock::DlgSOStock(QWidget* parent, int templateId) : InputBar(parent)
     layOut(templateId);
     OnInitDialog();
     FitCaptions(*this);   // the English captions are longer than the template's places
-    widenToEntries(symbol_);
+    // A stock's code and short name: six characters, a blank and six wide ones.
+    makeRoomFor(symbol_, QStringLiteral("000000 ") + QString(6, QChar(0x570B)));
 }
 
 DlgSOStock::~DlgSOStock() = default;

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 
 
 namespace ordaxis {
@@ -75,6 +76,14 @@ basic::KtComboBox* InputBar::addList(int id, QRect r, bool editable)
 void InputBar::widenToEntries(QComboBox* box)
 {
     connect(box->model(), &QAbstractItemModel::rowsInserted, this, [this] { FitCaptions(*this); });
+}
+
+void InputBar::makeRoomFor(QComboBox* box, const QString& room)
+{
+    const QSignalBlocker quiet(box);
+    box->addItem(room);
+    FitCaptions(*this);
+    box->removeItem(box->count() - 1);
 }
 
 QPushButton* InputBar::addButton(int id, const QString& text, QRect r)

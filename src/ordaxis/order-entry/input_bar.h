@@ -121,6 +121,10 @@ protected:
     // captions are fitted again, the controls right of it move over (their columns kept) and the
     // bar widens as much.
     void widenToEntries(QComboBox* box);
+    // The box gets, once, the width an entry like `room` needs (the captions are fitted again
+    // with it), and keeps it whatever is chosen into it: nothing right of it moves under the
+    // mouse when a commodity is picked.
+    void makeRoomFor(QComboBox* box, const QString& room);
     // Erases the remembered frame, remembers n and frames the focused field.
     void setFrameIndex(int n);
     // A new surface colour; the bar repaints.

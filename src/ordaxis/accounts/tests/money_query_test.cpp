@@ -827,6 +827,40 @@ TEST_F(MoneyQuery, TheTradingUnitShowsWholeInsideTheStockBarInEveryLanguage)
     }
 }
 
+// The commodity box keeps its width while a commodity is typed, listed and chosen into it: Price
+// stays where the mouse is headed, and the chosen code and name show whole, in every language.
+TEST_F(MoneyQuery, TheCommodityBoxKeepsItsWidthWhenACommodityIsChosen)
+{
+    for (const char* language : {"1033", "2052", "1028"}) {
+        ScopedUiLanguage ui(language);
+        window.reset();
+        DlgMoneyQuery& w = open();
+        w.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(w.isActiveWindow(), 30000);
+        chooseMarket('S');
+        QComboBox* box = w.stockBar()->symbolCombo();
+        const QRect boxBefore = box->geometry(), priceBefore = w.stockBar()->priceEdit()->geometry();
+        box->setFocus();
+        QTest::keyClicks(box, "11");
+        settle();
+        ASSERT_TRUE(w.symbolList()->isVisible()) << language;
+        EXPECT_EQ(box->geometry(), boxBefore) << language << ": the list is open";
+        platform::sendMessage(w.messageWindow(), WM_COMMAND, COrdaxisApp::kCmdEnter, 0);   // takes its first row
+        settle();
+        ASSERT_NE(symInfoAt(box, box->currentIndex()), nullptr) << language;
+        EXPECT_EQ(box->geometry(), boxBefore) << language << ": " << box->currentText().toStdString();
+        EXPECT_EQ(w.stockBar()->priceEdit()->geometry(), priceBefore) << language;
+        EXPECT_EQ(captioncheck::cutChoices(*w.stockBar()), std::vector<std::string>{}) << language;
+        // The order server's answer (the order library's kept one after the first language) names
+        // the chosen stock's unit.
+        const QString named = mqtext::Main(mqtext::kTradeUnit).replace(QLatin1String("%s"), QStringLiteral("1000")) +
+                              mqtext::Main(mqtext::kShares);
+        EXPECT_TRUE(pump([&] { return w.stockBar()->unitLabel()->text() == named; }))
+            << language << ": " << w.stockBar()->unitLabel()->text().toStdString();
+        shoot(w.stockBar(), QStringLiteral("money_query_commodity_%1.png").arg(QLatin1String(language)));
+    }
+}
+
 TEST_F(MoneyQuery, AnAccountForBothMarketsCancelsTheChosenMarketOnly)
 {
     // The control's reports of an 'M' account: two stock orders and one futures order.
@@ -1009,3 +1043,4 @@ TEST_F(MoneyQuery, AFillShowsItsMarketValueOnThePositionPageAndTheNextPriceMoves
 }
 
 } // namespace
+

@@ -306,7 +306,7 @@ QString widestDemoStock(const QFontMetrics& metrics)
     return widest;
 }
 
-TEST_F(StockBar, ACommodityChosenIntoTheBoxShowsWholeAndTheFieldsRightOfItKeepTheirColumns)
+TEST_F(StockBar, ACommodityChosenIntoTheBoxShowsWholeAndNothingMoves)
 {
     for (auto [language, templateId] : {std::pair{"1033", int(DlgSOStock::kTemplate)}, {"2052", int(DlgSOStock::kTemplate)},
                                         {"1028", int(DlgSOStock::kTemplate)}, {"1033", int(DlgSOStock::kTemplateLarge)}}) {
@@ -316,23 +316,17 @@ TEST_F(StockBar, ACommodityChosenIntoTheBoxShowsWholeAndTheFieldsRightOfItKeepTh
         QComboBox* box = bar->symbolCombo();
         const QRect boxBefore = box->geometry(), priceBefore = bar->priceEdit()->geometry();
         const int clearBefore = bar->clearButton()->x();
+        EXPECT_LE(bar->clearButton()->geometry().right(), bar->width() - 1);
         const QString widest = widestDemoStock(box->fontMetrics());
         ASSERT_FALSE(widest.isEmpty());
-        box->insertItem(0, widest);
-        box->setCurrentIndex(0);
-        EXPECT_EQ(captioncheck::cutChoices(*window), std::vector<std::string>{}) << widest.toStdString();
-        // The box grew at its right edge; what stood right of it moved over by as much.
-        const int grown = box->width() - boxBefore.width();
-        EXPECT_GT(grown, 0) << "the demo's widest stock fits the template's box: the test shows nothing";
-        EXPECT_EQ(box->x(), boxBefore.x());
-        EXPECT_EQ(bar->priceEdit()->geometry(), priceBefore.translated(grown, 0));
-        EXPECT_EQ(bar->clearButton()->x(), clearBefore + grown);
-        EXPECT_LE(bar->clearButton()->geometry().right(), bar->width() - 1);
-        // A shorter entry after it moves nothing back and forth.
-        const QRect boxWide = box->geometry();
-        box->insertItem(0, QString::fromUtf16(u"2317 鴻海"));
-        box->setCurrentIndex(0);
-        EXPECT_EQ(box->geometry(), boxWide);
+        for (const QString& entry : {widest, QString::fromUtf16(u"2317 鴻海")}) {
+            box->insertItem(0, entry);
+            box->setCurrentIndex(0);
+            EXPECT_EQ(captioncheck::cutChoices(*window), std::vector<std::string>{}) << entry.toStdString();
+            EXPECT_EQ(box->geometry(), boxBefore) << entry.toStdString();
+            EXPECT_EQ(bar->priceEdit()->geometry(), priceBefore) << entry.toStdString();
+            EXPECT_EQ(bar->clearButton()->x(), clearBefore) << entry.toStdString();
+        }
     }
 }
 
