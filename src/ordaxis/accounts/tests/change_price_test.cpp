@@ -247,10 +247,10 @@ TEST_F(ChangePrice, DownOnThePriceOpensTheBidAskAndAPickedPriceArrivesWithoutSep
     DlgChangePrice dialog(*control, order, DlgChangePrice::IDD);
     dialog.show();
     dialog.activateWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.isActiveWindow(), 30000);
+    ASSERT_TRUE(pump([&] { return dialog.isActiveWindow(); })) << "dialog.isActiveWindow()";
     dialog.radio(DlgChangePrice::IDC_PRICE_MODE)->click();
     QLineEdit* price = dialog.field(DlgChangePrice::IDC_PRICE);
-    QTRY_VERIFY_WITH_TIMEOUT(price->hasFocus(), 30000);
+    ASSERT_TRUE(pump([&] { return price->hasFocus(); })) << "price->hasFocus()";
     EXPECT_EQ(COrdaxisApp::keyboardTarget, dialog.messageWindow()) << "the hook's Down goes to the dialog";
     platform::sendMessage(dialog.messageWindow(), WM_COMMAND, COrdaxisApp::kCmdDown, 0);
     Dlg_SymBidAsk* popup = dialog.bidAsk();

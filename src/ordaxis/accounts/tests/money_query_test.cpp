@@ -422,7 +422,7 @@ TEST_F(MoneyQuery, AnOrderAtALimitPriceReadsTheSameInTheFormAtTheServerAndInTheR
             EXPECT_EQ(w.reportList().GetItemText(0, price), QString::fromUtf16(c.report));
             EXPECT_EQ(w.reportList().GetItemText(0, lots), "1,000") << "the quantity ordered, filled or not";
         }
-        QTRY_VERIFY_WITH_TIMEOUT(w.reportList().isVisible(), 30000);
+        ASSERT_TRUE(pump([&] { return w.reportList().isVisible(); })) << "w.reportList().isVisible()";
         shoot(&w, QStringLiteral("money_query_limit_prices_%1.png").arg(l.id));
     }
 }
@@ -476,7 +476,7 @@ TEST_F(MoneyQuery, OneEnterOnConfirmSendsOneOrderAndEnterWalksTheFields)
 {
     DlgMoneyQuery& w = open();
     w.activateWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(w.isActiveWindow(), 30000);
+    ASSERT_TRUE(pump([&] { return w.isActiveWindow(); })) << "w.isActiveWindow()";
     const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
     ASSERT_EQ(w.PointValueOrder(handleOf(stock), 1, 20), 0);
     // Enter in the symbol field moves on to the price.
@@ -520,7 +520,7 @@ TEST_F(MoneyQuery, TheEnterThatDismissesARefusalAsksNoSecondTime)
 {
     DlgMoneyQuery& w = open();
     w.activateWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(w.isActiveWindow(), 30000);
+    ASSERT_TRUE(pump([&] { return w.isActiveWindow(); })) << "w.isActiveWindow()";
     chooseMarket('S');
     COrdaxisApp::keyboardTarget = w.messageWindow();
     const auto enter = [&w] {
@@ -603,7 +603,7 @@ TEST_F(MoneyQuery, ReportPageFiltersColoursAndCancels)
     ASSERT_TRUE(buy && sell);
     EXPECT_EQ(buy->backTop, DlgMoneyQuery::kBuyRow);
     EXPECT_EQ(sell->backTop, DlgMoneyQuery::kOtherRow);
-    QTRY_VERIFY_WITH_TIMEOUT(w.reportList().isVisible(), 30000);
+    ASSERT_TRUE(pump([&] { return w.reportList().isVisible(); })) << "w.reportList().isVisible()";
     shoot(&w, "money_query_reports.png");
 
     // The filter table: a working order shows under "委托" and "未成交", not under "成交".
@@ -695,7 +695,7 @@ TEST_F(MoneyQuery, ATwoLegOrderTakesTwoRowsThatItsFillRefillsInPlace)
     EXPECT_EQ(w.reportList().GetItemCount(), 2);
     EXPECT_EQ(w.reportList().GetItemText(1, filled), "2");
     EXPECT_TRUE(w.reportList().GetItemText(1, symbolColumn).startsWith(QString::fromLatin1(leg2.code)));
-    QTRY_VERIFY_WITH_TIMEOUT(w.reportList().isVisible(), 30000);
+    ASSERT_TRUE(pump([&] { return w.reportList().isVisible(); })) << "w.reportList().isVisible()";
     shoot(&w, "money_query_two_legs.png");
 }
 
@@ -759,7 +759,7 @@ TEST_F(MoneyQuery, TheOpenPopUpsFollowTheMovedWindow)
     EXPECT_TRUE(under(symbols, w.stockBar()->symbolCombo()));
     const QPoint before = bidAsk->pos();
     w.move(w.pos() + QPoint(60, 30));
-    QTRY_COMPARE_WITH_TIMEOUT(bidAsk->pos(), before + QPoint(60, 30), 30000);
+    ASSERT_TRUE(pump([&] { return bidAsk->pos() == before + QPoint(60, 30); })) << "the price pop-up follows its window";
     EXPECT_TRUE(under(bidAsk, w.stockBar()->priceEdit()));
     EXPECT_TRUE(under(symbols, w.stockBar()->symbolCombo()));
 }
@@ -836,7 +836,7 @@ TEST_F(MoneyQuery, TheCommodityBoxKeepsItsWidthWhenACommodityIsChosen)
         window.reset();
         DlgMoneyQuery& w = open();
         w.activateWindow();
-        QTRY_VERIFY_WITH_TIMEOUT(w.isActiveWindow(), 30000);
+        ASSERT_TRUE(pump([&] { return w.isActiveWindow(); })) << "w.isActiveWindow()";
         chooseMarket('S');
         QComboBox* box = w.stockBar()->symbolCombo();
         const QRect boxBefore = box->geometry(), priceBefore = w.stockBar()->priceEdit()->geometry();
