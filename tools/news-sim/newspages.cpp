@@ -108,10 +108,10 @@ NewsResponse NewsPages::answer(const QByteArray& method, const QByteArray& targe
             feed.body.clear();
         return feed;
     }
-    if (const NewsResponse* selection = selection_->answer(method, mark < 0 ? target : target.left(mark)))
-        return *selection;
     const QUrlQuery query(QString::fromUtf8(mark < 0 ? QByteArray() : target.mid(mark + 1)));
     const QString lang = pageLanguage(query.queryItemValue(QStringLiteral("lang")), acceptLanguage);
+    if (const NewsResponse* selection = selection_->answer(method, mark < 0 ? target : target.left(mark), lang))
+        return *selection;
     if (isInfoPath(target.left(mark)) || MarketPages::serves(target.left(mark)))
         return infoPage(method, target.left(mark), mark < 0 ? QByteArray() : target.mid(mark + 1), lang);
     if (target.left(mark) != kPath)

@@ -6,10 +6,15 @@
 //   orvale.appcmd:run=order&mexc=1&sno=<code>&time=0930           (the order ticket at price 0)
 //   orvale.appcmd:run=order&mexc=1&sno=<code>&time=0930&price=<p> (the ticket at the previous close
 //                                                                   the live quotes start from)
+// The page reads in the language of the browser (its address names none) and names the stocks in
+// the script the program shows names in (pagelanguage.h).
 
 #include "newspages.h"
 
 #include <QByteArray>
+#include <QString>
+
+#include <array>
 
 namespace newssim {
 
@@ -23,11 +28,13 @@ public:
 
     explicit SelectionPages(const quotesim::Universe& market);
 
-    // The page for the method; null for a path that is not a selection page.
-    const NewsResponse* answer(const QByteArray& method, const QByteArray& path) const;
+    // The page for the method in `lang` (pagelanguage.h); null for a path that is not a
+    // selection page.
+    const NewsResponse* answer(const QByteArray& method, const QByteArray& path, const QString& lang = {}) const;
 
 private:
-    NewsResponse page_, head_;
+    std::array<NewsResponse, 3> pages_;   // English, simplified, traditional
+    NewsResponse head_;
 };
 
 } // namespace newssim

@@ -133,8 +133,9 @@ protected:
         }, kPageWaitMs);
         return text;
     }
-    // A market page: the window's captions, and in English no Chinese on the page but the
-    // commodities' names.
+    // A market page: the window's captions, and the page's text through the shared page check
+    // (in English no Chinese but the commodities' names, in Chinese no English words), and in
+    // Chinese some Chinese.
     void lookAtPage(CaptionWalk& walk, const PageOpener& page)
     {
         const std::string opener = "page-" + std::to_string(page.command);
@@ -150,7 +151,7 @@ protected:
         const QString text = pageText(*web);
         EXPECT_FALSE(text.trimmed().isEmpty()) << opener;
         platform::testing::pumpFor(300);   // the engine paints the page a moment after its document is there
-        walk.look(*web, opener);
+        walk.lookAtPage(*web, opener, text);
         // Lines in the interface's script: Chinese words outside the commodities' names.
         bool chineseWords = false;
         for (const QString& line : text.split(QLatin1Char('\n')))

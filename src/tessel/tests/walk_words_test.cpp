@@ -1,8 +1,8 @@
 // The windows and states the other walks pass by, read in English and both Chinese interfaces
 // through the shared caption check: the account pages of the order report window and of the
 // order-and-account window as the demo broker serves them, the save dialog of their estimates, a
-// news pane over a commodity without files, the news window's menus and articles and the
-// information tool window's video menu, the foreign ticket's class tree, a commodity picker's
+// news pane over a commodity without files, the news window's menus and articles, the research
+// window's stock selection and the information tool window's video menu, the foreign ticket's class tree, a commodity picker's
 // class tree, and the prompts of the order windows, also those of a window asked for after the
 // trading logout.
 #include "ways_in_fixture.h"
@@ -27,6 +27,7 @@
 #include "tessel/frame/menu_table.h"
 #include "tessel/frame/news_web_dlg.h"
 #include "tessel/frame/rsc_tool_dlg.h"
+#include "tessel/researchwin/dlg_rsc_from.h"
 #include "tessel/shell/frame_commands.h"
 #include "tessel/views/news_html_view.h"
 #include "universe.h"
@@ -236,8 +237,8 @@ protected:
 
     // The news window on the announcements and on the news of a commodity the information
     // server has files for (one whose name is written otherwise in simplified characters), each with its first article opened as a trader clicks it, and the
-    // information tool window's video menu: their menus, articles and names in the interface's
-    // language and script.
+    // research window's stock selection and the information tool window's video menu: their
+    // menus, articles and names in the interface's language and script.
     void newsWindows(CaptionWalk& walk)
     {
         QByteArray known;
@@ -280,6 +281,21 @@ protected:
             walk.lookAtPage(*news, m.opener, menu + QLatin1Char('\n') + article);
             news->hide();
         }
+        // The research window's stock selection, which the same server gives.
+        QByteArray listed;
+        for (const quotesim::USymbol& u : newsMarket.symbols())
+            if (listed.isEmpty() && u.kind == quotesim::SymbolKind::Stock && u.exch == 1 && u.sexc != 4 && !u.deleted)
+                listed = u.code;
+        QAction* research = itemIn(frame->menuAt(MenuPlace::Information), ID_RESEARCH);
+        ASSERT_NE(research, nullptr);
+        research->trigger();
+        auto* selection = shownWindow<Dlg_RscFrom>();
+        ASSERT_NE(selection, nullptr);
+        const QString selectionPage = pageText(*selection->explorer(), QString::fromLatin1(listed));
+        EXPECT_TRUE(selectionPage.contains(QString::fromLatin1(listed))) << "no selection page";
+        walk.lookAtPage(*selection, "research-selection", selectionPage);
+        selection->hide();
+
         QAction* tool = itemIn(frame->menuAt(MenuPlace::Information), ID_RSC_TOOL);
         ASSERT_NE(tool, nullptr);
         tool->trigger();
@@ -370,7 +386,10 @@ protected:
 TEST_F(WordsWalkTest, PagesPromptsSaveDialogsAndClassTreesReadInTheInterfacesLanguage)
 {
     walkEveryLanguage([this](CaptionWalk& walk) {
-        walk.data = [](const QString& text) { return demoCommodityName(text) || homeMarketClassName(text); };
+        // The information service's name (Pemtro) is a name in every language, as a commodity's is.
+        walk.data = [](const QString& text) {
+            return demoCommodityName(text) || homeMarketClassName(text) || text.contains(QLatin1String("Pemtro"));
+        };
         accountPagesAndSaveDialogs(walk);
         newsPaneWithoutFiles(walk);
         newsWindows(walk);

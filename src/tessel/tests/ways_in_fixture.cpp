@@ -122,27 +122,31 @@ void CaptionWalk::lookAtPage(QWidget& w, const std::string& opener, const QStrin
     look(w, opener);
     // An English word: three letters or more, one of them small (a code or a currency is data).
     static const QRegularExpression word(QStringLiteral("(^|[^A-Za-z0-9])([A-Za-z]*[a-z][A-Za-z]*)(?=$|[^A-Za-z0-9])"));
+    // A page's address (a demo page shows its own) is data, whatever words it spells.
+    static const QRegularExpression address(QStringLiteral("^\\s*(/|https?://)\\S*\\s*$"));
     const bool simplified = language == "2052";
     for (const QString& line : text.split(QLatin1Char('\n'))) {
-        if (line.trimmed().isEmpty())
+        if (line.trimmed().isEmpty() || address.match(line).hasMatch())
             continue;
         // In a simplified Chinese interface the program writes every name in simplified
         // characters, the commodities' too: a page in traditional ones reads as another
         // interface's.
         if (simplified && QString::fromStdU16String(platform::toSimplifiedChinese(line.toStdU16String())) != line)
             otherScript.push_back(opener + " page: " + line.toStdString());
-        if (data && data(line))
-            continue;
         if (english()) {
-            if (captioncheck::hasHan(line))
+            if (captioncheck::hasHan(line) && !(data && data(line)))
                 chinese.push_back(opener + " page: " + line.toStdString());
             continue;
         }
-        for (auto m = word.globalMatch(line); m.hasNext();)
-            if (m.next().captured(2).size() >= 3) {
+        // A Chinese line may hold a name (a commodity's) and still no English word: the words are
+        // read one by one, a name among them as data.
+        for (auto m = word.globalMatch(line); m.hasNext();) {
+            const QString found = m.next().captured(2);
+            if (found.size() >= 3 && !(data && data(found))) {
                 englishWords.push_back(opener + " page: " + line.toStdString());
                 break;
             }
+        }
     }
 }
 

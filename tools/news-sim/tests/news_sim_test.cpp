@@ -197,7 +197,14 @@ TEST(NewsPages, TheSelectionPageLinksEachStockToItsPageCommands)
     ASSERT_EQ(stock.exch, 1);
     const QString code = QString::fromLatin1(stock.code);
     EXPECT_TRUE(page.contains("<title>Pemtro stock selection</title>"));
-    EXPECT_TRUE(page.contains(nameOf(stock)));
+    EXPECT_TRUE(page.contains(pages.nameOfCode(stock.code)));
+    // In the browser's language, the links the same.
+    const QString traditional = QString::fromUtf8(pages.answer("GET", "/selection/a1.phtml", "zh-TW,zh;q=0.9").body);
+    EXPECT_TRUE(traditional.contains(QStringLiteral("<title>Pemtro選股寶</title>"))) << traditional.toStdString();
+    EXPECT_TRUE(traditional.contains(nameOf(stock)));
+    EXPECT_TRUE(traditional.contains(QStringLiteral(">以 %1 買進<").arg(newssim::SelectionPrice(stock)))) << traditional.toStdString();
+    EXPECT_FALSE(traditional.contains(QLatin1String("Buy"))) << traditional.toStdString();
+    EXPECT_EQ(traditional.count(QStringLiteral("orvale.appcmd:")), page.count(QStringLiteral("orvale.appcmd:")));
     for (const QString& link : {"orvale.appcmd:run=show&amp;mexc=1&amp;sno=" + code + "&amp;time=0930\"",
                                 "orvale.appcmd:run=kchart&amp;mexc=1&amp;sno=" + code + "&amp;time=0930\"",
                                 "orvale.appcmd:run=order&amp;mexc=1&amp;sno=" + code + "&amp;time=0930\"",
