@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ordaxis {
 
 namespace {
@@ -40,30 +42,30 @@ constexpr KtTextRow kLoginTexts[] = {
     {u"ID Number", u"身份证号", u"身份證號"},
     {u"Securities Account", u"证劵账号", u"證劵帳號"},
     {u"Futures Account", u"期货账号", u"期貨帳號"},
-    {u"Enter your Account", u"请输入账号", u"請輸入帳號"},
-    {u"Enter Password", u"请输入密码", u"請輸入密碼"},
+    {u"Please enter your account", u"请输入账号", u"請輸入帳號"},
+    {u"Please enter your password", u"请输入密码", u"請輸入密碼"},
     {u"Individuals enter their ID number, companies their VAT number", u"个人用户请输入身份证字号，法人用户请输入统一编号",
      u"個人用戶請輸入身份證字號，法人用戶請輸入統一編號"},
-    {u"Please enter your ECN password", u"请输入电子交易密码", u"請輸入電子交易密碼"},
-    {u"Please Enter your account No", u"请输入券商交易账号", u"請輸入券商交易帳號"},
-    {u"Out of range", u"您输入的字节过多，不得超过12位", u"您輸入的字節過多，不得超過12位"},
-    {u"Status: Log in", u"已登录，请不要重复登陆", u"已登錄，請不要重復登錄"},
-    {u"Login......", u"登陆中......", u"登錄中......"},
-    {u"Not allow Chinese", u"不允许输入中文", u"不允許輸入中文"},
-    {u"Login Success", u"登陆成功", u"登錄成功"},
-    {u"Login Failed", u"登陆失败", u"登錄失敗"},
-    {u"Out of range", u"以达输入长度（12）上限", u"以達輸入長度（12）上限"},
-    {u"Order status log out", u"下单已登出", u"下單已登出"},
+    {u"Please enter your electronic trading password", u"请输入电子交易密码", u"請輸入電子交易密碼"},
+    {u"Please enter your trading account with the broker", u"请输入券商交易账号", u"請輸入券商交易帳號"},
+    {u"Too long: 12 characters at most", u"您输入的字节过多，不得超过12位", u"您輸入的字節過多，不得超過12位"},
+    {u"Already logged in; please do not log in again", u"已登录，请不要重复登陆", u"已登錄，請不要重復登錄"},
+    {u"Logging in...", u"登陆中......", u"登錄中......"},
+    {u"Chinese characters are not allowed here", u"不允许输入中文", u"不允許輸入中文"},
+    {u"Logged in", u"登陆成功", u"登錄成功"},
+    {u"Login failed", u"登陆失败", u"登錄失敗"},
+    {u"Length limit (12 characters) reached", u"以达输入长度（12）上限", u"以達輸入長度（12）上限"},
+    {u"Logged out of trading", u"下单已登出", u"下單已登出"},
     // The window's own labels.
-    {u"Login", u"下单登录", u"下單登錄"},
-    {u"AccountType", u"账号类别", u"帳號類別"},
+    {u"Trading Login", u"下单登录", u"下單登錄"},
+    {u"Account type", u"账号类别", u"帳號類別"},
     {u"Branch", u"分公司别", u"分公司別"},
     {u"Account", u"身份证号", u"身份證號"},
     {u"Password", u"密　　码", u"密　　碼"},
     {u"Remember your account", u"记忆账号或身份证号", u"記憶帳號或身份證號"},
     {u"Login", u"登录", u"登入"},
     {u"Cancel", u"取消", u"取消"},
-    {u"Chg Pw", u"密码变更", u"密碼變更"},
+    {u"Change Password", u"密码变更", u"密碼變更"},
 };
 enum : int { kTitle = 16, kTypeLabel, kBranchLabel, kAccountLabel, kPasswordLabel, kRememberLabel, kLoginButton,
              kCancelButton, kChangeButton };
@@ -104,6 +106,16 @@ DlgLogIn::DlgLogIn(QWidget* parent) : QDialog(parent), module_(COrdaxisApp::inst
     auto* change = new QPushButton(QString::fromStdU16String(texts_.GetText(kChangeButton)), this);
     status_ = new QLabel(this);
     status_->setFrameShape(QFrame::StyledPanel);
+    // The status line is as wide as its longest text in the interface's language: a prompt is
+    // never cut.
+    int widest = 0;
+    for (int text : {kAccountPrompt, kPasswordPrompt, kBrokerAccountPrompt, kOutOfRange, kLoggingIn, kNoChinese, kSuccess,
+                     kFailed, kAtLimit}) {
+        setStatus(text);
+        widest = std::max(widest, status_->sizeHint().width());
+    }
+    status_->clear();
+    status_->setMinimumWidth(widest);
     // Enter and Esc reach the dialog as the keyboard hook's commands, once each.
     for (QPushButton* b : {login, cancel, change})
         b->setAutoDefault(false);
@@ -147,15 +159,19 @@ DlgLogIn::DlgLogIn(QWidget* parent) : QDialog(parent), module_(COrdaxisApp::inst
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(change, &QPushButton::clicked, this, [this] { OnChangePassword(); });
     connect(accountEdit_, &QLineEdit::textEdited, this, [this] { OnAccountChanged(); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now == accountEdit_) {
-            setStatus(typeBox_->currentIndex() > 0 ? kBrokerAccountPrompt : kAccountPrompt);
-            if (accountEdit_->text().size() >= kMaxChars)
-                setStatus(kAtLimit);
-        } else if (now == passwordEdit_) {
-            setStatus(kPasswordPrompt);
-        }
-    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { showPrompt(now); });
+}
+
+// The prompt of the edit that takes the focus.
+void DlgLogIn::showPrompt(const QWidget* edit)
+{
+    if (edit == accountEdit_) {
+        setStatus(typeBox_->currentIndex() > 0 ? kBrokerAccountPrompt : kAccountPrompt);
+        if (accountEdit_->text().size() >= kMaxChars)
+            setStatus(kAtLimit);
+    } else if (edit == passwordEdit_) {
+        setStatus(kPasswordPrompt);
+    }
 }
 
 DlgLogIn::~DlgLogIn()
@@ -209,10 +225,13 @@ void DlgLogIn::Create()
         OnLogin();
     }
     readControls();
-    if (account_.empty())
-        accountEdit_->setFocus();
-    else if (password_.empty())
-        passwordEdit_->setFocus();
+    // The edit's prompt comes with the focus the dialog gives: the focus itself reaches the edit
+    // only once the desktop activates the dialog, and one that does not leaves the line empty.
+    QLineEdit* first = account_.empty() ? accountEdit_ : password_.empty() ? passwordEdit_ : nullptr;
+    if (first) {
+        first->setFocus();
+        showPrompt(first);
+    }
 }
 
 void DlgLogIn::readControls()

@@ -73,6 +73,7 @@ private:
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
     void onConnect(std::int32_t code);
     void openFirstLoginPage();
+    void showPrompt(const QWidget* edit);
     void setStatus(int text);
     void message(int text);
     void readControls();

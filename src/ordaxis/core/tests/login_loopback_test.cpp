@@ -16,6 +16,7 @@
 #include "sim_server.h"
 
 #include "platform/codepage.h"
+#include "platform/dlg_item.h"
 #include "platform/messagebox.h"
 #include "platform/registry.h"
 #include "ordaxis/drivers/com_order_ids.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTcpServer>
 
@@ -243,6 +245,47 @@ TEST_F(LoginLoopback, TheDialogChecksWhatIsTypedBeforeAnythingIsSent)
     EXPECT_EQ(boxes.calls().back().text, loginText(DlgLogIn::kAlreadyIn));
     EXPECT_EQ(control->loginPassword(), u"demo1234");
     ASSERT_TRUE(pumpUntil([&] { return !dialog->isVisible(); }, 2000));
+}
+
+// The status line and the dialog's answers read as a trader reads them in each language: the
+// account prompt is there as the dialog opens and, the longest status text, shows whole.
+TEST_F(LoginLoopback, TheStatusLineAndAnswersReadWholeInEachLanguage)
+{
+    const struct {
+        const char* language;
+        const char16_t* prompt;      // the account edit's prompt, the longest status text
+        const char16_t* noChinese;
+        const char16_t* alreadyIn;
+    } cases[] = {
+        {"1033", u"Individuals enter their ID number, companies their VAT number", u"Chinese characters are not allowed here",
+         u"Already logged in; please do not log in again"},
+        {"2052", u"个人用户请输入身份证字号，法人用户请输入统一编号", u"不允许输入中文", u"已登录，请不要重复登陆"},
+        {"1028", u"個人用戶請輸入身份證字號，法人用戶請輸入統一編號", u"不允許輸入中文", u"已登錄，請不要重復登錄"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ScopedUiLanguage language(c.language);
+        DlgLogIn* dialog = control->openLoginDialog(u"", u"", false);
+        auto* status = qobject_cast<QLabel*>(platform::getDlgItem(dialog, DlgLogIn::IDC_STATUS));
+        ASSERT_NE(status, nullptr);
+        // At once, before the desktop activates the dialog: never an empty framed line.
+        EXPECT_EQ(dialog->statusText().toStdU16String(), c.prompt);
+        EXPECT_GE(status->width(), status->sizeHint().width()) << "the prompt is cut";
+        saveShot(*dialog, (std::string("login_dialog_") + c.language + ".png").c_str());
+
+        dialog->accountEdit()->setText(QStringLiteral("A1中"));
+        dialog->OnAccountChanged();
+        EXPECT_EQ(dialog->statusText().toStdU16String(), c.noChinese);
+        EXPECT_GE(status->width(), status->sizeHint().width());
+
+        control->module().loggedIn = true;
+        dialog = control->openLoginDialog(u"A1", u"demo1234", false);
+        dialog->OnLogin();
+        ASSERT_FALSE(boxes.calls().empty());
+        EXPECT_EQ(boxes.calls().back().text, c.alreadyIn);
+        control->module().loggedIn = false;
+        ASSERT_TRUE(pumpUntil([&] { return !dialog->isVisible(); }, 2000));
+    }
 }
 
 TEST_F(LoginLoopback, TheConnectionSettingsChangeTheNextLoginAndStoreSetZero)
