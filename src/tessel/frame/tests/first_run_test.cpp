@@ -109,7 +109,7 @@ TEST_F(MainFrameTest, StatusPanesHoldTheirWidestTextsAndTheRotatingPaneElidesIts
     EXPECT_GE(bar->GetItemRect(5).width() - 2, metrics.horizontalAdvance(QStringLiteral("23:59:59")));
 
     // Trading is off in these tests: the pane keeps the red gradient and says why it is red.
-    EXPECT_EQ(frame->panes().text(PANE_TRADE_LINK), QStringLiteral("Trading: off"));
+    EXPECT_EQ(frame->panes().text(PANE_TRADE_LINK), QStringLiteral("Order: Off"));
     EXPECT_EQ(bar->FindPaneColor(1)->bottomColor, kRed);
 
     // The rotating pane's long disclaimer does not hold the window wide: at the window's least

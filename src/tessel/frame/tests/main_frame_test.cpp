@@ -86,7 +86,7 @@ TEST_F(MainFrameTest, CreationBringsUpMenusBarsStatusPanesHiddenDataCentreAndTra
     EXPECT_EQ(f.panes().text(PANE_SUPPLIER), QStringLiteral("Supplier: Haldmere"));
     EXPECT_EQ(bar->FindPaneColor(0)->bottomColor, kRed);
     // Before the login the red quote pane says the link is down.
-    EXPECT_EQ(f.panes().text(PANE_QUOTE_LINK), QStringLiteral("Quote: disconnected"));
+    EXPECT_EQ(f.panes().text(PANE_QUOTE_LINK), QStringLiteral("Quote:Disconnect"));
     f.resize(1280, 800);
     EXPECT_TRUE(bar->grab().save(QString::fromLocal8Bit(qgetenv("TESSEL_TEST_SCRATCH")) + "/status_panes_before_login.png"));
 
@@ -133,7 +133,7 @@ TEST_F(MainFrameTest, LoginThroughTheDialogAndScreenshot)
     ASSERT_TRUE(login());
     const qint64 loggedInMs = started.elapsed();
     EXPECT_FALSE(sim.waitForLine("login ok user=demo software=TESSEL").isEmpty());
-    EXPECT_EQ(frame->panes().text(PANE_QUOTE_LINK), QStringLiteral("Quote: logged in"));
+    EXPECT_EQ(frame->panes().text(PANE_QUOTE_LINK), QStringLiteral("Quote: Login"));
     EXPECT_EQ(frame->panes().bar()->FindPaneColor(0)->bottomColor, kGreen);
     EXPECT_EQ(frame->session().linkState(), 2);
     EXPECT_EQ(watchLists()->watchQuoteUser(), u"demo") << "the lists are the user's";
@@ -180,7 +180,7 @@ TEST_F(MainFrameTest, WrongPasswordShowsTheServersTextAndStaysLoggedOut)
     typeLogin("demo", "wrong");
     ASSERT_TRUE(pump([this] { return boxes.sawText(u"Login failed: unknown user or wrong password"); }));
     EXPECT_FALSE(frame->quoteLoggedIn());
-    EXPECT_EQ(frame->panes().text(PANE_QUOTE_LINK), QStringLiteral("Quote: disconnected"));
+    EXPECT_EQ(frame->panes().text(PANE_QUOTE_LINK), QStringLiteral("Quote:Disconnect"));
     EXPECT_EQ(frame->session().login().userQuoteLogout, 1);
     // F2 brings the login back with its controls usable.
     frame->OnCommand(ID_QUOTE_LOGIN);
@@ -197,7 +197,7 @@ TEST_F(MainFrameTest, LostLinkStartsTheReconnectTimerAndLogsInAgain)
     ASSERT_TRUE(pump([this] { return frame->session().linkState() == 4; }));
     EXPECT_TRUE(frame->messageWindow().hasTimer(TIMER_RECONNECT));
     EXPECT_FALSE(frame->quoteLoggedIn());
-    EXPECT_EQ(frame->panes().text(PANE_QUOTE_LINK), QStringLiteral("Quote: disconnected"));
+    EXPECT_EQ(frame->panes().text(PANE_QUOTE_LINK), QStringLiteral("Quote:Disconnect"));
     EXPECT_TRUE(boxes.calls().empty());   // automatic: nobody is asked
     advance(5000);   // the reconnect timer's interval
     const bool again = pump([this] { return frame->quoteLoggedIn(); });
@@ -216,7 +216,7 @@ TEST_F(MainFrameTest, WithoutAutomaticReconnectTheUserIsAskedAndLogoutNeverRecon
     sim.command("drop");
     ASSERT_TRUE(pump([this] { return frame->session().linkState() == 4; }));
     ASSERT_EQ(boxes.calls().size(), 1u);
-    EXPECT_EQ(boxes.calls()[0].text, u"The quote link was lost.\n Do you want to retry?");
+    EXPECT_EQ(boxes.calls()[0].text, u"Quote Disconnect\n Do you want to retry?");
     EXPECT_FALSE(frame->messageWindow().hasTimer(TIMER_RECONNECT));
 
     // A loss after the user logged out neither asks nor reconnects.
@@ -229,7 +229,7 @@ TEST_F(MainFrameTest, WithoutAutomaticReconnectTheUserIsAskedAndLogoutNeverRecon
     frame->OnCommand(ID_QUOTE_LOGOUT);
     ASSERT_TRUE(pump([this] { return frame->session().linkState() == 4; }));
     EXPECT_FALSE(frame->messageWindow().hasTimer(TIMER_RECONNECT));
-    EXPECT_EQ(boxes.calls().back().text, u"Log out of quotes?");
+    EXPECT_EQ(boxes.calls().back().text, u"Quote log out?");
 }
 
 TEST_F(MainFrameTest, TrafficAndServerClockPanesFollowTheServer)

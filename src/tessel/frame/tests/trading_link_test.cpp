@@ -119,13 +119,13 @@ TEST_F(TradingLinkTest, TradingControlIsSetUpWithTheDataCentreAndItsResultsShowI
     EXPECT_EQ(FakeComOrder::ocxHandle, 0x4242);
 
     // Before any trading login the red pane says the link is down.
-    EXPECT_EQ(frame->panes().text(PANE_TRADE_LINK), QStringLiteral("Trading: disconnected"));
+    EXPECT_EQ(frame->panes().text(PANE_TRADE_LINK), QStringLiteral("Order: Disconnect"));
     EXPECT_EQ(frame->panes().bar()->FindPaneColor(1)->bottomColor, kRed);
     const struct {
         std::int32_t code;
         const char* text;
         platform::COLORREF bottom;
-    } results[] = {{0, "Trading: logged in", kGreen}, {-1, "Trading: disconnected", kRed}, {-3, "Trading: connection failed", kRed}};
+    } results[] = {{0, "Order: Login", kGreen}, {-1, "Order: Disconnect", kRed}, {-3, "Order: Time out", kRed}};
     for (const auto& r : results) {
         FakeOrdaxis::live->connectResult(r.code);
         EXPECT_EQ(frame->panes().text(PANE_TRADE_LINK), QString::fromLatin1(r.text));
