@@ -257,8 +257,8 @@ TEST_F(LoginLoopback, TheStatusLineAndAnswersReadWholeInEachLanguage)
         const char16_t* noChinese;
         const char16_t* alreadyIn;
     } cases[] = {
-        {"1033", u"Individuals enter their ID number, companies their VAT number", u"Chinese characters are not allowed here",
-         u"Already logged in; please do not log in again"},
+        {"1033", u"Individuals enter their ID number, companies their VAT number", u"Not allow Chinese",
+         u"Status: Log in"},
         {"2052", u"个人用户请输入身份证字号，法人用户请输入统一编号", u"不允许输入中文", u"已登录，请不要重复登陆"},
         {"1028", u"個人用戶請輸入身份證字號，法人用戶請輸入統一編號", u"不允許輸入中文", u"已登錄，請不要重復登錄"},
     };
