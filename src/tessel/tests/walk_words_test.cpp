@@ -40,10 +40,12 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 using namespace tessel;
 
@@ -188,19 +190,35 @@ protected:
         money->hide();
     }
 
+    // The first listed stock of the quote server's market that `pick` takes, with the data
+    // centre's handle of it once the data centre has one (0, 0 without).
+    std::pair<QByteArray, std::int64_t> stockWhere(const std::function<bool(const QByteArray&)>& pick)
+    {
+        QByteArray code;
+        for (const quotesim::USymbol& u : market.symbols())
+            if (code.isEmpty() && u.kind == quotesim::SymbolKind::Stock && u.exch == 1 && pick(u.code))
+                code = u.code;
+        std::int64_t handle = 0;
+        if (!code.isEmpty())
+            pump([&] {
+                handle = frame->quote()->GetHInfo(1, 0xFFFF, QString::fromLatin1(code).toStdU16String(), nullptr);
+                return handle != 0;
+            });
+        return {code, handle};
+    }
+    // A commodity chosen in the main window, as the quote windows' choice tells the frame.
+    void choose(std::int64_t handle)
+    {
+        SymbolChangeRecord change{handle, 0};
+        platform::BusEvent event{platform::BUS_SYMBOLCHANGE, sizeof change, &change};
+        app->sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(frame->busWindow())), nullptr);
+    }
+
     // A quote window's news pane on a stock the information server has no files for.
     void newsPaneWithoutFiles(CaptionWalk& walk)
     {
-        QByteArray unknown;
-        for (const quotesim::USymbol& u : market.symbols())
-            if (unknown.isEmpty() && u.kind == quotesim::SymbolKind::Stock && u.exch == 1 && pages->nameOfCode(u.code).isEmpty())
-                unknown = u.code;
-        ASSERT_FALSE(unknown.isEmpty());
-        std::int64_t handle = 0;
-        ASSERT_TRUE(pump([&] {
-            handle = frame->quote()->GetHInfo(1, 0xFFFF, QString::fromLatin1(unknown).toStdU16String(), nullptr);
-            return handle != 0;
-        }));
+        const auto [unknown, handle] = stockWhere([this](const QByteArray& code) { return pages->nameOfCode(code).isEmpty(); });
+        ASSERT_NE(handle, 0) << "no stock without files";
         frame->resize(1280, 800);
         frame->OnCommand(ID_FILE_NEW);
         ASSERT_TRUE(pump([this] { return docs->activeChild() != nullptr; }));
@@ -210,9 +228,7 @@ protected:
         view->OnInitialUpdate();
         view->show();
         pageText(*view, QString::fromUtf16(NewsHtmlView::kNoCommodity));
-        SymbolChangeRecord change{handle, 0};
-        platform::BusEvent event{platform::BUS_SYMBOLCHANGE, sizeof change, &change};
-        app->sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(frame->busWindow())), nullptr);
+        choose(handle);
         const QString text = pageText(*view, QString::fromLatin1(unknown));
         EXPECT_TRUE(text.contains(QString::fromLatin1(unknown))) << "no news page of " << unknown.constData();
         walk.lookAtPage(*view, "news-without-files", text);
@@ -241,20 +257,11 @@ protected:
     // menus, articles and names in the interface's language and script.
     void newsWindows(CaptionWalk& walk)
     {
-        QByteArray known;
-        for (const quotesim::USymbol& u : market.symbols())
-            if (known.isEmpty() && u.kind == quotesim::SymbolKind::Stock && u.exch == 1 && !pages->nameOfCode(u.code).isEmpty() &&
-                pages->nameOfCode(u.code, QStringLiteral("tw")) != pages->nameOfCode(u.code, QStringLiteral("cn")))
-                known = u.code;
-        ASSERT_FALSE(known.isEmpty());
-        std::int64_t handle = 0;
-        ASSERT_TRUE(pump([&] {
-            handle = frame->quote()->GetHInfo(1, 0xFFFF, QString::fromLatin1(known).toStdU16String(), nullptr);
-            return handle != 0;
-        }));
-        SymbolChangeRecord change{handle, 0};
-        platform::BusEvent event{platform::BUS_SYMBOLCHANGE, sizeof change, &change};
-        app->sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(frame->busWindow())), nullptr);
+        const auto [known, handle] = stockWhere([this](const QByteArray& code) {
+            return !pages->nameOfCode(code).isEmpty() && pages->nameOfCode(code, QStringLiteral("tw")) != pages->nameOfCode(code, QStringLiteral("cn"));
+        });
+        ASSERT_NE(handle, 0) << "no stock with files and a name of two scripts";
+        choose(handle);
         const struct {
             MenuPlace menu;
             int id;
