@@ -570,17 +570,22 @@ void COkCodeDlg::OnEnter()
     if (!w)
         return;
     rings_[r].FocusWindow(w);
+    // The release of an Enter that took a message box away finds the focus where the box left it:
+    // on the send button that raised it, or on the field the message sent the focus to. It only
+    // ends the message, or the box would come back or the focus move on. A box raised by what
+    // this Enter does marks the message for the next one.
+    if (app.sendMessageFlag == 1) {
+        app.sendMessageFlag = 0;
+        return;
+    }
     auto* button = qobject_cast<QAbstractButton*>(w);
-    if (!button && app.sendMessageFlag != 1) {
+    if (!button) {
         rings_[r].FocusNext();
         return;
     }
-    const int id = platform::dlgCtrlId(w);
-    if (button)
-        button->click();
-    if (id == 230)
+    button->click();
+    if (platform::dlgCtrlId(w) == 230)
         app.enterOnce = 1;
-    app.sendMessageFlag = 0;
 }
 
 void COkCodeDlg::OnArrow(bool down)

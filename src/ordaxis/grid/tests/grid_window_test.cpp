@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <functional>
@@ -322,6 +323,74 @@ TEST_F(GridWindow, EnterAndArrowsWalkThePanelsRing)
     EXPECT_FALSE(p.itemText(IDC_SYMBOL).isEmpty());
     EXPECT_EQ(p.symbol.Symbol, p.itemText(IDC_SYMBOL));
     EXPECT_EQ(QApplication::focusWidget(), p.item(IDC_SYMBOL));
+}
+
+// A refusal's box taken away with Enter: the box takes the key's press, and the release reaches
+// the grid through the keyboard hook with the focus where the box left it. It presses nothing a
+// second time (the send button that asked, by Enter or by a click) and moves nothing (the units
+// field a range message sends the focus to); the next Enter presses again.
+TEST_F(GridWindow, TheEnterThatDismissesARefusalAsksNoSecondTime)
+{
+    COkCodeDlg& w = open();
+    const auto release = [&] { QTest::keyRelease(host->windowHandle(), Qt::Key_Return); };
+    const auto enter = [&] {
+        QTest::keyPress(host->windowHandle(), Qt::Key_Return);
+        release();
+    };
+    CDlgNineCheckBond& bond = *w.securitiesPanel();
+    CDlgNineCheckFutures& futures = *w.futuresPanel();
+    const quotesim::USymbol& future = symbolOf(quotesim::SymbolKind::Future, 2);
+    struct Case {
+        const char* name;
+        NineCheckPanel* panel;
+        std::function<void()> fill;
+        bool byMouse;
+        std::u16string text;
+        int focusAfter;
+    };
+    const Case cases[] = {
+        {"Enter on send, no commodity", &bond, [&] { w.OnSecuritiesTab(); }, false, tw(u"請選擇商品。"), IDC_SEND},
+        {"click on send, no commodity", &bond, [&] { w.OnSecuritiesTab(); }, true, tw(u"請選擇商品。"), IDC_SEND},
+        {"Enter on send, units out of range", &futures,
+         [&] {
+             w.OnFuturesTab();
+             enterSymbol(futures, future.code);
+             futures.setItemText(IDC_PRICE, QStringLiteral("100"));
+             futures.setItemText(IDC_UNITS, QStringLiteral("101"));
+         },
+         false, u"口數必須在設定範圍內1~100", IDC_UNITS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fill();
+        QComboBox* accounts = c.panel->combo(IDC_ACCOUNT);
+        ASSERT_TRUE(pump([accounts] { return accounts->currentIndex() >= 0; })) << "an account to send for";
+        host->activateWindow();   // the symbol list a code was typed into may have had it
+        ASSERT_TRUE(pump([&] { return host->isActiveWindow(); })) << "host->isActiveWindow()";
+        QWidget* send = c.panel->item(IDC_SEND);
+        send->setFocus();
+        ASSERT_TRUE(pump([&] { return QApplication::focusWidget() == send; }));
+        ASSERT_EQ(COrdaxisApp::keyboardTarget, w.messageWindow());
+        const std::size_t asked = boxes.calls().size();
+        if (c.byMouse)
+            QTest::mouseClick(send, Qt::LeftButton);
+        else
+            enter();
+        ASSERT_EQ(boxes.calls().size(), asked + 1);
+        EXPECT_EQ(boxes.calls().back().text, c.text);
+        ASSERT_EQ(QApplication::focusWidget(), c.panel->item(c.focusAfter));
+        release();   // the Enter that took the box away
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.calls().size(), asked + 1) << "asked again";
+        EXPECT_EQ(QApplication::focusWidget(), c.panel->item(c.focusAfter)) << "the focus moved on";
+        if (c.focusAfter == IDC_SEND) {
+            enter();
+            EXPECT_EQ(boxes.calls().size(), asked + 2) << "the next Enter presses the button";
+            release();   // and the Enter that took that box away
+            EXPECT_EQ(boxes.calls().size(), asked + 2);
+        }
+    }
+    shootAs(host.get(), "grid-enter-after-refusal.png");
 }
 
 TEST_F(GridWindow, EmergingPicksAskOnTheSecuritiesTabAndTreePicksNever)
