@@ -115,6 +115,9 @@ TEST_F(LinkTest, LoginsLessThanFourSecondsApartSendOnlyTheFirst)
 TEST_F(LinkTest, ALoginOnALinkMadeWithinFourSecondsOfTheLastIsHeldNotLost)
 {
     ASSERT_TRUE(loggedIn());
+    // The link-off of the drop, not the one of the first link the login's own connect replaced:
+    // a reconnect before the server dropped the link would be dropped in its place.
+    notices.clear();
     sim.command("drop");
     ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLink, 4, 0, 0}); }, Clock::FollowsWall));
     notices.clear();
