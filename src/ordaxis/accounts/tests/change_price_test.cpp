@@ -6,6 +6,7 @@
 #include "stock_orders.h"
 
 #include "ordaxis/accounts/dlg_change_price.h"
+#include "ordaxis/accounts/notice_popup_dlg.h"
 #include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_app.h"
@@ -14,6 +15,7 @@
 
 #include "basic/ktregistry.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -45,6 +47,12 @@ protected:
         EXPECT_TRUE(pump([&] {
             return rows.GetCount() > before && rows.GetAt(before)->merged == 1 && control->CanChangeOrder(*rows.GetAt(before));
         }, 5000));
+        // The pop-ups show the order's notices on their own one-second tick, and offscreen every
+        // window shown takes the activation: a dialog opened before that tick loses it.
+        for (NoticePopup* popup : {control->reportPopup(), control->dealPopup()})
+            if (auto* dlg = dynamic_cast<NoticePopupDlg*>(popup)) {
+                EXPECT_TRUE(pump([&] { return dlg->queued() == 0 || dlg->isVisible(); }));
+            }
         return *rows.GetAt(before);
     }
     std::vector<std::map<int, std::string>> bodiesOfAction(char action) const
@@ -247,7 +255,8 @@ TEST_F(ChangePrice, DownOnThePriceOpensTheBidAskAndAPickedPriceArrivesWithoutSep
     DlgChangePrice dialog(*control, order, DlgChangePrice::IDD);
     dialog.show();
     dialog.activateWindow();
-    ASSERT_TRUE(pump([&] { return dialog.isActiveWindow(); })) << "dialog.isActiveWindow()";
+    ASSERT_TRUE(pump([&] { return dialog.isActiveWindow(); }))
+        << "the active window: " << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
     dialog.radio(DlgChangePrice::IDC_PRICE_MODE)->click();
     QLineEdit* price = dialog.field(DlgChangePrice::IDC_PRICE);
     ASSERT_TRUE(pump([&] { return price->hasFocus(); })) << "price->hasFocus()";
