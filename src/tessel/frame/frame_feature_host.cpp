@@ -81,9 +81,9 @@ QMenu* FrameFeatureHost::menu(MenuPlace place) { return frame_.menuAt(place); }
 void FrameFeatureHost::showMainWindow(bool show)
 {
     if (show)
-        frame_.restoreMainWindow();
+        frame_.withdrawal_.restore();
     else
-        frame_.hideMainWindow();
+        frame_.withdrawal_.hide();
     frame_.updateTrayChecks();
 }
 

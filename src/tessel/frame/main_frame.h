@@ -24,6 +24,7 @@
 #include "tessel/frame/frame_menus.h"
 #include "tessel/frame/frame_session.h"
 #include "tessel/frame/msg_wnd.h"
+#include "tessel/frame/window_withdrawal.h"
 #include "tessel/shell/frame_commands.h"
 
 #include <QDialog>
@@ -140,7 +141,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -152,10 +152,6 @@ private:
     void createTray();
     void updateTrayChecks();
     bool trayAvailable() const;
-    // The main window away to the tray, or back as it was (maximised when it was).
-    void hideMainWindow();
-    void restoreMainWindow();
-    void restoreBarsAtFormerSize();
     void applySkin();
 
     // Commands of their own (main_frame_commands.cpp); false for a command they do not know.
@@ -209,11 +205,8 @@ private:
     platform::DispatchDriver comOrder_;
     quonda::SymbolAuxDriver symbolAux_;
     plotrix::DDEAuxDriver ddeAux_;
-    Qt::WindowStates stateBeforeHiding_ = Qt::WindowNoState;   // maximised or full screen, for the way back
-    // The bars and docks as they stood when the window was hidden, and the window's size then: laid
-    // out again once the window is back at that size.
-    QByteArray barsBeforeHiding_;
-    QSize sizeBeforeHiding_;
+    // The main window away to the tray or the compact window, and back as it was.
+    WindowWithdrawal withdrawal_{*this};
     std::unique_ptr<ToolBarConfig> toolBars_;
 
     std::uint8_t orderOff_ = 0;

@@ -20,7 +20,6 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
-#include <utility>
 
 namespace tessel {
 
@@ -60,9 +59,9 @@ void CMainFrame::OnTrayNotify(std::uint32_t mouseMessage)
     switch (mouseMessage) {
     case 0x203:   // double click: hide a visible frame, bring back a hidden one
         if (isVisible())
-            hideMainWindow();
+            withdrawal_.hide();
         else
-            restoreMainWindow();
+            withdrawal_.restore();
         break;
     case 0x405:   // the balloon of an alert was clicked
         features_.run(ID_RADAR);
@@ -81,46 +80,6 @@ void CMainFrame::OnTrayNotify(std::uint32_t mouseMessage)
 bool CMainFrame::trayAvailable() const
 {
     return systemTrayAvailable ? systemTrayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
-}
-
-// Hidden without being minimised first: a desktop that iconifies a window it is asked to map
-// minimised keeps it unmapped when nothing on it can restore an icon, and one that withdraws it
-// drops its maximised state. The state is kept here, not asked of the desktop on the way back.
-// So are the docks: the desktop shows the window again at its normal size and maximises it only
-// then, and docks squeezed into the smaller window grow back by the layout's own rule (the
-// Catalog bar above the List bar lost to it what the squeeze took).
-void CMainFrame::hideMainWindow()
-{
-    stateBeforeHiding_ = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
-    barsBeforeHiding_ = saveState();
-    sizeBeforeHiding_ = size();
-    hide();
-}
-
-// Shown as it was before it went: a maximised window comes back maximised, never mapped iconic,
-// and its docks as they were once it has its size again.
-void CMainFrame::restoreMainWindow()
-{
-    setWindowState(stateBeforeHiding_);
-    show();
-    raise();
-    activateWindow();
-    restoreBarsAtFormerSize();
-}
-
-void CMainFrame::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    restoreBarsAtFormerSize();
-}
-
-// Laid out after the layout took the new size, so the docks are sized in the window as large as
-// when they were saved; once, and not while hidden.
-void CMainFrame::restoreBarsAtFormerSize()
-{
-    if (barsBeforeHiding_.isEmpty() || !isVisible() || size() != sizeBeforeHiding_)
-        return;
-    restoreState(std::exchange(barsBeforeHiding_, {}));
 }
 
 void CMainFrame::updateTrayChecks()
