@@ -181,6 +181,7 @@ void ScriptHost::newEngine()
                              "Float32Array", "Float64Array"})
         global_.deleteProperty(QString::fromLatin1(name));
     heap_ = javaScriptHeap(*engine_);
+    floor_ = heap_;
     measured_ = true;
 }
 
@@ -188,14 +189,24 @@ ScriptHost::Ending ScriptHost::endJavaScriptCall()
 {
     if (watchdog_->disarm())
         return watchdog_->firedForMemory() ? Ending::OutOfMemory : Ending::Stopped;
-    // Between calls, at most once a tick: the heap as it is, collected first when it is over.
+    // Between calls, at most once a tick: the heap as it is, collected first once it has grown by
+    // more than half the room below the bound that the last collection left (half the bound at
+    // first). The watchdog adds a call's growth to this figure, and the engine collects on its own
+    // only now and then: uncollected, the figure could hold close to the bound of earlier calls'
+    // garbage, and a script holding a third of the bound was stopped by a call that grew by a
+    // sixth of it. Now it holds at most half that room of garbage, so a script within the bound is
+    // stopped during a call for earlier garbage only when the call alone takes more than half the
+    // room; and a heap that does not grow costs no collection.
     if (!watchdog_->measureDue())
         return Ending::Ran;
     heap_ = javaScriptHeap(*engine_);
-    if (heap_ <= memoryBound_)
+    floor_ = std::min<std::size_t>(floor_, heap_);
+    const std::size_t room = floor_ < memoryBound_ ? memoryBound_ - floor_ : 0;
+    if (heap_ <= std::min(memoryBound_, floor_ + room / 2))
         return Ending::Ran;
     engine_->collectGarbage();
     heap_ = javaScriptHeap(*engine_);
+    floor_ = heap_;
     return heap_ <= memoryBound_ ? Ending::Ran : Ending::OutOfMemory;
 }
 

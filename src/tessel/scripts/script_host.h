@@ -10,9 +10,10 @@
 // runs past the call limit (2 s) is interrupted and fails as a script error. A script's live
 // values are bound to 256 MB: the VBScript engine counts its strings and arrays itself and fails
 // with error 7 "Out of memory"; the JavaScript engine's heap is measured between calls (at most
-// once a watchdog tick, after a collection when it is over) and, during a call, the process's
-// growth since the call's first tick is added to it; past the bound the call fails with
-// "RangeError: Out of memory". Either way the window then resets the host, which frees it all.
+// once a watchdog tick, after a collection once it has grown by half the room the last one left
+// below the bound) and, during a call, the process's growth since the call's first tick is added
+// to it; past the bound the call fails with "RangeError: Out of memory". Either way the window
+// then resets the host, which frees it all.
 // Array buffers and typed arrays, whose bytes lie outside the engine's heap, are not offered.
 //
 // Procedures are the script's top-level functions (VBScript: its Subs and Functions in source
@@ -137,6 +138,9 @@ private:
     std::atomic<std::size_t> heap_{0};
     std::atomic<bool> measured_{false};   // a JavaScript engine whose heap the watchdog checks
     std::size_t callResident_ = 0;
+    // The lowest heap measured since the host last collected the engine, that collection's figure
+    // included: the nearest it knows to the script's live values (the engine's thread only).
+    std::size_t floor_ = 0;
     const std::size_t memoryBound_;
     std::unique_ptr<ScriptWatchdog> watchdog_;
     std::vector<std::u16string> procedures_;
