@@ -331,15 +331,19 @@ TEST_F(ScriptHostTest, ACallThatNeverReturnsIsInterruptedAndTheNextCallRuns)
 TEST(ScriptHostMemory, AJavaScriptPastItsMemoryBoundStopsWithItsOwnOutOfMemoryError)
 {
     platform::testing::ensureGuiApp();
-    // The window's call limit; a bound of 96 MB, which the script's texts pass in a few steps.
-    ScriptHost host(ScriptHost::kCallLimit, std::size_t{96} << 20);
+    // A bound of 96 MB, which the script's texts pass in a few steps, and a call limit that no
+    // busy machine reaches first: a loaded one takes seconds over those steps.
+    ScriptHost host(std::chrono::minutes(1), std::size_t{96} << 20);
     // Texts of 16 MB each, all kept: in one call, and one a quote.
-    const std::u16string made = u"var s = 'x'.repeat(8388608), kept = [];\n"
+    const std::u16string made = u"var s = 'x'.repeat(8388608), kept = [], ended = false;\n"
                                 u"function more() { kept.push((kept.length + s).toLowerCase()); }\n";
     host.SetLanguage(u"JavaScript");
-    ASSERT_TRUE(host.AddCode(made + u"function ALGO_Init() { for (var i = 0; i < 100; i++) more(); }"));
+    ASSERT_TRUE(host.AddCode(made + u"function ALGO_Init() { for (var i = 0; i < 100; i++) more(); ended = true; }"));
     EXPECT_FALSE(host.ExecuteStatement(u"ALGO_Init();"));
     EXPECT_EQ(host.ErrorText().substr(0, 32), u"Error: RangeError: Out of memory");
+    EXPECT_TRUE(host.ExecuteStatement(u"kept = []; if (ended) throw new Error('ALGO_Init ran to its end');"))
+        << "stopped during the call, not found after it: "
+        << QString::fromStdU16String(host.ErrorText()).toStdString();
     host.SetLanguage(u"JavaScript");
     ASSERT_TRUE(host.AddCode(made + u"function ALGO_OnQuote(h, t) { more(); }"));
     int quotes = 0;
