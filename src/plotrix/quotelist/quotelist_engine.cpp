@@ -263,6 +263,7 @@ void QuoteListEngine::AddRow(const _SYMLISTA* left, const _SYMLISTA* right, uint
     if (sw.tLayout)
         cellsB_.push_back(newCells(0));
     rowCount_ = int(cellsA_.size());
+    countPages();
 }
 
 QuoteListEngine::Cells* QuoteListEngine::FindRow(int64_t hInfo)
@@ -316,6 +317,7 @@ void QuoteListEngine::emptyRows()
     queued_.clear();
     flashEnding_.clear();
     rowHeight_ = curPage_ = selRow_ = rowCount_ = 0;
+    countPages();
     selSide_ = 1;
     atmRow_ = -1;
     sw.recompute = true;

@@ -248,6 +248,9 @@ private:
     int toolBarTop() const;
     bool iconToolBar() const;
     void layoutPaging();
+    // The pages the rows fill at the rows per page of the last layout. Kept as the rows come and
+    // go, so that a page command given before the next paint pages through the rows as they are.
+    void countPages();
     void drawTwoRows(int a, int b, bool target);
     int sideLeft(uint8_t side) const;
     int shownWidth(uint8_t side) const;

@@ -180,6 +180,11 @@ int QuoteListEngine::toolBarTop() const
     return panel_.bottom() + 1 - toolBarHeight_;
 }
 
+void QuoteListEngine::countPages()
+{
+    pageCount_ = rowsPerPage_ > 0 ? rowCount_ / rowsPerPage_ + (rowCount_ % rowsPerPage_ != 0 ? 1 : 0) : 0;
+}
+
 void QuoteListEngine::layoutPaging()
 {
     const int bar = sw.showToolBar ? toolBarHeight_ : 0;
@@ -189,7 +194,7 @@ void QuoteListEngine::layoutPaging()
         rowsPerPage_ = 1;
     // A panel lower than its header rows shows no rows at all.
     rowsPerPage_ = std::max(rowsPerPage_, 0);
-    pageCount_ = rowsPerPage_ > 0 ? rowCount_ / rowsPerPage_ + (rowCount_ % rowsPerPage_ != 0 ? 1 : 0) : 0;
+    countPages();
     curPage_ = std::max(std::min(curPage_, pageCount_ - 1), 0);
     if (sw.recompute) {
         firstRow_ = rowsPerPage_ * curPage_;

@@ -320,6 +320,38 @@ TEST_F(ListFixture, PageCounterAndTitleRowClick)
     EXPECT_EQ(engine.selectedRow(), 1) << "a click on a data row selects it";
 }
 
+TEST_F(ListFixture, APageCommandBeforeThePaintPagesThroughTheRowsJustLoaded)
+{
+    // Laid out with its few rows: one page. Then a class of many rows comes in, and a page
+    // command comes before the panel has painted them.
+    engine.Paint(&panel, false);
+    const int perPage = engine.rowsPerPage();
+    ASSERT_GT(perPage, 0);
+    ASSERT_EQ(engine.pageCount(), 1);
+    engine.ClearRows();
+    for (int i = 0; i < 4 * perPage; ++i) {
+        const _SYMLISTA s = makeSymbol(u"R", 2000 + i);
+        engine.AddRow(&s, nullptr, 0, 0);
+    }
+    EXPECT_EQ(engine.pageCount(), 4);
+    engine.MoveToPage(engine.currentPage() + 1, false, true);
+    EXPECT_EQ(engine.firstRow(), perPage) << "the page menu's and the Page Down key's way";
+
+    engine.ClearRows();
+    for (int i = 0; i < 2 * perPage + 1; ++i) {
+        const _SYMLISTA s = makeSymbol(u"R", 3000 + i);
+        engine.AddRow(&s, nullptr, 0, 0);
+    }
+    EXPECT_EQ(engine.pageCount(), 3);
+    engine.ToolBarCommand(QuoteListEngine::kNext, false);
+    EXPECT_EQ(engine.currentPage(), 1) << "the panel's own next-page button";
+    EXPECT_EQ(engine.firstRow(), perPage);
+    engine.ClearRows();
+    EXPECT_EQ(engine.pageCount(), 0);
+    engine.MoveToPage(1, false, true);
+    EXPECT_EQ(engine.firstRow(), 0) << "no rows, no page to go to";
+}
+
 TEST_F(ListFixture, LeftNeverHidesTheFixedColumnsAndRightShowsThemBack)
 {
     engine.Paint(&panel, false);

@@ -209,9 +209,17 @@ TEST_F(ListQuoteTest, ThePageMenuPagesTheActiveViewOfTheActiveWindow)
     sendGroup(stocks(300), kMarketGroup, frame->busWindow());
     plotrix::QuoteListEngine& l = engine(left);
     plotrix::QuoteListEngine& r = engine(right);
-    ASSERT_TRUE(pump([&] { return l.rowsPerPage() > 2 && r.rowsPerPage() > 2; }));
+    // Both lists laid out at the size the window gives them, with the rows in.
+    const auto laidOut = [](ListQuote* view) {
+        const auto* ctrl = static_cast<plotrix::CPlotrixCtrl*>(view->chart()->control());
+        const plotrix::QuoteListEngine& e = *ctrl->quoteList();
+        return e.panel() == ctrl->rect() && e.rowsPerPage() > 2 && e.pageCount() > 2;
+    };
+    ASSERT_TRUE(pump([&] { return laidOut(left) && laidOut(right); }));
     ASSERT_EQ(r.rowCount(), 300);
-    // A menu item, then the paint that lays the new page out.
+    // A menu item: the view pages before the item returns, and the checks follow in the same
+    // turn, so that a relayout of the window (its menu bar hidden once the window is active)
+    // cannot come between a page and its check.
     const auto page = [this](int id) {
         QAction* item = nullptr;
         for (QAction* a : docs->pageMenu()->actions())
@@ -219,7 +227,6 @@ TEST_F(ListQuoteTest, ThePageMenuPagesTheActiveViewOfTheActiveWindow)
                 item = a;
         ASSERT_NE(item, nullptr) << id;
         item->trigger();
-        advance(60);
     };
 
     // A click on a list gives it the focus, and with it the window's paging.
@@ -231,6 +238,7 @@ TEST_F(ListQuoteTest, ThePageMenuPagesTheActiveViewOfTheActiveWindow)
     page(ID_VIEW_PAGE_DOWN);
     EXPECT_EQ(l.firstRow(), l.rowsPerPage());
     EXPECT_EQ(r.firstRow(), 0);
+    const int leftFirst = l.firstRow();
 
     click(right);
     page(ID_VIEW_PAGE_DOWN);
@@ -244,7 +252,7 @@ TEST_F(ListQuoteTest, ThePageMenuPagesTheActiveViewOfTheActiveWindow)
     EXPECT_EQ(r.selectedRow(), selected + 2);
     page(ID_VIEW_PREV_LINE);
     EXPECT_EQ(r.selectedRow(), selected + 1);
-    EXPECT_EQ(l.firstRow(), l.rowsPerPage()) << "the other list stays where it was";
+    EXPECT_EQ(l.firstRow(), leftFirst) << "the other list stays where it was";
 
     // With no quote window the commands reach nothing.
     closeList();
