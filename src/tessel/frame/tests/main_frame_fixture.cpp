@@ -5,7 +5,9 @@
 
 #include "platform/tests/wait.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QThread>
@@ -86,6 +88,16 @@ void MainFrameTest::typeLogin(const char* user, const char* password)
     dlg->accountEdit()->setText(QString::fromUtf8(user));
     dlg->passwordEdit()->setText(QString::fromUtf8(password));
     dlg->onLogin();
+}
+
+bool MainFrameTest::optionMonthsShown()
+{
+    constexpr int kMsgWaitingMonths = 39; // the months box's text until they come
+    auto* months = bars ? bars->optBar()->findChild<QComboBox*>(QStringLiteral("1100")) : nullptr;
+    if (!months || !frame)
+        return false;
+    const QString waiting = QString::fromStdU16String(frame->msgText().GetText(kMsgWaitingMonths));
+    return pump([&] { return months->count() > 0 && months->itemText(0) != waiting; });
 }
 
 bool MainFrameTest::login(const char* user, const char* password)

@@ -53,8 +53,6 @@ namespace {
 
 constexpr int kStocks = 40;
 constexpr std::uint32_t kSeed = 3;
-// The option bar's month list until the months of its option class come.
-constexpr int kMsgWaitingMonths = 39;
 
 QString scratch(const QString& name)
 {
@@ -143,9 +141,7 @@ protected:
             return nullptr;
         // The option bar hands its first month to the list once the months come: the test's
         // stocks come after that.
-        auto* months = bars->optBar()->findChild<QComboBox*>(QStringLiteral("1100"));
-        const QString waiting = QString::fromStdU16String(frame->msgText().GetText(kMsgWaitingMonths));
-        if (!months || !pump([&] { return months->count() > 0 && months->itemText(0) != waiting; }))
+        if (!optionMonthsShown())
             return nullptr;
         advance(200);
         _CLASSTREE node;

@@ -66,8 +66,6 @@ namespace {
 
 // How long each pick is watched.
 constexpr qint64 kFollowMs = 10000;
-// The option bar's month list until the months of its option class come.
-constexpr int kMsgWaitingMonths = 39;
 
 class DemoLayoutTest : public MainFrameTest {
 protected:
@@ -154,9 +152,7 @@ protected:
         // The option bar's first month goes to the layout's quote list as a trader picks it, and
         // the list hands its first row to the charts and books: the months may have come before
         // the layout was open to take them.
-        auto* months = bars->optBar()->findChild<QComboBox*>(QStringLiteral("1100"));
-        const QString waiting = QString::fromStdU16String(frame->msgText().GetText(kMsgWaitingMonths));
-        if (!months || !pump([&] { return months->count() > 0 && months->itemText(0) != waiting; }))
+        if (!optionMonthsShown())
             return nullptr;
         bars->optionSelector()->SelectMonth(0);
         return docs->activeChild();

@@ -74,6 +74,9 @@ protected:
         const std::vector<const quotesim::USymbol*> used = stockSymbols(kStocks1);
         ASSERT_EQ(int(used.size()), kStocks1);
         ASSERT_TRUE(pump([&] { return handleOf(*used.back()) != 0; }));
+        // The option bar shows its first month in the quote window then active once the months
+        // come; at a busy start they came after a test's own list and replaced it.
+        ASSERT_TRUE(optionMonthsShown());
         const std::string config = app->paths().dataRoot + "Quote/Config/";
         QDir().mkpath(QString::fromStdString(config));
         ASSERT_TRUE(plotrix::WriteColumnFiles(QString::fromStdString(config).toStdU16String(), 1033));
