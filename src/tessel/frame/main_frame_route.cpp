@@ -20,7 +20,6 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
-
 namespace tessel {
 
 platform::LRESULT CMainFrame::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
