@@ -50,16 +50,6 @@ const IndexFuture kIndexFutures[] = {
     {"TFF", u"金融期貨", "TFO", u"金融選擇權", 1000, 1700, 20},
 };
 
-// The third Wednesday of a month, the settlement day of the index futures.
-int settlementDay(int yyyymm)
-{
-    QDate d(yyyymm / 100, yyyymm % 100, 1);
-    while (d.dayOfWeek() != Qt::Wednesday)
-        d = d.addDays(1);
-    d = d.addDays(14);
-    return d.year() * 10000 + d.month() * 100 + d.day();
-}
-
 QByteArray number(double v, int decimals)
 {
     return QByteArray::number(v, 'f', decimals);
@@ -74,6 +64,21 @@ int AddMonths(int yyyymm, int n)
     y += m / 12;
     m %= 12;
     return y * 100 + m + 1;
+}
+
+int SettlementDay(int yyyymm)
+{
+    QDate d(yyyymm / 100, yyyymm % 100, 1);
+    while (d.dayOfWeek() != Qt::Wednesday)
+        d = d.addDays(1);
+    d = d.addDays(14);
+    return d.year() * 10000 + d.month() * 100 + d.day();
+}
+
+int NearMonth(int yyyymmdd)
+{
+    const int month = yyyymmdd / 100;
+    return SettlementDay(month) < yyyymmdd ? AddMonths(month, 1) : month;
 }
 
 int DateOf(int64_t t)
@@ -236,7 +241,8 @@ void Universe::makeIndices()
 
 void Universe::makeDerivatives()
 {
-    const int firstMonth = tradingDate_ / 100;
+    // A month whose settlement day has passed is no longer listed: the first is the near month.
+    const int firstMonth = NearMonth(tradingDate_);
     for (const IndexFuture& f : kIndexFutures) {
         UContract fc{f.comn, Big5(QString::fromUtf16(f.name)), 2, 0, 1, tradingDate_, f.bet, "TWD",
                      f.bet * f.level * 0.12, f.bet * f.level * 0.09, f.bet * f.level * 0.08, "#001", options_.start};
@@ -257,7 +263,7 @@ void Universe::makeDerivatives()
             fut.eprc = "1";
             fut.prctp = 3;
             fut.unit = 1;
-            fut.ldate = settlementDay(month);
+            fut.ldate = SettlementDay(month);
             fut.updated = options_.start;
             symbols_.push_back(fut);
             // Each option month is a commodity of its own whose underlying is that month's future,

@@ -216,6 +216,12 @@ private:
 
 // The month n months after yyyymm (yyyymm).
 int AddMonths(int yyyymm, int n);
+// The third Wednesday of a month, the last trading day of the index futures and options of that
+// month (yyyymmdd).
+int SettlementDay(int yyyymm);
+// The first month still trading on a day (yyyymmdd): the day's own month up to its settlement
+// day, the month after it from the next day on.
+int NearMonth(int yyyymmdd);
 // yyyymmdd of a time (UTC) and the time of yyyymmdd 00:00 UTC.
 int DateOf(int64_t t);
 // The date itself on a weekday, else the Friday before it (yyyymmdd).

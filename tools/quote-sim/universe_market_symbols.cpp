@@ -44,7 +44,7 @@ void Universe::makeMarketSymbols()
     }
 
     // The continuous future: always the nearest month, a commodity of its own on sub exchange 2.
-    const int month = tradingDate_ / 100;
+    const int month = NearMonth(tradingDate_);
     USymbol fitx{};
     fitx.kind = SymbolKind::Future;
     fitx.exch = 2;

@@ -18,6 +18,10 @@ constexpr int kClass = -1;
 
 QString zh(const char16_t* text) { return QString::fromUtf16(text); }
 
+// A weekly series ends a week before its month's settlement (a Wednesday from the 15th to the
+// 21st, so the day number stays in its month).
+int weeklyLastDay(int settlement) { return settlement - 7; }
+
 bool isListed(const USymbol& s) { return s.kind == SymbolKind::Stock && s.exch == 1 && s.sexc < 0; }
 bool isOtc(const USymbol& s) { return s.kind == SymbolKind::Stock && s.exch == 1 && s.sexc == 4; }
 
@@ -25,11 +29,11 @@ bool isOtc(const USymbol& s) { return s.kind == SymbolKind::Stock && s.exch == 1
 
 void Universe::makeWeeklyOptions()
 {
-    // The second week of the first month of the first options chain: the five strikes around
-    // the money, calls and puts.
+    // The second week of the first month of the first options chain whose week has not ended
+    // yet: the five strikes around the money, calls and puts.
     int first = -1;
     for (int i = 0; i < symbols_.size() && first < 0; ++i)
-        if (symbols_[i].kind == SymbolKind::Option)
+        if (symbols_[i].kind == SymbolKind::Option && weeklyLastDay(symbols_[i].ldate) >= tradingDate_)
             first = i;
     if (first < 0)
         return;
@@ -61,7 +65,7 @@ void Universe::makeWeeklyOptions()
         w.name = s.name + "W2";
         w.comn = weekComn;
         w.setm = month + "W2-";
-        w.ldate = s.ldate - 7;   // a week before the month's settlement
+        w.ldate = weeklyLastDay(s.ldate);
         symbols_.push_back(w);
     }
 }

@@ -122,6 +122,43 @@ TEST(Universe, EveryOptionNamesTheFutureOfItsMonthAsItsUnderlying)
     EXPECT_EQ(checked, 4 * 4 * 17 * 2 + 5 * 2);
 }
 
+// A contract is listed only up to its last trading day: on the day after the third Wednesday the
+// month has gone and the next one is the near month, for the futures, their options, the
+// continuous future and the weekly series.
+TEST(Universe, EveryListedContractTradesUpToItsLastDayAndNoLonger)
+{
+    const struct {
+        int day;
+        const char* nearFuture;
+        const char* weekly;   // the weekly series' month
+    } days[] = {
+        {20240102, "TXF202401", "202401"}, {20261209, "TXF202612", "202612"}, {20261210, "TXF202612", "202701"},
+        {20261216, "TXF202612", "202701"}, {20261217, "TXF202701", "202701"}, {20261231, "TXF202701", "202701"},
+    };
+    for (const auto& d : days) {
+        SCOPED_TRACE(d.day);
+        const Universe u({.stocks = 20, .start = TimeOfDate(d.day)});
+        ASSERT_EQ(u.tradingDate(), d.day);
+        QByteArray firstFuture, fitxMonth, weeklyMonth;
+        for (const USymbol& s : u.symbols()) {
+            if (s.exch != 2 || (s.kind != SymbolKind::Future && s.kind != SymbolKind::Option))
+                continue;
+            if (s.ldate != 0) {
+                EXPECT_GE(s.ldate, d.day) << s.code.constData() << " trades after its last day " << s.ldate;
+            }
+            if (s.kind == SymbolKind::Future && s.code.startsWith("TXF") && firstFuture.isEmpty())
+                firstFuture = s.code;
+            if (s.code == "FITX")
+                fitxMonth = s.setm.left(6);
+            if (s.comn.endsWith("W2"))
+                weeklyMonth = s.setm.left(6);
+        }
+        EXPECT_EQ(firstFuture, d.nearFuture);
+        EXPECT_EQ(fitxMonth, QByteArray(d.nearFuture).mid(3)) << "the continuous future follows the near month";
+        EXPECT_EQ(weeklyMonth, d.weekly);
+    }
+}
+
 TEST(Universe, NamesAreBig5ChineseOnTheHomeMarketAndEnglishAbroad)
 {
     const Universe u({.seed = 7, .stocks = 200});
