@@ -32,6 +32,7 @@ void RegisterAccountWindows(OrderWindowFactories& table)
         CCOMOrder* com = owner.comOrder();
         if (!com)
             return nullptr;
+        com->reviveKeptWindows();
         auto* window = dynamic_cast<DlgMoneyQuery*>(com->moneyQueryWindow());
         if (!window || !window->isVisible())
             window = dynamic_cast<DlgMoneyQuery*>(com->makeMoneyQuery(widePanel));

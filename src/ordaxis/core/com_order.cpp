@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace ordaxis {
 
 namespace {
@@ -80,7 +82,8 @@ CCOMOrder::~CCOMOrder()
     moneyQueryWindow_.reset();
     strategyWindows_.clear();
     quickOrderWindow_.reset();
-    lentPanes_.clear();
+    keptQuickOrders_.clear();
+    keptMoneyQueries_.clear();
     foreignTicket_.reset();
     futuresWindow_.reset();
     simpleOrderWindow_.reset();
@@ -178,15 +181,18 @@ void CCOMOrder::PointValue(std::int64_t hInfo, double price, std::uint32_t type)
 {
     if (!loggedInOrRefuse(nullptr))
         return;
+    reviveKeptWindows();
     const std::int32_t side = (type & 1) ? 1 : (type & 2) ? 2 : 0;
     const bool standard = control_->bus().orderPanel() != 0;
     auto* grid = dynamic_cast<GridPointTarget*>(gridWindow_.data());
     if (type & 0x10) {
         // The open domestic windows: the grid order window, then the money-query window, which
-        // is made only when neither exists.
+        // is made only when neither is open. A hidden money-query window (closed, or a pane its
+        // host gave back) is not open: shown again it would stand as a second order window.
         if (grid)
             grid->SetPointValue(hInfo, side, price);
-        if (!moneyQueryWindow_ && (grid || !makeMoneyQuery(true)))
+        const bool moneyOpen = moneyQueryWindow_ && moneyQueryWindow_->isVisible();
+        if (!moneyOpen && (grid || !makeMoneyQuery(true)))
             return;
         moneyQueryWindow_->show();
         if (MoneyQueryWindow* money = control_->moneyQueryWindow())
@@ -229,19 +235,45 @@ void CCOMOrder::PointValue(std::int64_t hInfo, double price, std::uint32_t type)
 }
 
 // A window a host placed into a window of its own (a pane, no longer a window) stays there as
-// long as the host keeps it: the window before is replaced only where it is a window of its own.
-// Panes the host gave back (windows again, hidden) go now.
-void CCOMOrder::releaseWindow(std::unique_ptr<QWidget>& window)
+// long as the host keeps it. A host that asks for a window to hold as a pane leaves the trader's
+// window of that kind open, with whatever is typed into it, beside the pane. Otherwise the window
+// before is replaced. Kept windows that were given back or closed (hidden windows) go now.
+void CCOMOrder::releaseWindow(std::unique_ptr<QWidget>& window, std::vector<std::unique_ptr<QWidget>>& kept, bool forPane)
 {
-    std::erase_if(lentPanes_, [](const std::unique_ptr<QWidget>& pane) { return pane->isWindow(); });
-    if (window && !window->isWindow())
-        lentPanes_.push_back(std::move(window));
+    std::erase_if(kept, [](const std::unique_ptr<QWidget>& w) { return w->isWindow() && w->isHidden(); });
+    if (window && (!window->isWindow() || (forPane && window->isVisible())))
+        kept.push_back(std::move(window));
     window.reset();
 }
 
-QWidget* CCOMOrder::makeMoneyQuery(bool standard)
+bool CCOMOrder::reviveKept(std::unique_ptr<QWidget>& window, std::vector<std::unique_ptr<QWidget>>& kept)
 {
-    releaseWindow(moneyQueryWindow_);
+    if (!window || !window->isWindow() || !window->isHidden())
+        return false;
+    const auto open = std::find_if(kept.begin(), kept.end(),
+                                   [](const std::unique_ptr<QWidget>& w) { return w->isWindow() && w->isVisible(); });
+    if (open == kept.end())
+        return false;
+    window = std::move(*open);   // the hidden one goes
+    kept.erase(open);
+    return true;
+}
+
+// After a host gave its panes back, a click or a request reaches the window the trader has open,
+// never the hidden pane, which would show as a second window of the kind.
+void CCOMOrder::reviveKeptWindows()
+{
+    if (!control_)
+        return;
+    if (reviveKept(quickOrderWindow_, keptQuickOrders_))
+        control_->setQuickOrderWindow(quickOrderWindow_.get());
+    if (reviveKept(moneyQueryWindow_, keptMoneyQueries_))
+        control_->setMoneyQueryWindow(dynamic_cast<MoneyQueryWindow*>(moneyQueryWindow_.get()));
+}
+
+QWidget* CCOMOrder::makeMoneyQuery(bool standard, bool forPane)
+{
+    releaseWindow(moneyQueryWindow_, keptMoneyQueries_, forPane);
     const auto& make = control_->windowFactories().orderAndAccount;
     if (!make)
         return nullptr;
@@ -250,29 +282,35 @@ QWidget* CCOMOrder::makeMoneyQuery(bool standard)
 }
 
 // A new window every time, in the layout of the control's order-panel flag; the one opened
-// before goes first.
+// before goes first. A nonzero *hWnd on the way in names the host window that will hold the new
+// window as a pane: the trader's open window then stays open.
 void CCOMOrder::DlgMQuery(std::int64_t* hWnd)
 {
+    const bool forPane = hWnd && *hWnd != 0;
     if (checkLogin_ && !loggedInOrRefuse(hWnd))
         return;
     if (hWnd)
         *hWnd = 0;
-    if (!control_ || !makeMoneyQuery(control_->bus().orderPanel() != 0))
+    reviveKeptWindows();
+    if (!control_ || !makeMoneyQuery(control_->bus().orderPanel() != 0, forPane))
         return;
     moneyQueryWindow_->show();
     if (hWnd)
         *hWnd = platform::handleToInt(platform::MessageWindowOf(moneyQueryWindow_.get()));
 }
 
-// A new window every time: the one opened before goes first. The window takes its layout
-// from the control's quick-panel flag and registers itself.
+// A new window every time: the one opened before goes first (as for DlgMQuery, a host asking
+// for a pane leaves the trader's open window). The window takes its layout from the control's
+// quick-panel flag and registers itself.
 void CCOMOrder::DlgQOrder(std::int64_t* hWnd)
 {
+    const bool forPane = hWnd && *hWnd != 0;
     if (!loggedInOrRefuse(hWnd))
         return;
     if (hWnd)
         *hWnd = 0;
-    releaseWindow(quickOrderWindow_);
+    reviveKeptWindows();
+    releaseWindow(quickOrderWindow_, keptQuickOrders_, forPane);
     const OrderDialogFactory& make = control_->windowFactories().quickOrder;
     if (!make)
         return;
@@ -447,7 +485,8 @@ void CCOMOrder::ControlGone()
     moneyQueryWindow_.reset();
     strategyWindows_.clear();
     quickOrderWindow_.reset();
-    lentPanes_.clear();
+    keptQuickOrders_.clear();
+    keptMoneyQueries_.clear();
     foreignTicket_.reset();
     futuresWindow_.reset();
     simpleOrderWindow_.reset();
@@ -479,8 +518,9 @@ void CCOMOrder::EnableWindows(bool enable)
         futuresWindow_->widget()->setEnabled(enable);
     for (const std::unique_ptr<QWidget>& w : strategyWindows_)
         w->setEnabled(enable);
-    for (const std::unique_ptr<QWidget>& w : lentPanes_)
-        w->setEnabled(enable);
+    for (const auto* kept : {&keptQuickOrders_, &keptMoneyQueries_})
+        for (const std::unique_ptr<QWidget>& w : *kept)
+            w->setEnabled(enable);
 }
 
 } // namespace ordaxis

@@ -68,8 +68,12 @@ public:
     QWidget* quickOrderWindow() const { return quickOrderWindow_.get(); }
     // The order-and-account window DlgMQuery or PointValue made last (null before).
     QWidget* moneyQueryWindow() const { return moneyQueryWindow_.get(); }
-    // A new order-and-account window in place of the one before (null without its factory).
-    QWidget* makeMoneyQuery(bool standard);
+    // A new order-and-account window in place of the one before (null without its factory); for a
+    // host's pane, the trader's open window stays (DlgMQuery).
+    QWidget* makeMoneyQuery(bool standard, bool forPane = false);
+    // Where the newest quick-order or order-and-account window is hidden (a pane given back, or
+    // closed) and the trader keeps one of its kind open, that one is the window of its kind again.
+    void reviveKeptWindows();
     // The foreign futures ticket DlgForeign or a foreign PointValue made last (null before).
     ForeignTicket* foreignTicket() const { return foreignTicket_.get(); }
     // The foreign price-ladder window FuturesOrderDlg made last (null before).
@@ -88,9 +92,13 @@ private:
                        std::int64_t* rWnd);
     // Destroys the foreign ticket held and makes a new one by the order-panel switch.
     ForeignTicket* recreateForeignTicket();
-    // Lets the window go before a new one of its kind is made; a window a host holds as a pane
-    // is kept (see the definition).
-    void releaseWindow(std::unique_ptr<QWidget>& window);
+    // Lets the window go before a new one of its kind is made; a window a host holds as a pane,
+    // and the trader's open window when the new one is asked for as a pane, are kept in `kept`
+    // (see the definition).
+    static void releaseWindow(std::unique_ptr<QWidget>& window, std::vector<std::unique_ptr<QWidget>>& kept, bool forPane);
+    // The newest window of a kind, once a hidden window (given back by its host, or closed),
+    // makes way for a window of that kind still open on screen.
+    static bool reviveKept(std::unique_ptr<QWidget>& window, std::vector<std::unique_ptr<QWidget>>& kept);
     // The login refusal: false (and *handle 0) while nobody is logged in.
     bool loggedInOrRefuse(std::int64_t* handle);
     bool loggedIn() const;
@@ -106,9 +114,10 @@ private:
     std::unique_ptr<ForeignTicket> foreignTicket_;
     std::unique_ptr<FuturesLadderWindow> futuresWindow_;
     std::vector<std::unique_ptr<QWidget>> strategyWindows_;   // at most five
-    // Quick-order and order-and-account windows a host still holds as panes after a newer
-    // window of their kind was made.
-    std::vector<std::unique_ptr<QWidget>> lentPanes_;
+    // Quick-order and order-and-account windows kept beside the newest of their kind: panes a
+    // host still holds, and windows the trader had open when a host asked for its panes.
+    std::vector<std::unique_ptr<QWidget>> keptQuickOrders_;
+    std::vector<std::unique_ptr<QWidget>> keptMoneyQueries_;
     QPointer<QWidget> reportWindow_;   // owned by its parent, else by this object
     QPointer<QWidget> gridWindow_;     // the same
 };

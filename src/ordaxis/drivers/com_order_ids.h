@@ -14,6 +14,8 @@ using platform::DispMember;
 // Members (14 is not used). OcxHandle is a property: the trading control's address.
 inline constexpr DispMember kOcxHandle{1, u"OcxHandle"};
 inline constexpr DispMember kLogin{2, u"Login"};
+// DlgMQuery and DlgQOrder take their window argument in and out: in, 0 or the handle of a host
+// window that will hold the new window as a pane; out, the new window's handle.
 inline constexpr DispMember kDlgMQuery{3, u"DlgMQuery"};
 inline constexpr DispMember kDlgQOrder{4, u"DlgQOrder"};
 inline constexpr DispMember kSendStockOrder{5, u"SendStockOrder"};

@@ -53,16 +53,18 @@ void ComOrderDriver::PointValue(std::int64_t hInfo, double price, std::uint32_t 
     method(ordaxis::com_order::kPointValue, {Variant(hInfo), Variant(price), Variant(side)});
 }
 
-std::int64_t ComOrderDriver::DlgQOrder() const
+std::int64_t ComOrderDriver::DlgQOrder(std::int64_t paneHolder) const
 {
-    std::int64_t window = 0;
+    // In: the holder (0 for none); out: the window's handle.
+    std::int64_t window = paneHolder;
     method(ordaxis::com_order::kDlgQOrder, {Variant::byRef(&window)});
     return window;
 }
 
-std::int64_t ComOrderDriver::DlgMQuery() const
+std::int64_t ComOrderDriver::DlgMQuery(std::int64_t paneHolder) const
 {
-    std::int64_t window = 0;
+    // In: the holder (0 for none); out: the window's handle.
+    std::int64_t window = paneHolder;
     method(ordaxis::com_order::kDlgMQuery, {Variant::byRef(&window)});
     return window;
 }

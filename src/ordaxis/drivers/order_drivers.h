@@ -44,9 +44,11 @@ public:
     // Opens the order window for a price clicked in a quote window; bit 1 of `side` buys, bit 2
     // sells, 0x10 fills the open domestic windows.
     void PointValue(std::int64_t hInfo, double price, std::uint32_t side) const;
-    // The quick-order and the order-and-account windows; their handles (0 when refused).
-    std::int64_t DlgQOrder() const;
-    std::int64_t DlgMQuery() const;
+    // The quick-order and the order-and-account windows; their handles (0 when refused). A host
+    // that will hold the window as a pane names its own window: the trader's open window of the
+    // kind then stays open, where otherwise the new window replaces it.
+    std::int64_t DlgQOrder(std::int64_t paneHolder = 0) const;
+    std::int64_t DlgMQuery(std::int64_t paneHolder = 0) const;
 };
 
 } // namespace ordaxis

@@ -634,11 +634,16 @@ void DlgQuickOrder::changeEvent(QEvent* event)
         control_.setQuickOrderWindow(this);
 }
 
-// The close command keeps the window: it only saves where it stands.
+// The close command (the close button, Alt+F4) saves where the window stands and closes it, as
+// Escape does; the order object keeps it hidden until its next window. Lent to a view as a pane,
+// the window stays: the view decides when it goes.
 void DlgQuickOrder::closeEvent(QCloseEvent* event)
 {
     SaveDlgPlacement(this, m_StandardLayout ? u"QuickOrder1" : u"QuickOrder2");
-    event->ignore();
+    if (isWindow())
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
 }
 
 void DlgQuickOrder::moveEvent(QMoveEvent* event)

@@ -98,14 +98,16 @@ void DedicatedView_1::embedOrderWindows()
         return;
     }
     const ordaxis::ComOrderDriver orders(context_.comOrder);
-    const std::int64_t quick = orders.DlgQOrder();
+    // Asked for as panes of this view: windows the trader has open stay open beside them.
+    const std::int64_t holder = platform::handleToInt(timer_.handle());
+    const std::int64_t quick = orders.DlgQOrder(holder);
     // Refused (the order object has said so, once): the second window would be refused as
     // well, with the same message again. The view waits for the login.
     if (!quick) {
         waitingForLogin_ = true;
         return;
     }
-    const std::int64_t money = orders.DlgMQuery();
+    const std::int64_t money = orders.DlgMQuery(holder);
     QWidget* quickWindow = FrmView::widgetOfHandle(platform::intToHandle(quick));
     QWidget* moneyWindow = FrmView::widgetOfHandle(platform::intToHandle(money));
     if (!quickWindow || !moneyWindow || quickWindow == moneyWindow)
