@@ -15,7 +15,7 @@ struct Row {
 };
 
 constexpr Row kRows[] = {
-    {kSecurities, {u"Securities", u"证券", u"證劵"}},
+    {kSecurities, {u"Securities", u"证券", u"證券"}},
     {kFutures, {u"Futures", u"期货", u"期貨"}},
     {kGeneral, {u"General", u"普通", u"普通"}},
     {kBlock, {u"Block", u"定盘", u"定盤"}},

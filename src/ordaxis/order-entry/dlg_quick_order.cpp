@@ -37,7 +37,7 @@ namespace ordaxis {
 namespace {
 
 constexpr KtTextRow kTexts[] = {
-    {u"Securities", u"证劵", u"證劵"},
+    {u"Securities", u"证券", u"證券"},
     {u"Futures", u"期货", u"期貨"},
     {u"", u"", u""},
     {u"Options", u"选择权", u"選擇權"},

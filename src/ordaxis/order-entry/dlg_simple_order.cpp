@@ -56,7 +56,7 @@ struct Row {
     KtTextRow text;
 };
 constexpr Row kRows[] = {
-    {0, {u"Securities", u"证劵", u"證劵"}},
+    {0, {u"Securities", u"证券", u"證券"}},
     {1, {u"Futures", u"期货", u"期貨"}},
     {3, {u"General", u"普通", u"普通"}},
     {4, {u"Block", u"定盘", u"定盤"}},
@@ -69,7 +69,7 @@ constexpr Row kRows[] = {
     {88, {u"Emerging", u"兴柜", u"興櫃"}},
     // English has no text of its own for these: it shows the nearest English text of the
     // system rather than empty list items, labels and messages.
-    {107, {u"Securities", u"证劵", u"證劵"}},
+    {107, {u"Securities", u"证券", u"證券"}},
     {108, {u"Futures", u"期货", u"期貨"}},
     {110, {u"Options", u"选择权", u"選擇權"}},
     {111, {u"Lots", u"张数", u"張數"}},

@@ -505,7 +505,7 @@ TEST_F(MoneyQueryPositions, TheWorkbookHoldsTheRowsTheSubtotalsAndTheTotalAndASa
     ASSERT_EQ(dialogs.size(), 2u);
     EXPECT_EQ(dialogs[0].filter, u"Excel 檔案(*.xls)|*.xls||");
     EXPECT_EQ(dialogs[0].defaultExt, u"xls");
-    EXPECT_EQ(dialogs[0].defaultName, u"試算損益-證劵9A95-0012345");
+    EXPECT_EQ(dialogs[0].defaultName, u"試算損益-證券9A95-0012345");
     EXPECT_TRUE(boxes.calls().empty());
 
     {

@@ -148,8 +148,8 @@ TEST_F(MoneyQuery, SelectorsListTheAccountsAndTheirMarketsAndEachMarketShowsItsB
 {
     DlgMoneyQuery& w = open();
     ASSERT_EQ(w.accountList()->count(), 2);   // the foreign account is not listed
-    EXPECT_EQ(w.accountList()->itemText(0), QString::fromUtf16(u"證劵9A95-0012345"));
-    const QStringList markets = {QString::fromUtf16(u"證劵"), QString::fromUtf16(u"興櫃"), QString::fromUtf16(u"期貨"),
+    EXPECT_EQ(w.accountList()->itemText(0), QString::fromUtf16(u"證券9A95-0012345"));
+    const QStringList markets = {QString::fromUtf16(u"證券"), QString::fromUtf16(u"興櫃"), QString::fromUtf16(u"期貨"),
                                  QString::fromUtf16(u"選擇權")};
     ASSERT_EQ(w.marketList()->count(), 4);
     for (int i = 0; i < 4; ++i)

@@ -334,7 +334,7 @@ TEST_F(QuickOrder, TheWindowListsTheTradingAccountsBuildsTheLadderFromLimitUpAnd
 {
     DlgQuickOrder& w = open();
     ASSERT_EQ(w.accountBox()->count(), 2);
-    EXPECT_EQ(w.accountBox()->itemText(0), QString::fromUtf16(u"證劵9A95-0012345"));
+    EXPECT_EQ(w.accountBox()->itemText(0), QString::fromUtf16(u"證券9A95-0012345"));
     EXPECT_EQ(w.accountBox()->itemText(1), QString::fromUtf16(u"期貨/選擇權F000000-9801234"));
     EXPECT_EQ(w.tabs()->currentIndex(), 0);
     EXPECT_EQ(w.tabs()->tabText(2), QString::fromUtf16(u"選擇權"));

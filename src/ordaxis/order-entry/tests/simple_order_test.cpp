@@ -160,7 +160,7 @@ TEST_F(SimpleOrder, EachMarketTakesTheFirstAccountOfItsKindAndEmptiesTheOtherBar
     EXPECT_EQ(w.marketList()->itemText(2), QString::fromUtf16(u"選擇權"));
     // The securities and the futures accounts; the foreign one is not listed.
     ASSERT_EQ(w.accountList()->count(), 2);
-    EXPECT_EQ(w.accountList()->itemText(0), QString::fromUtf16(u"證劵9A95-0012345"));
+    EXPECT_EQ(w.accountList()->itemText(0), QString::fromUtf16(u"證券9A95-0012345"));
     EXPECT_EQ(w.accountList()->itemText(1), QString::fromUtf16(u"期貨F000000-9801234"));
     EXPECT_TRUE(w.stockBar()->isVisible());
     EXPECT_EQ(w.stockBar()->ready(), 1);
