@@ -3,6 +3,7 @@
 // added: a name that is a local of its procedure (parameter, Dim, the function's own result)
 // gets its slot there; every other name is looked up on first use and the node keeps the answer.
 
+#include "vbscript/memory_meter.h"
 #include "vbscript/value.h"
 
 #include <cstdint>
@@ -192,7 +193,9 @@ struct ClassDef {
 };
 
 // One added piece of code: its procedures and classes (in source order) and its top-level statements.
+// Parsed while a script runs, its tree and its lines are charged to the script's memory meter.
 struct Program {
+    Charge charge;
     std::vector<std::unique_ptr<Procedure>> procedures;
     std::vector<std::unique_ptr<ClassDef>> classes;
     Block body;

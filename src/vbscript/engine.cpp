@@ -34,8 +34,8 @@ std::u16string lineOf(std::u16string_view text, int line)
 
 } // namespace
 
-Engine::Engine()
-    : meter_(MemoryMeter::make(kScriptMemoryBound)), interp_(std::make_unique<Interpreter>(runtime_, interrupt_))
+Engine::Engine(std::size_t memoryBound)
+    : meter_(MemoryMeter::make(memoryBound)), interp_(std::make_unique<Interpreter>(runtime_, interrupt_))
 {
     runtime_.interrupt = &interrupt_;
 }

@@ -4,6 +4,7 @@
 // A syntax error is found when code is added, before any of it runs; such code adds nothing.
 
 #include "vbscript/builtins.h"
+#include "vbscript/memory_meter.h"
 #include "vbscript/number_face.h"
 #include "vbscript/value.h"
 
@@ -37,7 +38,8 @@ public:
         bool interrupted = false;
     };
 
-    Engine();
+    // memoryBound: what the script may hold (memory_meter.h).
+    explicit Engine(std::size_t memoryBound = kScriptMemoryBound);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -70,8 +72,7 @@ public:
     // Reset.
     void setInterrupted(bool on) { interrupt_.store(on, std::memory_order_relaxed); }
 
-    // The bytes the script's live strings and arrays hold (memory_meter.h), at most 256 MB while
-    // it runs.
+    // The bytes the script holds (memory_meter.h), at most its bound.
     std::size_t memoryInUse() const;
 
     Runtime& runtime() { return runtime_; }

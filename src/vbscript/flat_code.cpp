@@ -2,6 +2,7 @@
 
 #include "vbscript/compiled.h"
 #include "vbscript/interpreter.h"
+#include "vbscript/memory_meter.h"
 #include "vbscript/number_face.h"
 
 #include <cstdint>
@@ -68,6 +69,7 @@ struct FlatOp {
 
 struct FlatCode {
     std::vector<FlatOp> ops;
+    Charge charge;   // its bytes, to the script's memory meter
     mutable bool stale = false;
     int layouts = 1;
     std::shared_ptr<const FlatCode> previous;   // an outer run of the block may still be in it
@@ -281,6 +283,8 @@ std::shared_ptr<const FlatCode> layOut(const Block& block, const Frame& f, std::
     code->ops.push_back(end);
     for (FlatOp& op : code->ops)
         op.to = code->ops.data() + op.target;
+    // Made with its shared pointer's count (two counts and a table pointer) in one block.
+    code->charge.add(heapBlock(sizeof(FlatCode) + 16) + heapBlock(code->ops.capacity() * sizeof(FlatOp)));
     if (previous)
         code->layouts = previous->layouts + 1;
     code->previous = std::move(previous);

@@ -31,6 +31,21 @@ std::shared_ptr<std::vector<std::u16string>> splitLines(std::u16string_view text
     return lines;
 }
 
+// What a source line keeps: its string and, past the characters the string holds itself, its
+// block of characters.
+std::size_t lineBytes(const std::u16string& line)
+{
+    return sizeof(std::u16string) + (line.size() > 7 ? heapBlock((line.size() + 1) * sizeof(char16_t)) : 0);
+}
+
+// What one more name in a table keeps: its node (the name, its entry, the link and the hash), its
+// characters past those the name holds itself, and its share of the buckets.
+std::size_t nameBytes(const std::u16string& lower, std::size_t entry)
+{
+    return heapBlock(2 * sizeof(void*) + sizeof(std::u16string) + entry) + lineBytes(lower) - sizeof(std::u16string) +
+           2 * sizeof(void*);
+}
+
 ScriptError syntaxAsRuntime(const SyntaxError& e)
 {
     ScriptError r;
@@ -93,6 +108,7 @@ void Interpreter::newGlobal(const std::u16string& lower, Value v)
 {
     if (globalIndex_.count(lower))
         return;
+    names_.add(nameBytes(lower, sizeof(int)) + sizeof(Value));
     globalIndex_.emplace(lower, static_cast<int>(globals_.size()));
     globals_.push_back(std::move(v));
 }
@@ -105,7 +121,21 @@ int Interpreter::globalSlot(const std::u16string& lower) const
 
 void Interpreter::registerProgram(Program& prog, std::u16string_view text)
 {
-    prog.source = splitLines(text);
+    // Charged first: past the bound nothing of the program is registered.
+    const auto lines = splitLines(text);
+    std::size_t kept = heapBlock(sizeof(*lines) + 16) + heapBlock(lines->capacity() * sizeof(std::u16string));
+    for (const std::u16string& line : *lines)
+        kept += lineBytes(line) - sizeof(std::u16string);
+    std::size_t names = 0;
+    for (const auto& p : prog.procedures)
+        if (!procedureIndex_.count(p->lower))
+            names += nameBytes(p->lower, sizeof(void*)) + sizeof(void*);
+    for (const auto& c : prog.classes)
+        if (!classIndex_.count(c->lower))
+            names += nameBytes(c->lower, sizeof(void*));
+    prog.charge.add(kept);
+    names_.add(names);
+    prog.source = lines;
     if (!prog.procedures.empty())
         lastCalled_ = nullptr;
     for (auto& p : prog.procedures) {
@@ -134,9 +164,10 @@ void Interpreter::registerProgram(Program& prog, std::u16string_view text)
 
 void Interpreter::addProgram(std::unique_ptr<Program> program, std::u16string_view text)
 {
-    registerProgram(*program, text);
+    // Kept before it is registered, which may stop the script part way (memory_meter.h).
     Program& prog = *program;
     programs_.push_back(std::move(program));
+    registerProgram(prog, text);
     Frame f;
     f.explicitNames = prog.optionExplicit;
     f.source = prog.source.get();
@@ -146,15 +177,16 @@ void Interpreter::addProgram(std::unique_ptr<Program> program, std::u16string_vi
 
 void Interpreter::runGlobal(std::unique_ptr<Program> program, std::u16string_view text)
 {
+    // Code that defines procedures or classes is kept (before it is registered, as addProgram's).
     const bool keep = !program->procedures.empty() || !program->classes.empty();
-    registerProgram(*program, text);
-    Frame f;
-    f.explicitNames = program->optionExplicit;
-    f.source = program->source.get();
-    stackFloor_ = stackFloor();
     Program& prog = *program;
     if (keep)
         programs_.push_back(std::move(program));
+    registerProgram(prog, text);
+    Frame f;
+    f.explicitNames = prog.optionExplicit;
+    f.source = prog.source.get();
+    stackFloor_ = stackFloor();
     execBlock(prog.body, f);
 }
 
@@ -650,17 +682,17 @@ void Interpreter::executeText(const Stmt& s, Frame& f, bool global)
     }
     // Execute inside a procedure: its statements see the procedure's locals.
     const bool keep = !prog->procedures.empty() || !prog->classes.empty();
-    registerProgram(*prog, text);
+    Program& p = *prog;
+    if (keep)
+        programs_.push_back(std::move(prog));
+    registerProgram(p, text);
     const auto* source = f.source;
-    f.source = prog->source.get();
+    f.source = p.source.get();
     struct Restore {
         Frame& f;
         const std::vector<std::u16string>* s;
         ~Restore() { f.source = s; }
     } restore{f, source};
-    Program& p = *prog;
-    if (keep)
-        programs_.push_back(std::move(prog));
     const Flow flow = execBlock(p.body, f);
     (void)flow;
 }

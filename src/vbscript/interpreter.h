@@ -224,6 +224,8 @@ private:
     int globalSlot(const std::u16string& lower) const;
 
     Runtime& runtime_;
+    // What the tables of names below keep (the programs and the values charge their own).
+    Charge names_;
     std::vector<std::unique_ptr<Program>> programs_;
     std::deque<Value> globals_;
     std::unordered_map<std::u16string, int> globalIndex_;

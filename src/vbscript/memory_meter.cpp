@@ -39,7 +39,8 @@ MemoryMeter::Running::~Running()
 
 void MemoryMeter::charge(std::size_t bytes)
 {
-    if (bytes > bound_ - live_) {
+    // live_ never passes bound_, and neither difference can wrap.
+    if (bytes > bound_ || live_ > bound_ - bytes) {
         spent_ = true;
         throw Interrupted{};
     }
@@ -51,6 +52,22 @@ void MemoryMeter::discharge(std::size_t bytes) noexcept
     live_ -= bytes;
     if (retired_ && live_ == 0)
         delete this;
+}
+
+Charge::~Charge()
+{
+    if (meter_)
+        meter_->discharge(bytes_);
+}
+
+void Charge::add(std::size_t bytes)
+{
+    MemoryMeter* meter = meter_ ? meter_ : MemoryMeter::current();
+    if (!meter)
+        return;
+    meter->charge(bytes);
+    meter_ = meter;
+    bytes_ += bytes;
 }
 
 } // namespace vbs

@@ -1,6 +1,7 @@
 #include "vbscript/parser.h"
 
 #include "vbscript/lexer.h"
+#include "vbscript/memory_meter.h"
 #include "vbscript/stack_guard.h"
 
 #include <algorithm>
@@ -53,6 +54,10 @@ constexpr int OutOfStack = 28;
 
 // Nesting deeper than this (expressions, blocks) is refused rather than risk the stack.
 constexpr int kMaxNesting = 200;
+// What a node of the tree keeps: its own block and its share of the lists that hold it (a block's
+// statements, a call's arguments).
+constexpr std::size_t kStmtBytes = heapBlock(sizeof(Stmt)) + 2 * sizeof(void*);
+constexpr std::size_t kExprBytes = heapBlock(sizeof(Expr)) + 2 * sizeof(void*);
 // Longest chain of operators or member accesses in one expression (1+1+...+1, a.b.c...).
 constexpr int kMaxHeight = 1000;
 
@@ -99,6 +104,7 @@ public:
                 break;
             topLevel(*prog);
         }
+        prog->charge.add(heapBlock(sizeof(Program)) + kept_);
         return prog;
     }
 
@@ -177,6 +183,7 @@ private:
         if (cur().kind != Tok::Ident || reserved(cur().lower))
             fail(se::ExpectedIdentifier);
         std::u16string name = cur().text;
+        keepName(name);
         if (lower)
             *lower = cur().lower;
         next();
@@ -249,6 +256,7 @@ private:
         const int line = cur().line;
         (void)line;
         next();   // Class
+        kept_ += heapBlock(sizeof(ClassDef));
         auto cls = std::make_unique<ClassDef>();
         cls->name = identifier(&cls->lower);
         endStatement();
@@ -335,6 +343,7 @@ private:
 
     std::unique_ptr<Procedure> procedure(bool isPublic, bool inClass, ClassDef* owner)
     {
+        kept_ += heapBlock(sizeof(Procedure));
         auto proc = std::make_unique<Procedure>();
         proc->isPublic = isPublic;
         proc->owner = owner;
@@ -443,6 +452,7 @@ private:
 
     std::unique_ptr<Stmt> make(StmtKind k, int line)
     {
+        kept_ += kStmtBytes;
         auto s = std::make_unique<Stmt>();
         s->kind = k;
         s->line = line;
@@ -884,6 +894,7 @@ private:
 
     std::unique_ptr<Expr> newExpr(ExprKind k)
     {
+        kept_ += kExprBytes;
         auto e = std::make_unique<Expr>();
         e->kind = k;
         e->line = cur().line;
@@ -899,6 +910,7 @@ private:
 
     std::unique_ptr<Expr> binary(Op op, std::unique_ptr<Expr> l, std::unique_ptr<Expr> r)
     {
+        kept_ += kExprBytes;
         auto e = std::make_unique<Expr>();
         e->kind = ExprKind::Binary;
         e->op = op;
@@ -912,6 +924,7 @@ private:
 
     std::unique_ptr<Expr> unary(Op op, std::unique_ptr<Expr> operand, int line)
     {
+        kept_ += kExprBytes;
         auto e = std::make_unique<Expr>();
         e->kind = ExprKind::Unary;
         e->op = op;
@@ -1203,6 +1216,7 @@ private:
                 m->object = std::move(e);
                 m->name = cur().text;
                 m->lower = cur().lower;
+                keepName(m->name);
                 next();
                 e = std::move(m);
                 continue;
@@ -1211,8 +1225,17 @@ private:
         }
     }
 
+    // A name's characters when they do not fit in the string itself, twice (as written and in
+    // lower case).
+    void keepName(const std::u16string& name)
+    {
+        if (name.size() > 7)
+            kept_ += 2 * heapBlock((name.size() + 1) * sizeof(char16_t));
+    }
+
     std::vector<Lexeme> t_;
     std::size_t p_ = 0;
+    std::size_t kept_ = 0;   // the bytes of the tree built so far (charged with the program)
     int depth_ = 0;
     const char* stackFloor_ = stackFloor();   // code parsed by Execute may start deep already
     int singleLineIf_ = 0;

@@ -25,11 +25,18 @@ Value indexed(const Value& v, std::span<Value> args)
     raise(err::TypeMismatch);
 }
 
+// The count a shared pointer keeps beside its object (with a deleter of a few pointers, or the
+// object itself when made together): what an object of the script costs beyond its own bytes.
+constexpr std::size_t kSharedCount = 48;
+
 } // namespace
 
 // ---- Instance
 
-Instance::Instance(Interpreter& interp, const ClassDef& cls) : interp_(interp), life_(interp.life()), cls_(cls)
+Instance::Instance(Interpreter& interp, const ClassDef& cls)
+    : charge_(heapBlock(sizeof(Instance)) + heapBlock(kSharedCount) +
+              (cls.fields.empty() ? 0 : heapBlock(cls.fields.size() * sizeof(Value)))),
+      interp_(interp), life_(interp.life()), cls_(cls)
 {
     fields_.resize(cls.fields.size());
 }
@@ -238,7 +245,8 @@ bool ErrObject::call(std::u16string_view name, std::span<Value> args, Value* res
 
 // ---- GetRef
 
-ProcedureRef::ProcedureRef(Interpreter& interp, const Procedure& proc) : interp_(interp), life_(interp.life()), proc_(proc)
+ProcedureRef::ProcedureRef(Interpreter& interp, const Procedure& proc)
+    : charge_(heapBlock(sizeof(ProcedureRef) + kSharedCount)), interp_(interp), life_(interp.life()), proc_(proc)
 {
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The objects the interpreter makes: an instance of a script class (New), the Err object, a
 // procedure reference (GetRef) and the face of a platform dispatch object (a host's named object).
+// An instance and a procedure reference made while the script runs are charged to its memory
+// meter (memory_meter.h) for their bytes, their fields' and their shared pointer's.
 
 #include "vbscript/ast.h"
+#include "vbscript/memory_meter.h"
 #include "vbscript/number_face.h"
 #include "vbscript/value.h"
 
@@ -48,6 +51,7 @@ private:
     // The interpreter the class belongs to, or error 91 when it is gone (the engine was reset).
     Interpreter& interp();
 
+    Charge charge_;
     Interpreter& interp_;
     std::weak_ptr<const void> life_;
     const ClassDef& cls_;
@@ -84,6 +88,7 @@ public:
 private:
     Value run(std::span<Value> args);
 
+    Charge charge_;
     Interpreter& interp_;
     std::weak_ptr<const void> life_;
     const Procedure& proc_;

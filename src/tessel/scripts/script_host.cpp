@@ -156,7 +156,7 @@ void ScriptHost::newEngine()
     setProcedures({});
     if (isVBScript(language_)) {
         // The script shows no dialogs of its own: MsgBox and InputBox are refused.
-        vb_ = std::make_unique<vbs::Engine>();
+        vb_ = std::make_unique<vbs::Engine>(memoryBound_);
         vb_->runtime().allowUI = false;
         return;
     }

@@ -8,8 +8,9 @@
 // window added, nothing else: neither engine gets extensions (no console, no timers, no imports,
 // no object creation by name), so there is no file, network or process access. Each call into the script is watched: one that
 // runs past the call limit (2 s) is interrupted and fails as a script error. A script's live
-// values are bound to 256 MB: the VBScript engine counts its strings and arrays itself and fails
-// with error 7 "Out of memory"; the JavaScript engine's heap is measured between calls (at most
+// values are bound to 256 MB: the VBScript engine counts what the script keeps itself (strings,
+// arrays, objects, code and names; vbscript/memory_meter.h) and fails with error 7 "Out of
+// memory"; the JavaScript engine's heap is measured between calls (at most
 // once a watchdog tick, after a collection once it has grown by half the room the last one left
 // below the bound) and, during a call, the process's growth since the call's first tick is added
 // to it; past the bound the call fails with "RangeError: Out of memory". Either way the window
@@ -54,8 +55,7 @@ public:
     static constexpr std::chrono::milliseconds kCallLimit{2000};
     static constexpr std::size_t kMemoryBound = vbs::kScriptMemoryBound;
 
-    // The bound of a JavaScript script's heap (tests give a smaller one; VBScript's is its
-    // engine's own, 256 MB).
+    // The bound of what a script holds (tests give a smaller one).
     explicit ScriptHost(std::chrono::milliseconds callLimit = kCallLimit, std::size_t memoryBound = kMemoryBound);
     ~ScriptHost();
     ScriptHost(const ScriptHost&) = delete;

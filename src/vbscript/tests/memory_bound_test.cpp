@@ -1,7 +1,8 @@
-// A script's live strings and arrays are counted against its 256 MB bound: a copy of a string
-// shares its characters and costs nothing, what a script lets go is given back, and past the
-// bound the script stops with error 7 "Out of memory" (On Error Resume Next does not catch it),
-// in one call or spread over many, its values freed when the engine is reset.
+// What a script keeps is counted against its 256 MB bound: its strings and arrays (a copy of a
+// string shares its characters and costs nothing), the objects of its classes, its procedure
+// references, the code it adds and the names it declares. What a script lets go is given back,
+// and past the bound the script stops with error 7 "Out of memory" (On Error Resume Next does not
+// catch it), in one call or spread over many, all it held freed when the engine is reset.
 #include "vbscript/engine.h"
 #include "vbscript/memory_meter.h"
 
@@ -18,11 +19,15 @@ using test::narrow;
 
 constexpr std::size_t kMB = std::size_t{1} << 20;
 
+// A list of 100,000 objects, each holding the one made before it.
+const char16_t* const kList = u"Class Node\n Public v, nxt\nEnd Class\nSet head = Nothing\n"
+                              u"For i = 1 To 100000\n Set n = New Node\n Set n.nxt = head\n Set head = n\nNext";
+
 TEST(MemoryBound, WhatAScriptHoldsIsCountedOnceAndGivenBackWhenItGoes)
 {
     struct Case {
         const char* what;
-        const char16_t* code;
+        std::u16string code;
         std::size_t atLeast, atMost;   // the bytes in use after it
     };
     const Case cases[] = {
@@ -38,6 +43,17 @@ TEST(MemoryBound, WhatAScriptHoldsIsCountedOnceAndGivenBackWhenItGoes)
         {"erased", u"ReDim a(4194303)\nErase a", 0, kMB},
         {"resized smaller", u"ReDim a(4194303)\nReDim Preserve a(9)", 0, kMB},
         {"a copy of an array: elements of its own", u"ReDim a(2000000)\nb = a", 91 * kMB, 92 * kMB},
+        {"100,000 objects of a class in a list", kList, 20 * kMB, 30 * kMB},
+        {"the list let go", std::u16string(kList) + u"\nSet n = Nothing\nSet head = Nothing", 0, kMB},
+        {"10,000 procedure references", u"ReDim a(9999)\nFor i = 0 To 9999\n Set a(i) = GetRef(\"F\")\nNext\nSub F\nEnd Sub",
+         kMB + kMB / 4, 2 * kMB},
+        {"1,000 procedures defined by ExecuteGlobal",
+         u"For i = 1 To 1000\n ExecuteGlobal \"Sub P\" & i & vbLf & \"x = 1 + 2 * y\" & vbLf & \"End Sub\"\nNext", kMB,
+         3 * kMB},
+        {"statements run by ExecuteGlobal are not kept",
+         u"For i = 1 To 1000\n ExecuteGlobal \"x = 1 + 2 * y\"\nNext", 0, kMB / 8},
+        {"100,000 names declared by ExecuteGlobal", u"For i = 1 To 100000\n ExecuteGlobal \"Dim name\" & i\nNext",
+         8 * kMB, 16 * kMB},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -83,6 +99,48 @@ TEST(MemoryBound, PastTheBoundTheScriptStopsWithOutOfMemory)
         engine.Reset();
         EXPECT_EQ(engine.memoryInUse(), 0u);
         EXPECT_TRUE(engine.Eval(u"1", &v));
+    }
+}
+
+TEST(MemoryBound, WhatAScriptKeepsBesideItsValuesStopsItAtTheBound)
+{
+    // Each case would keep 64 MB or more, uncounted, against a bound of 16 MB.
+    struct Case {
+        const char* what;
+        const char16_t* code;
+        int line;
+    };
+    const Case cases[] = {
+        {"objects of a class in a list", u"Class Node\n Public nxt\nEnd Class\nSet head = Nothing\n"
+                                         u"For i = 1 To 400000\n Set n = New Node\n Set n.nxt = head\n Set head = n\nNext",
+         6},
+        {"objects of a class in an array", u"Class Node\nEnd Class\nReDim a(399999)\nFor i = 0 To 399999\n Set a(i) = New Node\nNext",
+         5},
+        {"procedure references in an array", u"Sub F\nEnd Sub\nReDim a(399999)\nFor i = 0 To 399999\n Set a(i) = GetRef(\"F\")\nNext",
+         5},
+        {"procedures defined by ExecuteGlobal", u"s = \"\"\nFor i = 1 To 200\n s = s & \"x = x + 1\" & vbLf\nNext\n"
+                                                u"For i = 1 To 1000\n ExecuteGlobal \"Sub P\" & i & vbLf & s & \"End Sub\"\nNext",
+         6},
+        {"a procedure defined again and again", u"s = \"\"\nFor i = 1 To 200\n s = s & \"x = x + 1\" & vbLf\nNext\n"
+                                                u"For i = 1 To 1000\n ExecuteGlobal \"Sub P\" & vbLf & s & \"End Sub\"\nNext",
+         6},
+        {"classes defined by Execute in a procedure",
+         u"Sub Define(i)\n Execute \"Class C\" & i & vbLf & \"Public a, b, c\" & vbLf & \"End Class\"\nEnd Sub\n"
+         u"For i = 1 To 400000\n Define i\nNext",
+         2},
+        {"names declared by ExecuteGlobal",
+         u"For i = 1 To 400000\n ExecuteGlobal \"Dim a\" & i & \", b\" & i & \", c\" & i\nNext", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine(16 * kMB);
+        EXPECT_FALSE(engine.AddCode(c.code));
+        ASSERT_TRUE(engine.lastError().has_value());
+        EXPECT_EQ(engine.lastError()->number, 7);
+        EXPECT_EQ(engine.lastError()->line, c.line);
+        EXPECT_LE(engine.memoryInUse(), 16 * kMB);
+        engine.Reset();
+        EXPECT_EQ(engine.memoryInUse(), 0u) << "a reset frees everything";
     }
 }
 

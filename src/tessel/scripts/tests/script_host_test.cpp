@@ -524,6 +524,48 @@ TEST(ScriptHostMemory, AVBScriptPastItsMemoryBoundStopsWithOutOfMemory)
     EXPECT_EQ(host.ErrorText(), u"Error: Out of memory,   g(n) = Space(16000000) & n; in line 3");
 }
 
+// What a VBScript keeps beside its strings and arrays, quote after quote, as the shapes a script
+// author met: each passes a bound of 32 MB in a few quotes and stops with "Out of memory".
+TEST(ScriptHostMemory, WhatAVBScriptKeepsBesideItsValuesStopsItAtItsBound)
+{
+    platform::testing::ensureGuiApp();
+    const struct {
+        const char* what;
+        std::u16string code;
+        const char16_t* line;   // the error's source line
+    } cases[] = {
+        {"objects of a class in a list",
+         u"Class Node\n Public v, nxt\nEnd Class\nSet head = Nothing\nFunction ALGO_OnQuote(h, t)\n For i = 1 To 20000\n"
+         u"  Set n = New Node\n  n.v = i\n  Set n.nxt = head\n  Set head = n\n Next\nEnd Function",
+         u"  Set n = New Node"},
+        {"procedures defined by ExecuteGlobal on every quote",
+         u"Dim q, body\nFor i = 1 To 1000\n body = body & \"x = x + \" & i & vbLf\nNext\n"
+         u"Function ALGO_OnQuote(h, t)\n q = q + 1\n ExecuteGlobal \"Sub P\" & q & vbLf & body & \"End Sub\"\nEnd Function",
+         u" ExecuteGlobal \"Sub P\" & q & vbLf & body & \"End Sub\""},
+        {"globals declared through ExecuteGlobal on every quote",
+         u"Dim q\nFunction ALGO_OnQuote(h, t)\n q = q + 1\n s = \"Dim g\" & q & \"_0\"\n For i = 1 To 9999\n"
+         u"  s = s & \", g\" & q & \"_\" & i\n Next\n ExecuteGlobal s\nEnd Function",
+         u" ExecuteGlobal s;"},
+        {"procedure references on every quote",
+         u"Dim kept(999), q\nFunction ALGO_OnQuote(h, t)\n ReDim part(9999)\n For i = 0 To 9999\n"
+         u"  Set part(i) = GetRef(\"ALGO_OnQuote\")\n Next\n kept(q) = part\n q = q + 1\nEnd Function",
+         u"  Set part(i) = GetRef(\"ALGO_OnQuote\")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptHost host(std::chrono::minutes(1), std::size_t{32} << 20);
+        host.SetLanguage(u"VBScript");
+        ASSERT_TRUE(host.AddCode(c.code)) << QString::fromStdU16String(host.ErrorText()).toStdString();
+        int quotes = 0;
+        while (quotes < 60 && host.RunOnQuote(1, 1))
+            ++quotes;
+        EXPECT_LT(quotes, 60) << "unbounded, it would run on";
+        const std::u16string text = host.ErrorText();
+        EXPECT_EQ(text.substr(0, 22), u"Error: Out of memory, ") << QString::fromStdU16String(text).toStdString();
+        EXPECT_NE(text.find(c.line), std::u16string::npos) << QString::fromStdU16String(text).toStdString();
+    }
+}
+
 } // namespace
 
 namespace {
