@@ -268,20 +268,33 @@ void Interpreter::released(Instance* object)
 
 void Interpreter::runReleases()
 {
-    // Only the outermost runs them: a release inside a Class_Terminate waits for its turn here
-    // rather than nesting one Class_Terminate in another.
-    if (runningReleases_)
-        return;
-    struct Running {
-        bool& on;
-        ~Running() { on = false; }
-    } running{runningReleases_ = true};
-    while (!pendingReleases_.empty()) {
-        std::unique_ptr<Instance> next(pendingReleases_.front());
-        pendingReleases_.pop_front();
-        // Its fields may release more objects: they queue behind (and after a stop, go unrun).
-        if (!halted_)
-            terminate(*next);
+    // The objects released since this level began: those released by the same change oldest
+    // first, and what each one's Class_Terminate and freeing release before the next of them, as
+    // the last reference going runs the terminate there and then. A release inside a
+    // Class_Terminate runs at that terminate's next statement, a level deeper (nested as deep as
+    // calls may be, where a terminate fails as any call does), before the rest of the outer one.
+    // The list is taken from its end: what came since the last take is turned first. An object
+    // without a Class_Terminate frees its fields on this level, however long a chain they make.
+    const std::size_t base = releaseBase_;
+    struct Level {
+        std::size_t& base;
+        std::size_t outer;
+        ~Level() { base = outer; }
+    } level{releaseBase_, base};
+    while (pendingReleases_.size() > base) {
+        std::reverse(pendingReleases_.begin() + static_cast<std::ptrdiff_t>(std::max(inOrder_, base)),
+                     pendingReleases_.end());
+        std::unique_ptr<Instance> next(pendingReleases_.back());
+        pendingReleases_.pop_back();
+        inOrder_ = pendingReleases_.size();
+        // After a stop, released objects go without their Class_Terminate.
+        if (halted_)
+            continue;
+        // What its last statement and the end of its call released runs before it is freed.
+        releaseBase_ = inOrder_;
+        terminate(*next);
+        runReleases();
+        releaseBase_ = base;
     }
 }
 
@@ -320,7 +333,7 @@ Interpreter::Flow Interpreter::walkBlock(const Block& block, Frame& f)
         // Class_Terminates of objects released by the last statement run here.
         try {
             try {
-                if (!pendingReleases_.empty())
+                if (releasesPending())
                     runReleases();
                 const Flow flow = s.run ? s.run(*this, s, f) : execFirst(s, f);
                 // A stop that came while the statement ran ends the script on its line.

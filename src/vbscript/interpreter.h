@@ -81,7 +81,8 @@ public:
     // An object of a script class whose last reference went. Its Class_Terminate may change
     // anything, so it never runs inside the change that released it (an assignment, ReDim,
     // Erase, the end of a call): it waits for the next statement, or for the end of the
-    // engine's call, where runReleases runs it and frees the object.
+    // engine's call, where runReleases runs it and frees the object. Released inside another
+    // Class_Terminate, it runs at that one's next statement, not after it.
     void released(Instance* object);
     void runReleases();
     // A stop ended the script: from now on released objects go without their Class_Terminate.
@@ -120,7 +121,8 @@ private:
     void resumeAfter(const Stmt& s, const ScriptError& e, Frame& f);
     // The stop came while statement s ran: its line is the error's unless one inside it was placed.
     void placeStop(const Stmt& s, const Frame& f);
-    bool releasesPending() const { return !pendingReleases_.empty(); }
+    // Asked before each statement: mostly none waits at all.
+    bool releasesPending() const { return !pendingReleases_.empty() && pendingReleases_.size() > releaseBase_; }
     bool appendInPlace(const Stmt& s, Frame& f);
     Flow execFor(const Stmt& s, Frame& f);
     Flow execForEach(const Stmt& s, Frame& f);
@@ -246,8 +248,12 @@ private:
     std::shared_ptr<ErrObject> err_;
     std::atomic<bool>& interrupt_;   // set from another thread to stop the running script
     int depth_ = 0;
-    std::deque<Instance*> pendingReleases_;   // released objects waiting for their Class_Terminate
-    bool runningReleases_ = false;
+    // Released objects waiting for their Class_Terminate (runReleases): those below releaseBase_
+    // wait for the Class_Terminate running now to end; those below inOrder_ are in the order they
+    // are taken in, from the end.
+    std::vector<Instance*> pendingReleases_;
+    std::size_t releaseBase_ = 0;
+    std::size_t inOrder_ = 0;
     bool halted_ = false;
     const char* stackFloor_ = nullptr;   // the lowest frame address a step may reach (this thread's)
     bool errorPlaced_ = false;

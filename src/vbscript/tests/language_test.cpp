@@ -181,6 +181,21 @@ const Case kCases[] = {
      "syntax 1023 line 3 col 10"},
     {"a block without its end", u"For i = 1 To 2\n x = i\n", nullptr, "syntax 1020 line 3 col 1"},
     {"Exit outside its block", u"Sub s\n Exit For\nEnd Sub", nullptr, "syntax 1039 line 2 col 10"},
+    // A Class_Terminate runs when its object's last reference goes: inside another one too.
+    {"an object released inside a Class_Terminate is terminated before the outer one goes on",
+     u"Dim log\nClass Inner\n Private Sub Class_Terminate\n  log = log & \"inner \"\n End Sub\nEnd Class\n"
+     u"Class Outer\n Public child\n Private Sub Class_Initialize\n  Set child = New Inner\n End Sub\n"
+     u" Private Sub Class_Terminate\n  log = log & \"outer \"\n  Set child = Nothing\n  log = log & \"after \"\n End Sub\n"
+     u"End Class\nSet o = New Outer\nSet o = Nothing\nlog = log & \"end\"",
+     u"log", "String outer inner after end"},
+    {"released at a Class_Terminate's end, before the next object the same change released",
+     u"Dim log\nClass Inner\n Public name\n Private Sub Class_Terminate\n  log = log & name & \" \"\n End Sub\nEnd Class\n"
+     u"Class Outer\n Public name, child\n Public Sub Init(n)\n  name = n\n  Set child = New Inner\n"
+     u"  child.name = n & \"'s child\"\n End Sub\n Private Sub Class_Terminate\n  log = log & name & \" \"\n"
+     u"  Set child = Nothing\n End Sub\nEnd Class\n"
+     u"Function Make(n)\n Set Make = New Outer\n Make.Init n\nEnd Function\n"
+     u"a = Array(Make(\"one\"), Make(\"two\"))\na = Empty\nlog = log & \"end\"",
+     u"log", "String one one's child two two's child end"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, LanguageTest, ::testing::ValuesIn(kCases));

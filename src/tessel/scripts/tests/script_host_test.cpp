@@ -566,6 +566,19 @@ TEST(ScriptHostMemory, WhatAVBScriptKeepsBesideItsValuesStopsItAtItsBound)
     }
 }
 
+// A Class_Terminate runs when its object's last reference goes, also inside another one: an
+// endless inner one is stopped before the outer one's order goes out.
+TEST_F(VBScriptHostTest, AClassTerminateReleasedInsideAnotherRunsBeforeTheOuterGoesOn)
+{
+    ASSERT_TRUE(host().AddCode(u"Class Inner\n Private Sub Class_Terminate\n  Do\n  Loop\n End Sub\nEnd Class\n"
+                               u"Class Outer\n Public child\n Private Sub Class_Initialize\n  Set child = New Inner\n End Sub\n"
+                               u" Private Sub Class_Terminate\n  Set child = Nothing\n  Echo \"order\"\n End Sub\nEnd Class\n"
+                               u"Function ALGO_OnQuote(h, t)\n Set o = New Outer\n Set o = Nothing\nEnd Function"));
+    EXPECT_FALSE(host().RunOnQuote(1, 1));
+    EXPECT_EQ(host().ErrorText(), u"Error: the script ran longer than 0.3 s and was stopped,   Do; in line 3");
+    EXPECT_TRUE(recorder.seen.empty()) << "the outer terminate's order never went out";
+}
+
 } // namespace
 
 namespace {
