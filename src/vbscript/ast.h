@@ -114,6 +114,7 @@ inline bool isComparison(const Expr& e)
 enum class StmtKind : uint8_t {
     Assign, Set, Call, Dim, ReDim, Const, Erase, If, Select, For, ForEach, Do, While, Exit,
     OnErrorResumeNext, OnErrorGoto0, With, Randomize, Execute, ExecuteGlobal,
+    Stop,   // a breakpoint: without a debugger it does nothing
 };
 
 enum class ExitKind : uint8_t { None, Do, For, Function, Sub, Property };

@@ -530,6 +530,8 @@ Interpreter::Flow Interpreter::exec(const Stmt& s, Frame& f)
     case StmtKind::ExecuteGlobal:
         execExecute(s, f, true);
         return Flow::Normal;
+    case StmtKind::Stop:
+        return Flow::Normal;
     }
     return Flow::Normal;
 }

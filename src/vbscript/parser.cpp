@@ -519,6 +519,12 @@ private:
             next();
             return assignOrCall(ctx, line, true);
         }
+        if (w == u"stop" && (peek().kind == Tok::Newline || peek().kind == Tok::End ||
+                             (singleLineIf_ > 0 && peek().kind == Tok::Ident && peek().lower == u"else"))) {
+            next();
+            endStatement();
+            return make(StmtKind::Stop, line);
+        }
         if (w == u"call") {
             next();
             auto s = make(StmtKind::Call, line);

@@ -470,10 +470,15 @@ void Dlg_RunScript::onOpen()
     filePath_ = platform::toWide(*path, platform::CP_UTF8);
     QFile file(QString::fromStdString(*path));
     if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
+        // A file that starts with UTF-8's byte-order mark is UTF-8; any other is in the system
+        // code page.
+        QByteArray bytes = file.readAll();
+        const bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
+        if (utf8)
+            bytes.remove(0, 3);
         if (!bytes.isEmpty())
             putText(platform::toWide(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                                     platform::CP_ACP));
+                                     utf8 ? platform::CP_UTF8 : platform::CP_ACP));
     }
     const QString extension = QFileInfo(QString::fromStdString(*path)).suffix().toUpper();
     if (extension == QLatin1String("JS"))

@@ -428,11 +428,17 @@ const std::u16string& ScriptHost::ErrorText()
     errorText_.clear();
     if ((!engine_ && !vb_) || !hasError_)
         return errorText_;
-    std::u16string text = u"Error: " + error_.description + u", " + error_.source + u"; in line " +
-                          QString::number(error_.line).toStdU16String();
-    if (text.size() > static_cast<std::size_t>(kErrorTextLimit))
-        text.resize(kErrorTextLimit);
-    errorText_ = std::move(text);
+    // Past the limit the source line is cut (then the description): the line number stays.
+    const std::u16string tail = u"; in line " + QString::number(error_.line).toStdU16String();
+    std::u16string text = u"Error: " + error_.description + u", ";
+    const std::size_t room = static_cast<std::size_t>(kErrorTextLimit) - tail.size();
+    if (text.size() + error_.source.size() <= room)
+        text += error_.source;
+    else if (text.size() + 3 < room)
+        text += error_.source.substr(0, room - text.size() - 3) + u"...";
+    else
+        text.resize(room);
+    errorText_ = text + tail;
     errorLine_ = error_.line;
     hasError_ = false;
     return errorText_;

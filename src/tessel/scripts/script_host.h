@@ -20,7 +20,8 @@
 // Procedures are the script's top-level functions (VBScript: its Subs and Functions in source
 // order; JavaScript: in the order the engine lists them). A failed
 // operation keeps its error; ErrorText turns it into one line,
-// "Error: <description>, <source line>; in line <n>", at most 256 characters.
+// "Error: <description>, <source line>; in line <n>", at most 256 characters: a long source line
+// is cut, ending in "...", and then the description, never the line number.
 
 #include "platform/dispatch.h"
 #include "quonda/drivers/ovquote_fields.h"

@@ -181,6 +181,9 @@ const Case kCases[] = {
      "syntax 1023 line 3 col 10"},
     {"a block without its end", u"For i = 1 To 2\n x = i\n", nullptr, "syntax 1020 line 3 col 1"},
     {"Exit outside its block", u"Sub s\n Exit For\nEnd Sub", nullptr, "syntax 1039 line 2 col 10"},
+    {"Stop is a breakpoint: without a debugger it does nothing",
+     u"x = 1\nStop\nx = x + 1: Stop: x = x + 1\nIf x = 3 Then Stop Else x = 9\nSub s\n  Stop\nEnd Sub\ns", u"x",
+     "Integer 3"},
     // A Class_Terminate runs when its object's last reference goes: inside another one too.
     {"an object released inside a Class_Terminate is terminated before the outer one goes on",
      u"Dim log\nClass Inner\n Private Sub Class_Terminate\n  log = log & \"inner \"\n End Sub\nEnd Class\n"

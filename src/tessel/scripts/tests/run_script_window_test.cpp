@@ -404,10 +404,13 @@ TEST_F(RunScriptTest, SaveProposesTheNameAndWritesTheSystemCodePage)
 
 TEST_F(RunScriptTest, OpenFollowsTheExtensionAndAVBScriptFileRuns)
 {
+    // A file in the system code page, or in UTF-8 with its byte-order mark.
     const struct {
         const char* file;
         int language;
-    } cases[] = {{"a.vbs", 0}, {"b.JS", 1}, {"c.txt", 1}, {"d.VBS", 0}};
+        bool utf8;
+    } cases[] = {{"a.vbs", 0, false}, {"b.JS", 1, false}, {"c.txt", 1, false}, {"d.VBS", 0, false},
+                 {"e.vbs", 0, true}, {"f.js", 1, true}};
     std::string chosen;
     platform::setFileDialogHook([&](const platform::FileDialogCall&) -> std::optional<std::string> { return chosen; });
     for (const auto& c : cases) {
@@ -415,11 +418,14 @@ TEST_F(RunScriptTest, OpenFollowsTheExtensionAndAVBScriptFileRuns)
         chosen = scratch(c.file).toStdString();
         QFile f(QString::fromStdString(chosen));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray::fromStdString(platform::toNarrow(u"' 台北\r\nfunction ALGO_Init\r\nend function", 950)));
+        const std::u16string text = c.utf8 ? u"' 台北 café ✓\r\nfunction ALGO_Init\r\nend function"
+                                           : u"' 台北\r\nfunction ALGO_Init\r\nend function";
+        f.write(c.utf8 ? "\xEF\xBB\xBF" + QString::fromStdU16String(text).toUtf8()
+                       : QByteArray::fromStdString(platform::toNarrow(text, 950)));
         f.close();
         window->OnCommand(Dlg_RunScript::ID_OPEN);
         EXPECT_EQ(window->language(), c.language);
-        EXPECT_EQ(window->scriptText(), u"' 台北\r\nfunction ALGO_Init\r\nend function");
+        EXPECT_EQ(window->scriptText(), text);
         EXPECT_FALSE(window->modified());
     }
     window->OnCommand(Dlg_RunScript::ID_JAVASCRIPT);

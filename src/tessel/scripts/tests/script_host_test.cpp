@@ -579,6 +579,18 @@ TEST_F(VBScriptHostTest, AClassTerminateReleasedInsideAnotherRunsBeforeTheOuterG
     EXPECT_TRUE(recorder.seen.empty()) << "the outer terminate's order never went out";
 }
 
+// An error on a line longer than the error text keeps its line number: the line is cut.
+TEST_F(VBScriptHostTest, AnErrorOnALongLineKeepsItsLineNumber)
+{
+    const std::u16string padding(300, u'x');
+    ASSERT_TRUE(host().AddCode(u"Sub ALGO_Init\n a = 1\n s = \"" + padding + u"\" & (1 / 0)\nEnd Sub"));
+    EXPECT_FALSE(host().ExecuteStatement(u"ALGO_Init"));
+    const std::u16string text = host().ErrorText();
+    const std::u16string start = u"Error: Division by zero,  s = \"";
+    EXPECT_EQ(text, start + std::u16string(256 - start.size() - 14, u'x') + u"...; in line 3");
+    EXPECT_EQ(host().ErrorLine(), 3);
+}
+
 } // namespace
 
 namespace {
