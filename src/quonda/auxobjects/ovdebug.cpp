@@ -4,6 +4,8 @@
 
 #include "platform/codepage.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -71,6 +73,15 @@ std::string COVDebug::logFolder() const
     return ctrl_ != nullptr ? ctrl_->paths().dataRoot + "ScriptLog/" : std::string();
 }
 
+std::u16string COVDebug::logLine(std::u16string text)
+{
+    if (text.size() <= kMaxLineLength)
+        return text;
+    const std::size_t length = text.size();
+    text.resize(kMaxLineLength);
+    return text + u" ... [cut, " + QString::number(length).toStdU16String() + u" characters]";
+}
+
 void COVDebug::ShowLog(const Variant& sLog, const Variant& iIcon)
 {
     const std::optional<int> icon = iconOf(iIcon);
@@ -81,8 +92,11 @@ void COVDebug::ShowLog(const Variant& sLog, const Variant& iIcon)
     addLine(QString::fromStdU16String(ScriptText(sLog)), *icon);
 }
 
-void COVDebug::addLine(const QString& line, int icon)
+void COVDebug::addLine(const QString& text, int icon)
 {
+    const QString line = text.size() > static_cast<qsizetype>(kMaxLineLength)
+                             ? QString::fromStdU16String(logLine(text.toStdU16String()))
+                             : text;
     QWidget* owner = ctrl_ != nullptr ? ctrl_->ownerWindow() : nullptr;
     if (!window_)
         window_ = new OVShowLog(owner);
@@ -110,13 +124,38 @@ void COVDebug::SaveLog(const Variant& iFileName, const Variant& sLog, const Vari
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::string path = folder + platform::toNarrow(name, platform::CP_UTF8);
+    const std::string text = platform::toNarrow(logLine(ScriptText(sLog)), platform::CP_ACP) + " <" +
+                             std::to_string(*icon) + ">\r\n";
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!roomFor(name, ec ? 0 : static_cast<std::int64_t>(size), static_cast<std::int64_t>(text.size())))
+        return;
     std::FILE* f = std::fopen(path.c_str(), "ab");
     if (f == nullptr)
         return;
-    const std::string text = platform::toNarrow(ScriptText(sLog), platform::CP_ACP);
     std::fwrite(text.data(), 1, text.size(), f);
-    std::fprintf(f, " <%d>\r\n", *icon);
     std::fclose(f);
+    written_ += static_cast<std::int64_t>(text.size());
+}
+
+bool COVDebug::roomFor(const std::u16string& name, std::int64_t size, std::int64_t bytes)
+{
+    if (written_ + bytes > bounds_.writtenBytes) {
+        if (!saidAllWritten_)
+            addLine(QStringLiteral("OVDebug.SaveLog: %1 of log lines written, no more are written")
+                        .arg(QLocale::c().formattedDataSize(bounds_.writtenBytes, 0, QLocale::DataSizeTraditionalFormat)),
+                    kWarningIcon);
+        saidAllWritten_ = true;
+        return false;
+    }
+    if (size + bytes > bounds_.fileBytes) {
+        if (fullFiles_.insert(name).second)
+            addLine(QStringLiteral("OVDebug.SaveLog: %1 holds %2, no more lines are written to it")
+                        .arg(QString::fromStdU16String(name),
+                             QLocale::c().formattedDataSize(bounds_.fileBytes, 0, QLocale::DataSizeTraditionalFormat)),
+                    kWarningIcon);
+        return false;
+    }
+    return true;
 }
 
 void COVDebug::ClearLog()

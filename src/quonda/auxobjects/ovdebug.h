@@ -7,6 +7,11 @@
 // Log files are plain file names inside the user's script-log folder below the data root
 // (<data root>ScriptLog/): a script cannot name a path, so it cannot write anywhere else.
 //
+// What a script logs is bounded: a line longer than 4,000 characters is cut there and says how
+// long it was (in the window and in a file); a log file that holds 100 MB takes no more lines,
+// nor does any file once the object has written 1 GB; the first line refused so says why in the
+// log window. The window keeps what ovshowlog.h says.
+//
 // An icon number that no 32-bit integer holds (NaN, an infinity, 1e10) fails the call with
 // DISP_E_OVERFLOW and writes nothing.
 
@@ -16,6 +21,9 @@
 
 #include <QPointer>
 
+#include <cstddef>
+#include <cstdint>
+#include <set>
 #include <string>
 
 namespace quonda {
@@ -41,14 +49,33 @@ public:
     static void Notice(CQuondaCtrl* ctrl, const std::u16string& line);
     static constexpr int kWarningIcon = 1;
 
+    static constexpr std::size_t kMaxLineLength = 4000;   // characters
+    // The line as it is logged: past kMaxLineLength characters, its start and how long it was.
+    static std::u16string logLine(std::u16string text);
+
+    // What SaveLog writes: at most `fileBytes` in one file, `writtenBytes` in all in the object's
+    // life (tests give smaller ones).
+    struct FileBounds {
+        std::int64_t fileBytes = std::int64_t{100} << 20;
+        std::int64_t writtenBytes = std::int64_t{1} << 30;
+    };
+    void setFileBounds(FileBounds bounds) { bounds_ = bounds; }
+
     OVShowLog* window() const { return window_.data(); }
     // The folder of the log files, ending with '/'; empty without a control.
     std::string logFolder() const;
 
 private:
     void addLine(const QString& line, int icon);
+    // Whether `bytes` more go into the file that holds `size`; the first refusal of each kind
+    // says so in the log window.
+    bool roomFor(const std::u16string& name, std::int64_t size, std::int64_t bytes);
 
     CQuondaCtrl* ctrl_;
+    FileBounds bounds_;
+    std::int64_t written_ = 0;               // bytes SaveLog wrote
+    std::set<std::u16string> fullFiles_;     // files said to be full
+    bool saidAllWritten_ = false;
     QPointer<OVShowLog> window_; // owned; its owner window may delete it first
 };
 

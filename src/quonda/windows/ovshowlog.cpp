@@ -89,7 +89,7 @@ const QImage& OVShowLog::imageStrip()
     return strip;
 }
 
-// The lines, newest first, at most kMaxLines.
+// The lines, newest first, at most kMaxLines of at most kMaxCharacters together.
 class OVShowLog::LineModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
@@ -98,11 +98,17 @@ public:
     {
         beginInsertRows({}, 0, 0);
         lines_.push_front({text, icon});
+        characters_ += text.size();
         endInsertRows();
-        if (static_cast<int>(lines_.size()) > kMaxLines) {
-            const int from = kMaxLines;
-            beginRemoveRows({}, from, static_cast<int>(lines_.size()) - 1);
-            lines_.resize(kMaxLines);
+        // The newest line stays, whatever its length.
+        std::size_t keep = lines_.size();
+        qsizetype dropped = 0;
+        while (keep > 1 && (keep > static_cast<std::size_t>(kMaxLines) || characters_ - dropped > kMaxCharacters))
+            dropped += lines_[--keep].text.size();
+        if (keep < lines_.size()) {
+            beginRemoveRows({}, static_cast<int>(keep), static_cast<int>(lines_.size()) - 1);
+            lines_.resize(keep);
+            characters_ -= dropped;
             endRemoveRows();
         }
     }
@@ -110,8 +116,10 @@ public:
     {
         beginResetModel();
         lines_.clear();
+        characters_ = 0;
         endResetModel();
     }
+    qsizetype characters() const { return characters_; }
     const Line& at(int row) const { return lines_[static_cast<size_t>(row)]; }
     QIcon iconOf(int row) const
     {
@@ -143,6 +151,7 @@ public:
 
 private:
     std::deque<Line> lines_;
+    qsizetype characters_ = 0;   // of all the lines
 };
 
 OVShowLog::OVShowLog(QWidget* parent)
@@ -181,6 +190,11 @@ void OVShowLog::Clear()
 int OVShowLog::lineCount() const
 {
     return model_->rowCount();
+}
+
+qsizetype OVShowLog::characterCount() const
+{
+    return model_->characters();
 }
 
 QString OVShowLog::lineText(int row) const

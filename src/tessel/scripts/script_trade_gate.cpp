@@ -11,16 +11,24 @@ namespace tessel {
 
 namespace {
 
+// The fields as the logs show them: a text longer than any field of an order is cut (the
+// trading object refuses it) and says how long it was, so a line stays short.
+constexpr qsizetype kLoggedFieldLength = 256;
+
 QString fieldsText(platform::Args args)
 {
     QStringList fields;
     for (const platform::Variant& v : args) {
-        if (v.type() == platform::VT_BSTR)
-            fields << QString::fromStdU16String(v.toBstr());
-        else if (v.isNumeric())
+        if (v.type() == platform::VT_BSTR) {
+            const QString text = QString::fromStdU16String(v.toBstr());
+            fields << (text.size() <= kLoggedFieldLength
+                           ? text
+                           : text.left(kLoggedFieldLength) + QStringLiteral(" ... [cut, %1 characters]").arg(text.size()));
+        } else if (v.isNumeric()) {
             fields << QString::number(v.toDouble(), 'g', 15);
-        else
+        } else {
             fields << QString();
+        }
     }
     return fields.join(QLatin1Char(','));
 }

@@ -132,6 +132,83 @@ TEST_F(ScriptLog, SaveLogAppendsLinesInsideTheScriptLogFolderOnly)
     EXPECT_EQ(files, 1u);
 }
 
+TEST_F(ScriptLog, WhatAScriptLogsIsBoundedByLineLengthWindowSizeAndFileSize)
+{
+    const std::string folder = debug->logFolder();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    show(u"the log window", 0);
+    OVShowLog* w = debug->window();
+    ASSERT_NE(w, nullptr);
+    object->call(quonda::ovdebug::kClearLog);
+
+    // A file past its bound, and all files past theirs, take no more lines; the first refusal of
+    // each says so in the window.
+    debug->setFileBounds({100, 250});
+    const struct {
+        const char16_t* file;
+        const char16_t* text;
+        const char* contents;     // of the file after it
+        const char16_t* notice;   // the window's newest line after it
+    } steps[] = {
+        {u"a.log", u"first line of forty characters in all", "first line of forty characters in all <1>\r\n", nullptr},
+        {u"a.log", u"second line of forty characters, at 80", "first line of forty characters in all <1>\r\n"
+                                                              "second line of forty characters, at 80 <1>\r\n", nullptr},
+        {u"a.log", u"refused line", nullptr, u"OVDebug.SaveLog: a.log holds 100 bytes, no more lines are written to it"},
+        {u"b.log", u"first line of forty characters in all", "first line of forty characters in all <1>\r\n", nullptr},
+        {u"c.log", u"first line of forty characters in all", "first line of forty characters in all <1>\r\n", nullptr},
+        {u"d.log", u"first line of forty characters in all", "first line of forty characters in all <1>\r\n", nullptr},
+        {u"e.log", u"first line of forty characters in all", "", u"OVDebug.SaveLog: 250 bytes of log lines written, no more are written"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(QString::fromStdU16String(step.text).toStdString());
+        const std::string before = readFile(folder + QString::fromStdU16String(step.file).toStdString());
+        const int lines = w->lineCount();
+        object->call(quonda::ovdebug::kSaveLog, {Variant(step.file), Variant(step.text), Variant(int32_t(1))});
+        EXPECT_EQ(readFile(folder + QString::fromStdU16String(step.file).toStdString()),
+                  step.contents ? std::string(step.contents) : before);
+        if (step.notice) {
+            EXPECT_EQ(w->lineText(0).toStdU16String(), step.notice);
+            EXPECT_FALSE(w->lineIcon(0).isNull()) << "the warning picture";
+        } else {
+            EXPECT_EQ(w->lineCount(), lines);
+        }
+    }
+    for (const char16_t* file : {u"a.log", u"e.log"})
+        object->call(quonda::ovdebug::kSaveLog, {Variant(file), Variant(u"first line of forty characters in all"), Variant(int32_t(1))});
+    EXPECT_EQ(w->lineCount(), 2) << "each refusal is said once";
+    EXPECT_FALSE(std::filesystem::exists(folder + "e.log")) << "a refused line makes no file";
+    w->resize(560, 160);
+    screenshot(w, "script-log-file-refusals");
+
+    // 300 quotes logging a text of 1,000,000 characters each, in the window and in a file.
+    debug->setFileBounds({});
+    object->call(quonda::ovdebug::kClearLog);
+    const std::u16string huge(1000000, u'x');
+    for (int i = 0; i < 300; ++i) {
+        object->call(quonda::ovdebug::kShowLog, {Variant(huge), Variant(int32_t(0))});
+        object->call(quonda::ovdebug::kSaveLog, {Variant(u"big.log"), Variant(huge), Variant(int32_t(0))});
+    }
+    const QString cut = QString(COVDebug::kMaxLineLength, u'x') + QStringLiteral(" ... [cut, 1000000 characters]");
+    EXPECT_EQ(w->lineText(0), cut) << "a long line keeps its start and says how long it was";
+    EXPECT_EQ(w->lineCount(), 300);
+    const std::string line = std::string(COVDebug::kMaxLineLength, 'x') + " ... [cut, 1000000 characters] <0>\r\n";
+    EXPECT_EQ(std::filesystem::file_size(folder + "big.log"), 300 * line.size());
+
+    // The window's lines hold at most its characters: the oldest go.
+    object->call(quonda::ovdebug::kClearLog);
+    EXPECT_EQ(w->characterCount(), 0);
+    const QString part(3000, u'y');
+    for (int i = 0; i < 2000; ++i)
+        w->AddLine(QString::number(i) + part, 0);
+    EXPECT_EQ(w->lineCount(), static_cast<int>(OVShowLog::kMaxCharacters / (part.size() + 4)));
+    EXPECT_TRUE(w->lineText(0).startsWith(QStringLiteral("1999y")));
+    EXPECT_LE(w->characterCount(), OVShowLog::kMaxCharacters);
+    // One line longer than all the window holds still shows, alone.
+    w->AddLine(QString(OVShowLog::kMaxCharacters + 1, u'z'), 0);
+    EXPECT_EQ(w->lineCount(), 1);
+}
+
 // A script's numbers are never read through: a handle that is not one of the control's
 // registrations answers nothing and says so in the log window.
 TEST_F(ScriptLog, QuoteHandlesThatAreNoRegistrationAnswerNothingWithALogLine)

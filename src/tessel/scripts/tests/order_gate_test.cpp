@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QtGlobal>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -88,6 +91,51 @@ TEST(ScriptTradeGate, PassesOrdersWithinTheLimitAndRefusesTheRestWithAReason)
               platform::S_OK);
     EXPECT_TRUE(result.toBool());
     EXPECT_EQ(trade.sent.size(), 3u);
+}
+
+// What the program log is told, while it lives.
+class ProgramLogLines {
+public:
+    ProgramLogLines()
+    {
+        lines().clear();
+        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            lines().push_back(text);
+        });
+    }
+    ~ProgramLogLines() { qInstallMessageHandler(previous_); }
+    static std::vector<QString>& lines()
+    {
+        static std::vector<QString> seen;
+        return seen;
+    }
+
+private:
+    QtMessageHandler previous_;
+};
+
+TEST(ScriptTradeGate, AFieldLongerThanAnyOrdersIsCutInTheLogLine)
+{
+    FakeClock clock;
+    TradeRecorder trade;
+    std::vector<std::u16string> notices;
+    ScriptTradeGate gate(&trade, OrderThrottle(1, clock.fn()), [&](const std::u16string& n) { notices.push_back(n); });
+    std::vector<platform::Variant> stock(12, platform::Variant(std::int32_t{1}));
+    stock[5] = platform::Variant(std::u16string(u"2330"));
+    stock[7] = platform::Variant(std::u16string(1 << 20, u'z'));
+    const ProgramLogLines log;
+    platform::Variant result;
+    for (int k = 0; k < 2; ++k)   // sent, then refused for the limit
+        ASSERT_EQ(gate.invoke(gate.idOfName(u"SendStockOrder"), platform::InvokeKind::Method, stock, &result),
+                  platform::S_OK);
+    ASSERT_EQ(ProgramLogLines::lines().size(), 2u);
+    ASSERT_EQ(notices.size(), 1u);
+    const QString field = QString(256, u'z') + QStringLiteral(" ... [cut, 1048576 characters]");
+    for (const QString& line : {ProgramLogLines::lines()[0], ProgramLogLines::lines()[1], QString::fromStdU16String(notices[0])}) {
+        EXPECT_LT(line.size(), 512) << line.left(80).toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral(",2330,1,") + field + QStringLiteral(",1,")))
+            << line.left(80).toStdString();
+    }
 }
 
 } // namespace
