@@ -46,9 +46,7 @@ protected:
         (void)registered;
         ::setenv("TESSEL_UI_LANGUAGE", GetParam(), 1);
         MainFrameTest::SetUp();
-        // Heartbeats as a live server sends them: the order link closes after 30 s of silence,
-        // and a loaded machine can take that long between two of a test's questions.
-        orderSim = startDemoOrderServer(2000);
+        orderSim = startDemoOrderServer();
         pointTradingAt(std::to_string(orderSim->port()));
     }
     void TearDown() override
