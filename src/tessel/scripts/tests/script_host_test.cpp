@@ -514,13 +514,16 @@ TEST_F(VBScriptHostTest, ACallThatNeverReturnsIsInterruptedAndTheScriptRunsNothi
 TEST(ScriptHostMemory, AVBScriptPastItsMemoryBoundStopsWithOutOfMemory)
 {
     platform::testing::ensureGuiApp();
-    ScriptHost host;   // the window's call limit
+    // The engine's bound, and a call limit that no busy machine reaches first: a loaded one takes
+    // seconds over a call's 32 MB texts.
+    ScriptHost host(std::chrono::minutes(1));
     host.SetLanguage(u"VBScript");
     ASSERT_TRUE(host.AddCode(u"Dim g(999), n\nFunction ALGO_OnQuote(h, t)\n  g(n) = Space(16000000) & n\n  n = n + 1\nEnd Function"));
     int quotes = 0;
     while (quotes < 100 && host.RunOnQuote(1, 1))
         ++quotes;
-    EXPECT_EQ(quotes, 7) << "the eighth would hold 8 of them and the one it makes";
+    EXPECT_EQ(quotes, 7) << "the eighth would hold 8 of them and the one it makes: "
+                         << QString::fromStdU16String(host.ErrorText()).toStdString();
     EXPECT_EQ(host.ErrorText(), u"Error: Out of memory,   g(n) = Space(16000000) & n; in line 3");
 }
 
