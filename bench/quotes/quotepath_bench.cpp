@@ -4,7 +4,8 @@
 //   in-process:  received bytes (in the link's 260-byte pieces) through reassembly, the frame
 //                dispatch, the codec and the field merge to OnQuote, on one core;
 //   real control: a logged-in control fed by a loopback server thread, through its receive
-//                thread, receive queue and window thread;
+//                thread, receive queue and window thread, with the window thread's longest turn
+//                of its event loop;
 //   quote-sim:   the demo server at --quote-rate 0, read by a plain reader.
 // The in-process path also at 1 and 5,000 symbols in alternate passes, for the drop between them,
 // and its lookup stage alone the same way.
@@ -468,13 +469,17 @@ void BM_RealControl(benchmark::State& state)
         return;
     }
     const double cpuStart = threadCpuSeconds();
+    double worstTurn = 0;
     for (auto _ : state) {
         const uint64_t target = ctrl.quoteResolver().Resolved() + static_cast<uint64_t>(rec.frames);
         server->sendPass(rec);
         QElapsedTimer pass;
         pass.start();
-        while (ctrl.quoteResolver().Resolved() < target && pass.elapsed() < 10000)
+        while (ctrl.quoteResolver().Resolved() < target && pass.elapsed() < 10000) {
+            const double turnStart = threadCpuSeconds();
             QCoreApplication::processEvents(QEventLoop::AllEvents);
+            worstTurn = std::max(worstTurn, threadCpuSeconds() - turnStart);
+        }
         if (ctrl.quoteResolver().Resolved() < target) {
             state.SkipWithError("frames did not all arrive");
             break;
@@ -484,6 +489,9 @@ void BM_RealControl(benchmark::State& state)
     // What the window thread could do with a core of its own (the machine may be shared).
     state.counters["frames/window-cpu-s"] =
         static_cast<double>(rec.frames) * static_cast<double>(state.iterations()) / (threadCpuSeconds() - cpuStart);
+    // The longest the window thread worked in one turn of its event loop (its own processor
+    // time): paint, input and timers wait that long at most while the link floods.
+    state.counters["worst-turn-window-cpu-ms"] = worstTurn * 1000;
 }
 
 // One quote frame resolved and its OnQuote dispatched to N listeners; the difference between
