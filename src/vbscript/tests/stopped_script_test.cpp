@@ -8,57 +8,60 @@
 
 #include "outcome.h"
 
+#include "platform/dispatch.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace vbs {
 namespace {
 
 using test::narrow;
 
-// OVTrade as a script sees it: SendStockOrder counts orders; Halt sets the engine's stop (when
-// armed), as the watchdog does while a call runs.
-class Orders : public Object {
+// OVTrade as a script sees it, a host object reached through the engine's host calls as the
+// real one is: SendStockOrder counts orders; Halt sets the engine's stop (when armed), as the
+// watchdog does while a call runs. It outlives the engine, whose last Class_Terminates may call it.
+class Orders : public platform::Dispatch {
 public:
-    explicit Orders(Engine& engine) : engine_(engine) {}
-    std::u16string typeName() const override { return u"Orders"; }
-    bool call(std::u16string_view name, std::span<Value>, Value* result) override
+    static inline const std::vector<std::u16string> kMembers{u"SendStockOrder", u"Halt"};
+
+    Orders()
     {
-        if (sameName(name, u"SendStockOrder")) {
+        addMethod(1, u"SendStockOrder", 0, [this](platform::Args) {
             ++sent;
-            if (result)
-                *result = Value(u"ok");
-            return true;
-        }
-        if (sameName(name, u"Halt")) {
+            return platform::Variant(u"ok");
+        });
+        addMethod(2, u"Halt", 0, [this](platform::Args) {
             if (armed)
-                engine_.setInterrupted(true);
-            if (result)
-                *result = Value();
-            return true;
-        }
-        return false;
+                engine->setInterrupted(true);
+            return platform::Variant();
+        });
+    }
+    void addTo(Engine& e)
+    {
+        engine = &e;
+        e.AddObject(u"OVTrade", this, kMembers);
     }
 
     int sent = 0;
     bool armed = false;
 
 private:
-    Engine& engine_;
+    Engine* engine = nullptr;
 };
 
 struct Script {
+    Orders orders;
     Engine engine;
-    std::shared_ptr<Orders> orders = std::make_shared<Orders>(engine);
     explicit Script(const std::u16string& code)
     {
-        engine.AddObject(u"OVTrade", orders, {});
+        orders.addTo(engine);
         EXPECT_TRUE(engine.AddCode(code)) << narrow(engine.lastError()->description);
     }
 };
@@ -100,20 +103,20 @@ TEST(StoppedScript, NoStatementRunsAndNoHostMemberIsCalledAfterTheStop)
         for (int k = 0; k < 3; ++k)
             ASSERT_TRUE(compiled.engine.Run(u"Go", {}));
         for (Script* s : {&walked, &compiled}) {
-            s->orders->sent = 0;
-            s->orders->armed = true;
+            s->orders.sent = 0;
+            s->orders.armed = true;
             EXPECT_FALSE(s->engine.Run(u"Go", {}));
             s->engine.setInterrupted(false);
             ASSERT_TRUE(s->engine.lastError().has_value());
             EXPECT_TRUE(s->engine.lastError()->interrupted);
             EXPECT_EQ(s->engine.lastError()->line, c.line);
-            EXPECT_EQ(s->orders->sent, 0);
+            EXPECT_EQ(s->orders.sent, 0);
             // Stopped, it stays so: its Class_Terminates, Eval and every later call run nothing.
             Value v;
             EXPECT_FALSE(s->engine.Eval(u"OVTrade.SendStockOrder()", &v));
             EXPECT_FALSE(s->engine.Run(u"Go", {}));
             EXPECT_TRUE(s->engine.lastError()->interrupted);
-            EXPECT_EQ(s->orders->sent, 0);
+            EXPECT_EQ(s->orders.sent, 0);
         }
     }
 }
@@ -133,9 +136,9 @@ TEST(StoppedScript, TheSavedFuzzInputsWhoseTerminateSwallowedTheStopEndAtIt)
     // on the way back, long past the stop.
     for (const char* name : {"order-after-terminate-swallowed-the-stop", "terminate-outlives-the-stop"}) {
         SCOPED_TRACE(name);
+        Orders orders;
         Engine engine;
-        auto orders = std::make_shared<Orders>(engine);
-        engine.AddObject(u"OVTrade", orders, {});
+        orders.addTo(engine);
         const auto start = std::chrono::steady_clock::now();
         std::thread stopper([&engine] {
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
@@ -149,7 +152,7 @@ TEST(StoppedScript, TheSavedFuzzInputsWhoseTerminateSwallowedTheStopEndAtIt)
         ASSERT_TRUE(engine.lastError().has_value());
         EXPECT_TRUE(engine.lastError()->interrupted);
         EXPECT_GT(engine.lastError()->line, 0);   // where it was, whenever the stop came
-        EXPECT_EQ(orders->sent, 0);
+        EXPECT_EQ(orders.sent, 0);
     }
 }
 
