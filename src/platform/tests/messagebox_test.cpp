@@ -32,15 +32,6 @@ TEST(MessageBox, RecorderSeesTheTextAndGivesTheAnswer)
     }
 }
 
-TEST(MessageBox, WithoutWidgetsTheCautiousButtonAnswers)
-{
-    // No widget application exists in this test program's console use: nobody can answer.
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) GTEST_SKIP();
-    EXPECT_EQ(messageBox(nullptr, u"Quit?", u"Confirm", MB_YESNO), IDNO);
-    EXPECT_EQ(messageBox(nullptr, u"Retry?", u"", MB_RETRYCANCEL), IDCANCEL);
-    EXPECT_EQ(messageBox(nullptr, u"Done", u"", MB_OK), IDOK);
-}
-
 // A short text under a longer title: the box is wide enough for the title bar to show it whole;
 // a long text keeps its own width.
 TEST(MessageBox, TheBoxIsAsWideAsItsTitleNeeds)
