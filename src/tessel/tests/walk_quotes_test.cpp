@@ -103,26 +103,33 @@ protected:
     // The demo market the quote server generates.
     const quotesim::Universe market{{}};
 
+    // A demo layout (1 to 4) and the quote boards (distinct quote panes) it shows.
+    struct LayoutBoards {
+        int number;
+        std::size_t boards;
+    };
+
     // The demo's layouts opened one after another, each read with its panes' menus, dialogs and
     // data windows, and the captions its quote boards draw, also with the frame as small as a
     // laptop's screen, as a trader moving the program there has it.
-    void walkLayouts(CaptionWalk& walk, std::initializer_list<int> layouts)
+    void walkLayouts(CaptionWalk& walk, std::initializer_list<LayoutBoards> layouts)
     {
         openQuoteWindow(walk);
-        for (int layout : layouts) {
-            const std::string opener = "layout" + std::to_string(layout - ID_LAYOUT_USER1 + 1);
-            CChildFrame* child = openLayout(layout);
+        for (const auto& [number, boards] : layouts) {
+            const std::string opener = "layout" + std::to_string(number);
+            const int commands[] = {ID_LAYOUT_USER1, ID_LAYOUT_USER2, ID_LAYOUT_USER3, ID_LAYOUT_USER4};
+            CChildFrame* child = openLayout(commands[number - 1]);
             ASSERT_NE(child, nullptr) << opener;
             walk.look(*frame, opener);
-            lookAtBoards(walk, *child, opener);
+            lookAtBoards(walk, *child, opener, boards);
             lookAtPaneMenus(walk, *child, opener);
             lookAtPaneDialogs(walk, *child, opener);
             lookAtDataWindows(walk, *child, opener);
             frame->resize(1366, 768);
             advance(300);
             shoot(frame, QStringLiteral("walk_%1_%2-1366x768.png").arg(QString::fromStdString(walk.language), QString::fromStdString(opener)));
-            lookAtBoards(walk, *child, opener + "-1366x768");
-            lookAtStockBoards(walk, *child, opener + "-1366x768-stock");
+            lookAtBoards(walk, *child, opener + "-1366x768", boards);
+            lookAtStockBoards(walk, *child, opener + "-1366x768-stock", boards);
             frame->resize(1920, 1080);
             advance(300);
         }
@@ -131,12 +138,10 @@ protected:
     // The quote boards of a window on a stock, in their securities layout, read as above; each
     // board is then given back its commodity (the window's and the panes' stay as they are, so
     // the next start finds them as this one did).
-    void lookAtStockBoards(CaptionWalk& walk, QWidget& child, const std::string& opener)
+    void lookAtStockBoards(CaptionWalk& walk, QWidget& child, const std::string& opener, std::size_t expected)
     {
-        std::vector<DisTinctQuoteView*> boards;
-        for (QWidget* w : child.findChildren<QWidget*>())
-            if (auto* board = dynamic_cast<DisTinctQuoteView*>(w); board && board->isVisible())
-                boards.push_back(board);
+        const std::vector<DisTinctQuoteView*> boards = visibleBoards(child);
+        ASSERT_EQ(boards.size(), expected) << opener << ": quote boards shown";
         if (boards.empty())
             return;
         std::int64_t stock = 0;
@@ -152,7 +157,7 @@ protected:
             });
         })) << opener << ": a board stayed in the futures layout";
         shoot(frame, QStringLiteral("walk_%1_%2.png").arg(QString::fromStdString(walk.language), QString::fromStdString(opener)));
-        lookAtBoards(walk, child, opener);
+        lookAtBoards(walk, child, opener, expected);
         for (DisTinctQuoteView* board : boards) {
             const std::int64_t own = board->commodity();
             if (own != 0)
@@ -160,14 +165,22 @@ protected:
         }
     }
 
+    static std::vector<DisTinctQuoteView*> visibleBoards(QWidget& child)
+    {
+        std::vector<DisTinctQuoteView*> boards;
+        for (QWidget* w : child.findChildren<QWidget*>())
+            if (auto* board = dynamic_cast<DisTinctQuoteView*>(w); board && board->isVisible())
+                boards.push_back(board);
+        return boards;
+    }
+
     // The captions the quote boards of a window draw themselves, each with the room its cell
     // gives it, as the board last drew them (the picture just taken drew them).
-    void lookAtBoards(CaptionWalk& walk, QWidget& child, const std::string& opener)
+    void lookAtBoards(CaptionWalk& walk, QWidget& child, const std::string& opener, std::size_t expected)
     {
-        for (QWidget* w : child.findChildren<QWidget*>()) {
-            auto* board = dynamic_cast<DisTinctQuoteView*>(w);
-            if (!board || !board->isVisible())
-                continue;
+        const std::vector<DisTinctQuoteView*> boards = visibleBoards(child);
+        ASSERT_EQ(boards.size(), expected) << opener << ": quote boards shown";
+        for (DisTinctQuoteView* board : boards) {
             board->grab();
             const auto* engine = static_cast<plotrix::CPlotrixCtrl*>(board->chart()->control())->distinctQuote();
             ASSERT_NE(engine, nullptr) << opener;
@@ -329,18 +342,18 @@ protected:
 } // namespace
 
 // The quote side's walk in three parts, each a test of its own so that they run side by side:
-// the first layout's panes, the other layouts' panes, and the windows the quote side's items
+// the first and fourth layouts' panes, the other layouts' panes, and the windows the quote side's items
 // open. Each part reads its windows in English and both Chinese interfaces: no caption wider than
 // its control, no Chinese in the English interface, and no control without a caption where
 // another language gives it one.
-TEST_F(QuoteWalkTest, TheFirstLayoutsPanesMenusAndDialogsShowTheirCaptionsWholeInOneLanguage)
+TEST_F(QuoteWalkTest, TheFirstAndFourthLayoutsPanesMenusAndDialogsShowTheirCaptionsWholeInOneLanguage)
 {
-    walkEveryLanguage([this](CaptionWalk& walk) { walkLayouts(walk, {ID_LAYOUT_USER1}); });
+    walkEveryLanguage([this](CaptionWalk& walk) { walkLayouts(walk, {{1, 0}, {4, 1}}); });
 }
 
 TEST_F(QuoteWalkTest, TheOtherLayoutsPanesMenusAndDialogsShowTheirCaptionsWholeInOneLanguage)
 {
-    walkEveryLanguage([this](CaptionWalk& walk) { walkLayouts(walk, {ID_LAYOUT_USER2, ID_LAYOUT_USER3}); });
+    walkEveryLanguage([this](CaptionWalk& walk) { walkLayouts(walk, {{2, 0}, {3, 1}}); });
 }
 
 TEST_F(QuoteWalkTest, EveryWindowTheQuoteItemsOpenShowsItsCaptionsWholeInOneLanguage)
