@@ -1,6 +1,7 @@
 #include "ordaxis/core/order_checks.h"
 
 #include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/drivers/market_rules.h"
 
 #include "basic/langtext_rows.h"
 #include "platform/messagebox.h"
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace ordaxis {
@@ -23,9 +25,11 @@ constexpr KtTextRow kWords[] = {
     {u"Please enter a price.", u"请输入价格。", u"請輸入價格。"},
     {u"Please enter a price above 0.", u"请输入大于0的价格。", u"請輸入大於0的價格。"},
     {u"Out of range", u"张数必须在设定范围内", u"張數必須在設定範圍內"},
+    {u"Please enter the quantity as a whole number above 0.", u"请输入大于0的整数数量。", u"請輸入大於0的整數數量。"},
+    {u"This account does not trade this commodity.", u"此账户不能交易此商品。", u"此帳戶不能交易此商品。"},
     {u"Out of range", u"口数必须在设定范围内", u"口數必須在設定範圍內"},
 };
-constexpr int kFuturesLots = 6;
+constexpr int kFuturesLots = 8;
 
 std::string_view trimmed(std::string_view s)
 {
@@ -93,13 +97,55 @@ OrderCheck CheckPrice(const OrderTicket& t)
     return number && value > 0 ? OrderCheck::Passed : OrderCheck::PriceNotAboveZero;
 }
 
+OrderCheck CheckAccount(const OrderTicket& t)
+{
+    if (t.accountType == 0 || !IsDomesticExchange(t.exch))
+        return OrderCheck::Passed;
+    return AccountKindsFor(t.exch).find(t.accountType) == std::string_view::npos ? OrderCheck::AccountNotForMarket
+                                                                                 : OrderCheck::Passed;
+}
+
 OrderCheck CheckTicket(const OrderTicket& t, bool loggedIn)
 {
     if (!loggedIn)
         return OrderCheck::NotLoggedIn;
     if (trimmed(t.symbol).empty())
         return OrderCheck::NoCommodity;
+    if (const OrderCheck account = CheckAccount(t); account != OrderCheck::Passed)
+        return account;
+    if (t.lots < 1)
+        return OrderCheck::LotsNotANumber;
     return CheckPrice(t);
+}
+
+bool ReadLots(std::u16string_view text, std::int64_t& lots)
+{
+    while (!text.empty() && (text.front() == u' ' || text.front() == u'\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == u' ' || text.back() == u'\t'))
+        text.remove_suffix(1);
+    if (text.empty())
+        return false;
+    std::int64_t value = 0;
+    for (char16_t c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+        const int digit = c - u'0';
+        value = value > (std::numeric_limits<std::int64_t>::max() - digit) / 10 ? std::numeric_limits<std::int64_t>::max()
+                                                                               : value * 10 + digit;
+    }
+    lots = value;
+    return true;
+}
+
+OrderCheck CheckLotsText(std::u16string_view text, LotRange range)
+{
+    // An empty field is no lots, which the range refuses with its bounds; a text is a number or
+    // none at all.
+    std::int64_t lots = 0;
+    if (!ReadLots(text, lots) && text.find_first_not_of(u" \t") != std::u16string_view::npos)
+        return OrderCheck::LotsNotANumber;
+    return CheckLots(lots, range);
 }
 
 std::u16string OrderCheckText(OrderCheck check, LotMarket market, LotRange range)

@@ -26,6 +26,9 @@ enum class OrderCheck : int {
     NoPrice,            // a net price of two legs that is no number
     PriceNotAboveZero,  // a limit price that is empty, no number, 0 or below
     LotsOutOfRange,
+    LotsNotANumber,     // a quantity typed as no whole number ("1.5", "-3", "1e2"), or none on a
+                        // ticket
+    AccountNotForMarket,  // a securities account for a futures commodity, or the other way round
 };
 
 // The price codes: limit up "M0", limit down "D0", market (the block board's fixed price) "S0",
@@ -45,14 +48,29 @@ bool NetPriced(const OrderTicket& t);
 // above 0, or any number for a net price. A foreign ticket's price value counts when it has one.
 OrderCheck CheckPrice(const OrderTicket& t);
 
-// What the control's send checks of every ticket: trading logged in, a commodity, the price.
+// Whether the ticket's account trades its commodity's market (the market rule AccountKindsFor);
+// a foreign commodity, or a ticket that names no account kind, is not held to it.
+OrderCheck CheckAccount(const OrderTicket& t);
+
+// What the control's send checks of every ticket: trading logged in, a commodity, an account
+// that trades it, a quantity, the price.
 OrderCheck CheckTicket(const OrderTicket& t, bool loggedIn);
+
+// The lots as typed: ASCII digits only, blanks around them allowed. Any other text ("1.5",
+// "-3", "1e2", "7,0", empty) is no quantity and is refused whole, never read as another number
+// (a field that dropped the "." would have made 1.5 lots 15). Digits past the 64-bit range read
+// as its largest value, which every range refuses.
+bool ReadLots(std::u16string_view text, std::int64_t& lots);
 
 // Lots within a window's range.
 constexpr OrderCheck CheckLots(std::int64_t lots, LotRange range)
 {
     return lots < range.low || lots > range.high ? OrderCheck::LotsOutOfRange : OrderCheck::Passed;
 }
+
+// The typed lots within a window's range: LotsNotANumber for a text that is no number,
+// LotsOutOfRange for a number outside the range or an empty text, else Passed.
+OrderCheck CheckLotsText(std::u16string_view text, LotRange range);
 
 // The words of a refusal in the interface language (empty for Passed). LotsOutOfRange names the
 // range: "Out of range1~499", in Chinese with the stock lots (張數) or the futures and options

@@ -1,5 +1,7 @@
 #include "ordaxis/core/service_helpers.h"
 
+#include "ordaxis/core/order_checks.h"
+
 #include "basic/numberformat.h"
 
 #include "ordaxis/core/ordaxis_ctrl.h"
@@ -368,13 +370,8 @@ int FindComboItem(const QComboBox* combo)
 
 std::int64_t TypedQuantity(const QString& text)
 {
-    const QString digits = text.trimmed();
-    bool ok = false;
-    const qlonglong value = digits.toLongLong(&ok);
-    if (ok)
-        return value;
-    const bool allDigits = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
-    return allDigits ? std::numeric_limits<std::int64_t>::max() : 0;
+    std::int64_t lots = 0;
+    return ReadLots(text.toStdU16String(), lots) ? lots : 0;
 }
 
 int VariantToUpperText(const platform::Variant& value, char* buffer, std::size_t size)

@@ -90,8 +90,9 @@ int FindComboText(const QComboBox* combo);
 // previous commodity for an emptied field, or another one for a code cut short.
 int FindComboItem(const QComboBox* combo);
 
-// A quantity typed in a digits-only field, in 64 bits. Digits too many even for them read as the
-// largest number, which the send then refuses: never as 0 or as a number cut to another.
+// A quantity typed in a quantity field, in 64 bits (ReadLots): 0, which every send refuses, for a
+// text that is no whole number. Digits too many even for 64 bits read as the largest number,
+// which the send then refuses: never as a number cut to another.
 std::int64_t TypedQuantity(const QString& text);
 
 // The value as text in the system code page, upper case, into a buffer of `size` bytes

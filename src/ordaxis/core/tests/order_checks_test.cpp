@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <cmath>
+#include <limits>
 
 using namespace ordaxis;
 
@@ -20,6 +23,7 @@ OrderTicket ticket(const char* price, PriceKind kind = PriceKind::Limit)
     t.symbol = "2330";
     t.price = price;
     t.priceKind = kind;
+    t.lots = 1;
     return t;
 }
 
@@ -104,6 +108,74 @@ TEST(OrderChecks, TheLoginComesFirstThenTheCommodityThenThePrice)
     EXPECT_EQ(CheckLots(499, {1, 499}), OrderCheck::Passed);
 }
 
+// A quantity is read whole or refused whole: a text a field once cut to its digits ("1.5" to 15,
+// "-3" to 3) is no quantity at all.
+TEST(OrderChecks, TypedLotsAreADigitsOnlyTextOrNoQuantity)
+{
+    struct Case {
+        std::u16string typed;
+        OrderCheck check;   // within 1~499
+        std::int64_t lots;  // read, when it is a number
+    };
+    const Case cases[] = {
+        {u"1", OrderCheck::Passed, 1},
+        {u" 15 ", OrderCheck::Passed, 15},
+        {u"499", OrderCheck::Passed, 499},
+        {u"0", OrderCheck::LotsOutOfRange, 0},
+        {u"500", OrderCheck::LotsOutOfRange, 500},
+        {u"99999999999999999999", OrderCheck::LotsOutOfRange, std::numeric_limits<std::int64_t>::max()},
+        {u"1.5", OrderCheck::LotsNotANumber, -1},
+        {u"-3", OrderCheck::LotsNotANumber, -1},
+        {u"+3", OrderCheck::LotsNotANumber, -1},
+        {u"1e2", OrderCheck::LotsNotANumber, -1},
+        {u"7,0", OrderCheck::LotsNotANumber, -1},
+        {u"1 5", OrderCheck::LotsNotANumber, -1},
+        {u"\uFF11", OrderCheck::LotsNotANumber, -1},   // a full-width digit
+        {u"", OrderCheck::LotsOutOfRange, -1},   // no lots: the range's words name its bounds
+        {u"  ", OrderCheck::LotsOutOfRange, -1},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = QString::fromStdU16String(c.typed).toStdString();
+        EXPECT_EQ(CheckLotsText(c.typed, {1, 499}), c.check) << '"' << shown << '"';
+        std::int64_t lots = -1;
+        EXPECT_EQ(ReadLots(c.typed, lots), c.lots >= 0) << '"' << shown << '"';
+        EXPECT_EQ(lots, c.lots) << '"' << shown << '"';
+    }
+}
+
+// An account trades its market's commodities only; the ticket's lots are checked before its price.
+TEST(OrderChecks, ATicketGoesOnlyOnAnAccountOfItsMarketAndWithLots)
+{
+    struct Case {
+        char account;
+        std::uint16_t exch;
+        OrderCheck check;
+    };
+    const Case cases[] = {
+        {'T', 1, OrderCheck::Passed},
+        {'M', 1, OrderCheck::Passed},
+        {'F', 1, OrderCheck::AccountNotForMarket},   // a stock on the futures account
+        {'S', 1, OrderCheck::AccountNotForMarket},
+        {'F', 2, OrderCheck::Passed},
+        {'M', 12, OrderCheck::Passed},
+        {'T', 2, OrderCheck::AccountNotForMarket},   // a future on the securities account
+        {'S', 30, OrderCheck::Passed},               // foreign markets are the foreign ticket's
+        {0, 2, OrderCheck::Passed},                  // a ticket naming no account kind
+    };
+    for (const Case& c : cases) {
+        OrderTicket t = ticket("60");
+        t.accountType = c.account;
+        t.exch = c.exch;
+        EXPECT_EQ(CheckAccount(t), c.check) << c.account << ' ' << c.exch;
+        EXPECT_EQ(CheckTicket(t, true), c.check) << c.account << ' ' << c.exch;
+    }
+    OrderTicket t = ticket("0");
+    t.lots = 0;
+    EXPECT_EQ(CheckTicket(t, true), OrderCheck::LotsNotANumber) << "no lots, whatever the price";
+    t.lots = 1;
+    EXPECT_EQ(CheckTicket(t, true), OrderCheck::PriceNotAboveZero);
+}
+
 TEST(OrderChecks, EachRefusalSaysWhatIsMissingInTheInterfaceLanguage)
 {
     struct Case {
@@ -124,6 +196,11 @@ TEST(OrderChecks, EachRefusalSaysWhatIsMissingInTheInterfaceLanguage)
         {"1033", OrderCheck::LotsOutOfRange, LotMarket::Stock, u"Out of range1~499"},
         {"1028", OrderCheck::LotsOutOfRange, LotMarket::Stock, u"張數必須在設定範圍內1~499"},
         {"2052", OrderCheck::LotsOutOfRange, LotMarket::Futures, u"口数必须在设定范围内1~499"},
+        {"1033", OrderCheck::LotsNotANumber, LotMarket::Stock, u"Please enter the quantity as a whole number above 0."},
+        {"2052", OrderCheck::LotsNotANumber, LotMarket::Futures, u"请输入大于0的整数数量。"},
+        {"1028", OrderCheck::LotsNotANumber, LotMarket::Stock, u"請輸入大於0的整數數量。"},
+        {"1033", OrderCheck::AccountNotForMarket, LotMarket::Stock, u"This account does not trade this commodity."},
+        {"2052", OrderCheck::AccountNotForMarket, LotMarket::Stock, u"此账户不能交易此商品。"},
         {"1033", OrderCheck::Passed, LotMarket::Stock, u""},
     };
     for (const Case& c : cases) {
