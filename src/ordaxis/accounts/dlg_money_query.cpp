@@ -141,6 +141,10 @@ void DlgMoneyQuery::buildControls()
     markets_ = new QComboBox(this);
     markets_->setObjectName(QString::number(IDC_MARKET));
     markets_->setGeometry(l.at(268, 20, 148, 24));
+    // A user's choice of account or market switches the bar to what that account trades: an
+    // order typed in the stock bar never goes out on a futures account.
+    connect(accounts_, &QComboBox::activated, this, [this] { OnAccountChange(); });
+    connect(markets_, &QComboBox::activated, this, [this] { OnMarketChange(); });
     caLabel_ = new QLabel(this);
     caLabel_->setGeometry(l.at(440, 20, 360, 24));
     const auto addButton = [&](int id, QRect r, bool checkable = false) {

@@ -132,6 +132,19 @@ protected:
                          rows.GetAt(i)->uqty, std::string(rows.GetAt(i)->symbol2.view()).c_str());
         std::fprintf(stderr, "orders at the server: %d\n", ordersReceived());
     }
+    // The account of a kind chosen in the account box as the user does.
+    void chooseAccount(char kind)
+    {
+        const QString number = QString::fromLatin1(accountOf(kind).Account.view());
+        QComboBox* box = window->accountList();
+        for (int i = 0; i < box->count(); ++i)
+            if (box->itemText(i).endsWith(QLatin1Char('-') + number)) {
+                box->setCurrentIndex(i);
+                emit box->activated(i);
+                return;
+            }
+        ADD_FAILURE() << "no account of kind " << kind << " in the box";
+    }
     const tagSETACCOUNTEVENT& accountOf(char kind) const
     {
         const AccountEventList& list = control->kernel().AccountList;
@@ -190,6 +203,59 @@ TEST_F(MoneyQuery, SelectorsListTheAccountsAndTheirMarketsAndEachMarketShowsItsB
     EXPECT_EQ(empty.marketList()->count(), 0);
     EXPECT_EQ(empty.stockBar()->ready(), 0);
     EXPECT_EQ(empty.futuresBar()->ready(), 0);
+}
+
+// The account box decides the form: the futures account brings the futures bar, so a stock typed
+// in the stock bar never goes out on it, and the securities account brings the stock bar back;
+// the market box brings its account. Whatever window sends a stock on the futures account, the
+// control refuses it in words.
+TEST_F(MoneyQuery, ChoosingAnAccountOfAnotherKindSwitchesTheFormToWhatItTrades)
+{
+    KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 0);
+    control->sendMessage(WM_ORDER_PRESETCHANGED);
+    const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
+    for (const char* language : {"1033", "2052"}) {
+        SCOPED_TRACE(language);
+        ScopedUiLanguage ui(language);
+        window.reset();
+        DlgMoneyQuery& w = open();
+        ASSERT_EQ(w.PointValueOrder(handleOf(stock), 1, 60), 0);
+        w.stockBar()->quantityEdit()->setText("1");
+        chooseAccount('F');
+        EXPECT_EQ(w.marketCode(), 'T');
+        EXPECT_EQ(w.marketList()->currentData().toInt(), int('T'));
+        EXPECT_TRUE(w.futuresBar()->isVisible());
+        EXPECT_FALSE(w.stockBar()->isVisible());
+        EXPECT_TRUE(w.button(DlgMoneyQuery::IDC_MARKET_PRICE)->isVisible());
+        EXPECT_FALSE(w.button(DlgMoneyQuery::IDC_LIMIT_UP)->isVisible());
+        shoot(&w, QStringLiteral("money_query_futures_account_%1.png").arg(QLatin1String(language)));
+        w.OnSendOrder();
+        settle();
+        EXPECT_EQ(control->openConfirmations(), 0u) << "no stock order on the futures account";
+
+        chooseAccount('T');
+        EXPECT_EQ(w.marketCode(), 'S');
+        EXPECT_TRUE(w.stockBar()->isVisible());
+        EXPECT_FALSE(w.futuresBar()->isVisible());
+
+        const int futures = w.marketList()->findData(int('T'));
+        w.marketList()->setCurrentIndex(futures);
+        emit w.marketList()->activated(futures);
+        EXPECT_EQ(w.marketCode(), 'T');
+        EXPECT_TRUE(w.accountList()->currentText().endsWith(QString::fromLatin1(accountOf('F').Account.view())));
+    }
+
+    OrderTicket t = TicketFor(accountOf('F'), 1, 0, stock.code.toStdString());
+    t.price = "60";
+    t.lots = 1;
+    t.lotSize = stock.unit;
+    const std::size_t asked = boxes.calls().size();
+    EXPECT_EQ(control->Send(t), -1);
+    ASSERT_GT(boxes.calls().size(), asked);
+    EXPECT_EQ(boxes.calls().back().text, u"此帳戶不能交易此商品。");
+    settle();
+    EXPECT_EQ(control->openConfirmations(), 0u);
+    EXPECT_EQ(ordersReceived(), 0);
 }
 
 TEST_F(MoneyQuery, EveryButtonHasACaptionInEnglishAndInChinese)
