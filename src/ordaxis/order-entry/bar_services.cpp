@@ -25,12 +25,15 @@ void AnnounceSymbol(COrdaxisCtrl* control, quonda::SymbolAuxDriver& symbolAux, c
 
 bool CheckLotRange(QWidget* bar, QLineEdit* quantity, LotMarket market, LotRange range)
 {
-    const OrderCheck check = CheckLots(TypedQuantity(quantity->text()), range);
+    const OrderCheck check = CheckLotsText(quantity->text().toStdU16String(), range);
     if (check == OrderCheck::Passed)
         return false;
     ShowOrderCheck(bar, check, market, range);
     quantity->setFocus();
-    quantity->setText(QString::number(range.low));
+    // A quantity out of range becomes the range's first; a text that is no number stays, for
+    // the user to see what was refused.
+    if (check == OrderCheck::LotsOutOfRange)
+        quantity->setText(QString::number(range.low));
     quantity->selectAll();
     return true;
 }

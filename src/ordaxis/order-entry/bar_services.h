@@ -21,10 +21,10 @@ struct _SYMINFO;
 // bits of its handle) on the control. Without a control nothing happens.
 void AnnounceSymbol(COrdaxisCtrl* control, quonda::SymbolAuxDriver& symbolAux, const _SYMINFO& chosen);
 
-// A quantity outside the market's lot range (text that is not a number counts as 0): the module's
-// message-shown flag is set, the order windows' out-of-range words with the range are shown
-// ("Out of range1~499"), and the field takes the focus with the minimum selected in it. True when
-// it was out of range.
+// The typed quantity by the one lot check (CheckLotsText): refused, the module's message-shown flag
+// is set and the check's words are shown, and the field takes the focus with its text selected: a
+// quantity out of the market's lot range ("Out of range1~499") is replaced by the minimum, a text
+// that is no whole number ("1.5", "-3") stays as typed. True when refused.
 bool CheckLotRange(QWidget* bar, QLineEdit* quantity, LotMarket market, LotRange range);
 
 } // namespace ordaxis

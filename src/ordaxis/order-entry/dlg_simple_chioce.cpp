@@ -88,7 +88,7 @@ void DlgSimpleChioce::layOut(int templateId)
     description_ = addList(IDC_DESCRIPTION, at(202, 14, 36, 14));
     price_ = addEdit(IDC_PRICE, at(242, 14, 34, 14));
     detail_ = addButton(IDC_DETAIL, caption(kDetail), at(277, 14, 13, 14));
-    quantity_ = addEdit(IDC_QUANTITY, at(294, 14, 32, 14), true);
+    quantity_ = addEdit(IDC_QUANTITY, at(294, 14, 32, 14));
     stepper_ = addStepper(IDC_STEPPER, quantity_, at(326, 14, 10, 14));
     side_ = addList(IDC_SIDE, at(339, 14, 31, 14));
     trial_ = addButton(IDC_TRIAL, caption(kTrialButton), at(373, 14, 12, 14));

@@ -101,7 +101,7 @@ void DlgSimpleOpition::layOut(int templateId)
     symbol_ = addList(IDC_SYMBOL, at(122, 14, 74, 14), true);
     price_ = addEdit(IDC_PRICE, at(200, 14, 42, 14));
     detail_ = addButton(IDC_DETAIL, caption(kDetail), at(243, 14, 15, 14));
-    quantity_ = addEdit(IDC_QUANTITY, at(264, 14, 40, 14), true);
+    quantity_ = addEdit(IDC_QUANTITY, at(264, 14, 40, 14));
     stepper_ = addStepper(IDC_STEPPER, quantity_, at(304, 14, 10, 14));
     side_ = addList(IDC_SIDE, at(320, 14, 34, 14));
     trial_ = addButton(IDC_TRIAL, caption(kTrialButton), at(360, 14, 15, 14));

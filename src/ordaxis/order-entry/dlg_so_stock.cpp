@@ -74,7 +74,7 @@ void DlgSOStock::layOut(int templateId)
     symbol_ = addList(IDC_SYMBOL, at(183, 14, 68, 14), true);
     price_ = addEdit(IDC_PRICE, at(257, 14, 40, 14));
     detail_ = addButton(IDC_DETAIL, caption(kDetail), at(298, 14, 15, 14));
-    quantity_ = addEdit(IDC_QUANTITY, at(321, 14, 40, 14), true);
+    quantity_ = addEdit(IDC_QUANTITY, at(321, 14, 40, 14));
     stepper_ = addStepper(IDC_STEPPER, quantity_, at(361, 14, 10, 14));
     side_ = addList(IDC_SIDE, at(379, 14, 34, 14));
     confirm_ = addButton(IDC_CONFIRM, caption(kConfirm), at(419, 12, 36, 17));

@@ -21,7 +21,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
 
@@ -95,12 +94,10 @@ QPushButton* InputBar::addButton(int id, const QString& text, QRect r)
     return button;
 }
 
-QLineEdit* InputBar::addEdit(int id, QRect r, bool digitsOnly)
+QLineEdit* InputBar::addEdit(int id, QRect r)
 {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QString::number(id));
-    if (digitsOnly)
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     edit->setGeometry(r);
     return edit;
 }

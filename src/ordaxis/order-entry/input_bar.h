@@ -115,7 +115,9 @@ protected:
     QLabel* addCaption(const QString& text, QRect group);
     basic::KtComboBox* addList(int id, QRect r, bool editable = false);
     QPushButton* addButton(int id, const QString& text, QRect r);
-    QLineEdit* addEdit(int id, QRect r, bool digitsOnly = false);
+    // An edit takes any text: a quantity field that dropped what is no digit would read "1.5" as
+    // 15, so the quantity is read whole at Confirm by the one lot check and refused in words.
+    QLineEdit* addEdit(int id, QRect r);
     LotStepper* addStepper(int id, QLineEdit* buddy, QRect r);
     // An entry chosen into the box (a commodity's code and name) wider than it widens it: the
     // captions are fitted again, the controls right of it move over (their columns kept) and the

@@ -258,6 +258,52 @@ TEST_F(MoneyQuery, ChoosingAnAccountOfAnotherKindSwitchesTheFormToWhatItTrades)
     EXPECT_EQ(ordersReceived(), 0);
 }
 
+// A quantity is taken whole or refused whole: "1.5" stays "1.5" in the field and is refused with
+// words at Confirm, in every bar; no form opens for 15 lots, nor for 3 when "-3" was typed.
+TEST_F(MoneyQuery, AQuantityThatIsNoWholeNumberIsRefusedInWordsNeverReadAsAnother)
+{
+    KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 0);
+    control->sendMessage(WM_ORDER_PRESETCHANGED);
+    struct Bar {
+        quotesim::SymbolKind kind;
+        std::uint16_t exch;
+        InputBar* (*bar)(DlgMoneyQuery&);
+    };
+    const Bar bars[] = {
+        {quotesim::SymbolKind::Stock, 1, [](DlgMoneyQuery& w) -> InputBar* { return w.stockBar(); }},
+        {quotesim::SymbolKind::Future, 2, [](DlgMoneyQuery& w) -> InputBar* { return w.futuresBar(); }},
+        {quotesim::SymbolKind::Option, 2, [](DlgMoneyQuery& w) -> InputBar* { return w.optionsBar(); }},
+    };
+    for (const char* language : {"1033", "2052"}) {
+        ScopedUiLanguage ui(language);
+        window.reset();
+        DlgMoneyQuery& w = open();
+        for (const Bar& b : bars)
+            for (const char* typed : {"1.5", "-3", "1e2", "7,0"}) {
+                SCOPED_TRACE(std::string(language) + " " + std::to_string(int(b.kind)) + " \"" + typed + "\"");
+                ASSERT_EQ(w.PointValueOrder(handleOf(symbolOf(b.kind, b.exch)), 1, 60), 0);
+                InputBar* bar = b.bar(w);
+                QLineEdit* quantity = bar->findChild<QLineEdit*>(QStringLiteral("205"));
+                ASSERT_NE(quantity, nullptr);
+                quantity->clear();
+                QTest::keyClicks(quantity, QString::fromLatin1(typed));
+                EXPECT_EQ(quantity->text(), QString::fromLatin1(typed)) << "the field keeps what was typed";
+                const std::size_t asked = boxes.calls().size();
+                bar->findChild<QPushButton*>(QStringLiteral("230"))->click();
+                ASSERT_TRUE(pump([&] { return boxes.calls().size() > asked || control->openConfirmations() > 0; }));
+                EXPECT_EQ(control->openConfirmations(), 0u);
+                ASSERT_GT(boxes.calls().size(), asked);
+                EXPECT_EQ(boxes.calls().back().text, std::string(language) == "1033"
+                                                         ? u"Please enter the quantity as a whole number above 0."
+                                                         : u"请输入大于0的整数数量。");
+                if (std::string_view(typed) == "1.5" && b.kind == quotesim::SymbolKind::Stock)
+                    shoot(&w, QStringLiteral("money_query_quantity_refused_%1.png").arg(QLatin1String(language)));
+            }
+    }
+    settle();
+    EXPECT_EQ(ordersReceived(), 0);
+}
+
 TEST_F(MoneyQuery, EveryButtonHasACaptionInEnglishAndInChinese)
 {
     for (const char* language : {"1033", "2052", "1028"}) {

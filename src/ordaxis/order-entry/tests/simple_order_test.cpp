@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QTimer>
+#include <QTest>
 
 #include <functional>
 #include <map>
@@ -639,6 +640,41 @@ TEST_F(SimpleOrder, EnterWalksTheFieldsPressesConfirmThenClearAndStartsOver)
         QCoreApplication::sendEvent(native, &release);
     }
     EXPECT_EQ(QApplication::focusWidget(), w.stockBar()->orderKindList());
+}
+
+// A quantity is taken whole or refused whole, in the words of every order window: "1.5" stays in
+// the field and nothing is sent, neither 15 lots nor, for "-3", 3.
+TEST_F(SimpleOrder, AQuantityThatIsNoWholeNumberIsRefusedInWordsNeverReadAsAnother)
+{
+    sendDirectly(true);
+    for (const char* language : {"1033", "2052"}) {
+        ScopedUiLanguage ui(language);
+        window.reset();
+        DlgSimpleOrder& w = open();
+        symbolFromQuotes(symbolOf(quotesim::SymbolKind::Stock, 1));
+        w.stockBar()->priceEdit()->setText("21");
+        for (const int mode : {0, 2})   // regular lots, and odd shares, which keep no lot range
+            for (const char* typed : {"1.5", "-3", "1e2", "7,0"}) {
+                SCOPED_TRACE(std::string(language) + " mode " + std::to_string(mode) + " \"" + typed + "\"");
+                w.stockBar()->tradeModeList()->setCurrentIndex(mode);
+                emit w.stockBar()->tradeModeList()->activated(mode);
+                w.stockBar()->priceEdit()->setText("21");
+                QLineEdit* quantity = w.stockBar()->quantityEdit();
+                quantity->clear();
+                QTest::keyClicks(quantity, QString::fromLatin1(typed));
+                EXPECT_EQ(quantity->text(), QString::fromLatin1(typed)) << "the field keeps what was typed";
+                const std::size_t asked = boxes.calls().size();
+                w.stockBar()->confirmButton()->click();
+                ASSERT_TRUE(pump([&] { return boxes.calls().size() > asked; }));
+                EXPECT_EQ(boxes.calls().back().text, std::string(language) == "1033"
+                                                         ? u"Please enter the quantity as a whole number above 0."
+                                                         : u"请输入大于0的整数数量。");
+                if (mode == 0 && std::string_view(typed) == "1.5")
+                    shoot(&w, QStringLiteral("simple_order_quantity_refused_%1.png").arg(QLatin1String(language)));
+            }
+    }
+    settle();
+    EXPECT_EQ(ordersReceived(), 0);
 }
 
 TEST_F(SimpleOrder, PositionRoundTripAndLotRangesAgain)
