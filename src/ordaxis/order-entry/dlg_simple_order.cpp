@@ -433,6 +433,7 @@ void DlgSimpleOrder::showBar(int market)
 
 void DlgSimpleOrder::message(int textNo)
 {
+    COrdaxisApp::instance().sendMessageFlag = 1;
     platform::messageBox(this, windowText(textNo), COrdaxisApp::instance().Text(COrdaxisApp::kMessageCaption),
                          platform::MB_OK);
 }

@@ -166,6 +166,13 @@ void DlgSimpleOrder::onWalk(bool back)
     const int market = marketIndex();
     if (!holdsAccountOf(market == kStocks ? kStockAccountKinds : kFuturesAccountKinds))
         return;
+    // The release of an Enter that took a refusal's box away reaches the walk after the box: it
+    // only ends the message, or it would go on to Clear and empty the form the user is to mend.
+    // A box raised by what this Enter does marks the message for the next one.
+    if (COrdaxisApp& module = COrdaxisApp::instance(); module.sendMessageFlag == 1) {
+        module.sendMessageFlag = 0;
+        return;
+    }
     InputBar* bar = currentBar();
     const int* table = market == kStocks ? kStockWalk : market == kFutures ? kFuturesWalk : kOptionsWalk;
     const int last = market == kStocks ? 7 : 8;

@@ -642,6 +642,49 @@ TEST_F(SimpleOrder, EnterWalksTheFieldsPressesConfirmThenClearAndStartsOver)
     EXPECT_EQ(QApplication::focusWidget(), w.stockBar()->orderKindList());
 }
 
+// The Enter walk pressed Confirm and a refusal's box came up; the release of the Enter that took
+// the box away reaches the walk after it: it ends the message only. It never goes on to Clear,
+// which would empty the form the user is to mend (a sell coming back as an empty buy form).
+TEST_F(SimpleOrder, TheEnterThatDismissesARefusalLeavesTheFormAsItWas)
+{
+    sendDirectly(true);
+    for (const char* language : {"1033", "2052"}) {
+        SCOPED_TRACE(language);
+        ScopedUiLanguage ui(language);
+        window.reset();
+        DlgSimpleOrder& w = open();
+        w.activateWindow();
+        ASSERT_TRUE(pump([&] { return QApplication::activeWindow() == &w; }));
+        const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
+        symbolFromQuotes(stock);
+        const QString chosen = w.stockBar()->symbolCombo()->currentText();
+        ASSERT_FALSE(chosen.isEmpty());
+        w.stockBar()->sideList()->setCurrentIndex(1);   // sell
+        for (const char* price : {"", "0.00"}) {
+            SCOPED_TRACE(price);
+            w.stockBar()->priceEdit()->setText(QString::fromLatin1(price));
+            const std::size_t asked = boxes.calls().size();
+            w.stockBar()->sideList()->setFocus();
+            enter();   // Confirm
+            ASSERT_TRUE(pump([&] { return boxes.calls().size() > asked; }));
+            enter();   // the release of the Enter that took the box away
+            settle();
+            EXPECT_EQ(boxes.calls().size(), asked + 1);
+            EXPECT_EQ(w.stockBar()->symbolCombo()->currentText(), chosen) << "Clear was pressed";
+            EXPECT_EQ(w.stockBar()->sideList()->currentIndex(), 1);
+            EXPECT_EQ(w.stockBar()->priceEdit()->text(), QString::fromLatin1(price));
+        }
+        shoot(&w, QStringLiteral("simple_order_after_refusal_%1.png").arg(QLatin1String(language)));
+        // The walk goes on from where the user is: the mended price and Enter to Confirm send it.
+        w.stockBar()->priceEdit()->setText("21");
+        w.stockBar()->sideList()->setFocus();
+        const int before = ordersReceived();
+        enter();
+        ASSERT_TRUE(sent(before + 1));
+        EXPECT_EQ(lastOrder().at(17), "S");
+    }
+}
+
 // A quantity is taken whole or refused whole, in the words of every order window: "1.5" stays in
 // the field and nothing is sent, neither 15 lots nor, for "-3", 3.
 TEST_F(SimpleOrder, AQuantityThatIsNoWholeNumberIsRefusedInWordsNeverReadAsAnother)
