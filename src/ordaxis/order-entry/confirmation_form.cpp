@@ -83,12 +83,41 @@ void ConfirmationForm::Open(int dialogId, int layoutFlag)
         symbolAux_.bind(control_.quoteSite());
     initForm();
     timerId_ = startTimer(kStartDelayMs);
+    keepAboveOwner();
     // Centred on the screen, shown and active.
     if (const QScreen* screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     show();
     raise();
     activateWindow();
+}
+
+// The window the order came from (active while the control opens the form) owns the form until
+// it is answered: the form stays above it, a click on the main window brings no window over the
+// form, and the order window takes no input, so the order it shows cannot be changed under the
+// form. The owner is a window of the system's, not a parent widget: the control deletes the form,
+// and an owner closed first only leaves it without one. An order with no window active (a script's)
+// has a form on top of every window.
+void ConfirmationForm::keepAboveOwner()
+{
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner || owner == this || !owner->windowHandle()) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        return;
+    }
+    owner_ = owner->windowHandle();
+    setWindowModality(Qt::WindowModal);
+}
+
+// Every show (a change of the topmost flag shows the form again, on a system window that may be
+// new) makes the form the owner's transient before the system shows it.
+void ConfirmationForm::showEvent(QShowEvent* event)
+{
+    if (owner_) {
+        winId();
+        windowHandle()->setTransientParent(owner_);
+    }
+    QDialog::showEvent(event);
 }
 
 void ConfirmationForm::buildControls()

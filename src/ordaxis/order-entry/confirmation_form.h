@@ -16,6 +16,8 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QPointer>
+#include <QWindow>
 
 #include <cstdint>
 #include <memory>
@@ -145,6 +147,9 @@ protected:
 
 private:
     void buildControls();
+    // Makes the form the transient, window-modal dialog of the active window (see the source).
+    void keepAboveOwner();
+    void showEvent(QShowEvent* event) override;
     // Makes the form taller by what the notice's lines need beyond its template's room.
     void fitNotice();
     void timerEvent(QTimerEvent* event) override;
@@ -169,6 +174,7 @@ private:
     QLabel* warning_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QPointer<QWindow> owner_;   // the order window's system window, while the form is open
 };
 
 } // namespace ordaxis

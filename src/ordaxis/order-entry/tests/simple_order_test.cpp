@@ -11,6 +11,7 @@
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/preset_ranges.h"
 #include "ordaxis/order-entry/bar_messages.h"
+#include "ordaxis/order-entry/confirmation_form.h"
 #include "ordaxis/order-entry/dlg_chioce_tree.h"
 #include "ordaxis/order-entry/dlg_detail.h"
 #include "ordaxis/order-entry/dlg_simple_chioce.h"
@@ -23,6 +24,7 @@
 #include "plotrix/drivers/cdplotrix.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -717,6 +719,57 @@ TEST_F(SimpleOrder, AQuantityThatIsNoWholeNumberIsRefusedInWordsNeverReadAsAnoth
             }
     }
     settle();
+    EXPECT_EQ(ordersReceived(), 0);
+}
+
+// An order form waits above the window it came from until it is answered: it is that window's
+// transient (the window manager keeps it above, a click on another window brings nothing over
+// it) and its modal dialog, so the order window takes no click and no key meanwhile, and the
+// order it shows cannot be changed under the form. Answered, the window takes input again.
+TEST_F(SimpleOrder, AnOpenOrderFormStaysAboveItsWindowWhichTakesNoInputUntilItIsAnswered)
+{
+    sendDirectly(false);
+    for (const char* language : {"1033", "2052"}) {
+        SCOPED_TRACE(language);
+        ScopedUiLanguage ui(language);
+        window.reset();
+        DlgSimpleOrder& w = open();
+        w.activateWindow();
+        ASSERT_TRUE(pump([&] { return QApplication::activeWindow() == &w; }));
+        symbolFromQuotes(symbolOf(quotesim::SymbolKind::Stock, 1));
+        w.stockBar()->priceEdit()->setText("20");
+        QLineEdit* quantity = w.stockBar()->quantityEdit();
+        quantity->setText("1");
+        w.stockBar()->confirmButton()->click();
+        ConfirmationForm* form = nullptr;
+        ASSERT_TRUE(pump([&] {
+            form = dynamic_cast<ConfirmationForm*>(control->confirmationOf(kConfirmStock));
+            return form && form->isVisible();
+        }));
+        ASSERT_NE(form->windowHandle(), nullptr);
+        EXPECT_EQ(form->windowHandle()->transientParent(), w.windowHandle()) << "the form is not above its window";
+        EXPECT_EQ(QGuiApplication::modalWindow(), form->windowHandle());
+        form->grabForm().save(QString::fromStdString(scratchFolder("shots")) +
+                              QStringLiteral("/simple_order_form_above_%1.png").arg(QLatin1String(language)));
+
+        // Clicks and keys on the order window change nothing while the form waits.
+        QTest::mouseClick(quantity, Qt::LeftButton);
+        EXPECT_NE(QApplication::focusWidget(), quantity);
+        QTest::keyClick(w.windowHandle(), Qt::Key_9);
+        QTest::mouseClick(w.stockBar()->sideList(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(quantity->text(), "1");
+        EXPECT_EQ(w.stockBar()->sideList()->currentIndex(), 0);
+
+        form->OnReject();
+        ASSERT_TRUE(pump([this] { return control->openConfirmations() == 0; }));
+        EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+        ASSERT_TRUE(pump([&] { return QApplication::activeWindow() == &w; }));
+        quantity->setFocus();
+        quantity->setCursorPosition(int(quantity->text().size()));
+        QTest::keyClick(w.windowHandle(), Qt::Key_9);
+        EXPECT_EQ(quantity->text(), "19") << "answered, the window takes keys again";
+    }
     EXPECT_EQ(ordersReceived(), 0);
 }
 
