@@ -369,7 +369,9 @@ void DlgChangePrice::say(const QString& t, unsigned icon)
 
 const tagORDERREPORT* DlgChangePrice::findOrder() const
 {
-    const ListBase<tagORDERREPORT>& rows = control_.kernel().ReportRows;
+    // A foreign order ('S') is listed with the foreign reports, every other with the domestic ones.
+    const ListBase<tagORDERREPORT>& rows =
+        report_.TranType == 'S' ? control_.kernel().ReportRowsS : control_.kernel().ReportRows;
     for (int i = 0; i < rows.GetCount(); ++i) {
         const tagORDERREPORT* r = rows.GetAt(i);
         if (r->merged == 1 && r->bdate == report_.bdate && r->KeyNo.view() == report_.KeyNo.view())

@@ -192,14 +192,11 @@ void DlgFProxy::paintForm(platform::Dc& dc, const QRect& client)
     // The head: principal, account, title and validity.
     p.setPen(black);
     const int sheetHeight = S - (T + 10);
-    QString principal;
-    const AccountEventList& accounts = control_.kernel().AccountList;
-    for (int i = 0; i < accounts.GetCount(); ++i)
-        if (accounts.GetAt(i)->AccountType == 'T' || accounts.GetAt(i)->AccountType == 'M')
-            principal += wide(accounts.GetAt(i)->Name.view());
+    std::string holder;
+    principal_ = holderName("S", holder) ? wide(holder) : QString();
     const int wrap = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs | Qt::TextDontClip;
     p.drawText(ltrb(L + 20, T + 20, L + 20 + r(W * 3.0 / 10), T + 20 + r(sheetHeight * 3.0 / 10) + 10), wrap,
-               qtext(kPrincipal) + QStringLiteral("\n\t") + principal);
+               qtext(kPrincipal) + QStringLiteral("\n\t") + principal_);
     p.drawText(ltrb(L + 20, T + sheetHeight / 5 + 10, L + 20 + r(W * 3.0 / 10), H - 10), wrap,
                qtext(kAccount) + QLatin1Char('\n') + wide(order_.BranchNo.view()) + QLatin1Char('-') +
                    wide(order_.Account.view()));

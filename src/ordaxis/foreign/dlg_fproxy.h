@@ -23,6 +23,8 @@ public:
     const QStringList& rowValues() const { return values_; }
     // The validity text of the last paint ("2026/12/11", "//" without an exchange entry).
     const QString& validity() const { return validity_; }
+    // The principal of the last paint: the holder of the order's account.
+    const QString& principal() const { return principal_; }
     // The colour of the values: red for a buy, blue otherwise.
     platform::COLORREF valueColour() const { return sideColour_; }
     // The file of a day's log: the order-data folder followed by the date.
@@ -46,6 +48,7 @@ protected:
 private:
     QStringList labels_, values_;
     QString validity_;
+    QString principal_;
 };
 
 } // namespace ordaxis

@@ -345,14 +345,20 @@ std::string ConfirmationForm::lastDate()
 bool ConfirmationForm::holderName(std::string_view kinds, std::string& name) const
 {
     const AccountEventList& accounts = control_.kernel().AccountList;
+    const tagSETACCOUNTEVENT* first = nullptr;
     for (int i = 0; i < accounts.GetCount(); ++i) {
         const tagSETACCOUNTEVENT* a = accounts.GetAt(i);
-        if (kinds.find(a->AccountType) != std::string_view::npos) {
+        if (a->BranchNo.view() == order_.BranchNo.view() && a->Account.view() == order_.Account.view()) {
             name = std::string(a->Name.view());
             return true;
         }
+        if (!first && kinds.find(a->AccountType) != std::string_view::npos)
+            first = a;
     }
-    return false;
+    if (!first)
+        return false;
+    name = std::string(first->Name.view());
+    return true;
 }
 
 std::string ConfirmationForm::tradingDate() const

@@ -108,7 +108,9 @@ protected:
     std::int64_t lookUp(std::string_view symbol);
     std::string symbolName();   // of the record put last
     std::string lastDate();     // "%Y/%m/%d" of the record put last, "--" when none
-    // The holder name of the first account whose kind is one of `kinds`; false when none.
+    // The holder name of the order's own account (branch and account); of the first account whose
+    // kind is one of `kinds` when the list no longer holds it; false when neither. A login with
+    // several accounts has as many holders: the form names the one the order goes on.
     bool holderName(std::string_view kinds, std::string& name) const;
     // The trading date of the first exchange entry of the order's trade code, "YYYY/MM/DD" ("//"
     // when none).
