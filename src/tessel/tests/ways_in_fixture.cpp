@@ -311,12 +311,14 @@ void WaysInTest::openAndLook(CaptionWalk& walk, const std::string& opener, const
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible())
             before.insert(w);
-    // A modal dialog runs its own loop inside open(): it is read and closed there.
+    // An application-modal dialog runs its own loop inside open(): it is read and closed there. A
+    // window-modal one (an order form waiting above its window) is shown and returns: it is read
+    // with the other new windows below, once what it waits for has come.
     QTimer catcher;
     catcher.setInterval(100);
     QObject::connect(&catcher, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || walk.seen.count({modal, opener}))
+        if (!modal || modal->windowModality() != Qt::ApplicationModal || walk.seen.count({modal, opener}))
             return;
         walk.look(*modal, opener);
         if (auto* dialog = qobject_cast<QDialog*>(modal))
