@@ -621,13 +621,19 @@ Interpreter::Flow Interpreter::execFor(const Stmt& s, Frame& f)
 Interpreter::Flow Interpreter::execForEach(const Stmt& s, Frame& f)
 {
     const Value coll = eval(*s.value, f);
+    // The loop walks a copy of the elements, which the script holds while it runs (loops over a
+    // large array nested in each other, or in a recursion, hold one each).
     std::vector<Value> items;
-    if (coll.isArray())
+    Charge held;
+    if (coll.isArray()) {
+        held.add(heapBlock(coll.rawArray()->elements().size() * sizeof(Value)));
         items = coll.rawArray()->elements();
-    else if (coll.isObject())
+    } else if (coll.isObject()) {
         items = coll.toObject()->items();
-    else
+        held.add(heapBlock(items.capacity() * sizeof(Value)));
+    } else {
         raise(err::NotACollection);
+    }
     for (Value& item : items) {
         checkInterrupt();
         Value* var = slotOf(*s.target, f);

@@ -128,6 +128,8 @@ TEST(MemoryBound, WhatAScriptKeepsBesideItsValuesStopsItAtTheBound)
          u"Sub Define(i)\n Execute \"Class C\" & i & vbLf & \"Public a, b, c\" & vbLf & \"End Class\"\nEnd Sub\n"
          u"For i = 1 To 400000\n Define i\nNext",
          2},
+        {"For Each over an array, in a recursion",
+         u"ReDim a(399999)\nSub Walk(d)\n For Each x In a\n  If d < 20 Then Walk d + 1\n  Exit For\n Next\nEnd Sub\nWalk 0", 3},
         {"names declared by ExecuteGlobal",
          u"For i = 1 To 400000\n ExecuteGlobal \"Dim a\" & i & \", b\" & i & \", c\" & i\nNext", 2},
     };
