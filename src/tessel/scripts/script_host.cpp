@@ -1,12 +1,14 @@
 #include "tessel/scripts/script_host.h"
 
+#include "tessel/scripts/script_jobs.h"
 #include "tessel/scripts/script_memory.h"
+#include "tessel/scripts/script_throw_site.h"
 #include "tessel/scripts/script_watchdog.h"
 
 #include "vbscript/engine.h"
 
 #include <QJSEngine>
-#include <QJSValueIterator>
+#include <QJSManagedValue>
 #include <QStringList>
 
 #include <algorithm>
@@ -27,12 +29,19 @@ const QString kScriptFile = QStringLiteral("script");
 //   arguments. The member named `fast` (a method of two) first reads the callback fields: its
 //   first argument the callback's registration, its second a field code the array holds.
 // - call() calls ALGO_OnQuote with the handle whose fields the array holds (NaN for none); it
-//   answers `missing` when the script has no such function. Any other member call may change
-//   what the array shows (it can close the registration), so it lets the array go for the rest
-//   of the callback, as drop() does after a failed one.
+//   answers `missing` when the script has no such function; what it throws, an Error or not, it
+//   lets through to the host. Any other member call may change what the array shows (it can
+//   close the registration), so it lets the array go for the rest of the callback, as drop()
+//   does after a failed one.
+// - describe() turns a thrown value into [text, line, file] (the line and file of an Error, 0 and
+//   '' for other values), callables() lists the global object's own functions as [name, function,
+//   ...]. Both run script code (a toString, a getter), so the host calls them only in a watched
+//   call; callables() reads values through their descriptors, which never calls a getter, with the
+//   engine's own functions taken before any script ran.
 const char kEngineKit[] =
     "(function (global, buffer, none) {"
     "  var held = NaN, table = new Float64Array(buffer), size = table.length, missing = {};"
+    "  var names = Object.getOwnPropertyNames, own = Object.getOwnPropertyDescriptor, text = String, error = Error;"
     "  function maker(bridge, object, names, calls, params, fast) {"
     "    var o = {};"
     "    names.forEach(function (name, k) {"
@@ -62,8 +71,21 @@ const char kEngineKit[] =
     "      var f = global.ALGO_OnQuote;"
     "      if (typeof f !== 'function') return missing;"
     "      held = fields;"
-    "      var r = f(h, t);"
+    "      f(h, t);"
     "      held = NaN;"
+    "    },"
+    "    describe: function (e) {"
+    "      var s, line = 0, file = '';"
+    "      try { s = text(e); } catch (x) { s = 'uncaught ' + typeof e; }"
+    "      if (e instanceof error) { line = e.lineNumber | 0; file = text(e.fileName); }"
+    "      return [s, line, file];"
+    "    },"
+    "    callables: function () {"
+    "      var k = names(global), r = [];"
+    "      for (var i = 0; i < k.length; i++) {"
+    "        var d = own(global, k[i]);"
+    "        if (d && typeof d.value === 'function') { r[r.length] = k[i]; r[r.length] = d.value; }"
+    "      }"
     "      return r;"
     "    }"
     "  };"
@@ -80,15 +102,6 @@ bool isJavaScript(std::u16string_view name)
 bool isVBScript(std::u16string_view name)
 {
     return QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())).toLower() == QLatin1String("vbscript");
-}
-
-// The line of the innermost frame of an engine stack trace ("function:line:file"); 0 when none.
-int traceLine(const QStringList& trace)
-{
-    if (trace.isEmpty())
-        return 0;
-    const QStringList parts = trace.front().split(QLatin1Char(':'));
-    return parts.size() >= 2 ? parts[1].toInt() : 0;
 }
 
 // VBScript's number face of the quote object's read: a registration's field as its object gives
@@ -136,7 +149,9 @@ ScriptHost::~ScriptHost()
 {
     watchdog_.reset();
     vb_.reset();
-    kit_ = callOnQuote_ = missing_ = QJSValue();
+    kit_ = missing_ = describe_ = callables_ = QJSValue();
+    callOnQuote_ = QJSManagedValue();
+    jobs_.reset();
     global_ = QJSValue();
     engine_.reset();
     bridge_.reset();
@@ -146,7 +161,9 @@ void ScriptHost::newEngine()
 {
     measured_ = false;
     heap_ = 0;
-    kit_ = callOnQuote_ = missing_ = QJSValue();
+    kit_ = missing_ = describe_ = callables_ = QJSValue();
+    callOnQuote_ = QJSManagedValue();
+    jobs_.reset();
     fieldSource_ = nullptr;
     fields_.reset();
     global_ = QJSValue();
@@ -169,8 +186,11 @@ void ScriptHost::newEngine()
     fields_ = std::make_unique<ScriptCallbackFields>();
     kit_ = engine_->evaluate(QString::fromLatin1(kEngineKit))
                .call({global_, engine_->toScriptValue(fields_->buffer()), QJSValue(ScriptCallbackFields::kNone)});
-    callOnQuote_ = kit_.property(QStringLiteral("call"));
+    callOnQuote_ = QJSManagedValue(kit_.property(QStringLiteral("call")), engine_.get());
     missing_ = kit_.property(QStringLiteral("missing"));
+    describe_ = kit_.property(QStringLiteral("describe"));
+    callables_ = kit_.property(QStringLiteral("callables"));
+    jobs_ = std::make_unique<ScriptJobs>(*engine_);
     const QJSValue first = kit_.property(QStringLiteral("first"));
     fields_->checkShared([&first] { return first.call(); });
     // Array buffers keep their bytes outside the engine's heap, where the bound between calls
@@ -185,8 +205,15 @@ void ScriptHost::newEngine()
     measured_ = true;
 }
 
+void ScriptHost::beginJavaScriptCall()
+{
+    watchdog_->arm();
+    jobs_->allow(true);
+}
+
 ScriptHost::Ending ScriptHost::endJavaScriptCall()
 {
+    jobs_->allow(false);
     if (watchdog_->disarm())
         return watchdog_->firedForMemory() ? Ending::OutOfMemory : Ending::Stopped;
     // Between calls, at most once a tick: the heap as it is, collected first once it has grown by
@@ -237,6 +264,16 @@ void ScriptHost::AddObject(const std::u16string& name, platform::Dispatch* objec
     }
     if (!engine_)
         return;
+    // The kit's maker and the global object's setters may meet the script's code (its own
+    // setters, a prototype it changed), so they run in a watched call.
+    beginJavaScriptCall();
+    addJavaScriptObject(name, object, members, std::move(fields));
+    endJavaScriptCall();
+}
+
+void ScriptHost::addJavaScriptObject(const std::u16string& name, platform::Dispatch* object,
+                                     const std::vector<std::u16string>& members, CallbackFields fields)
+{
     const int index = bridge_->add(name, object, members);
     const auto& added = bridge_->targets()[static_cast<std::size_t>(index)].members;
     QJSValue names = engine_->newArray(static_cast<uint>(members.size()));
@@ -283,29 +320,18 @@ bool ScriptHost::AddCode(const std::u16string& code)
         codeLines_.push_back((line.endsWith(QLatin1Char('\r')) ? line.chopped(1) : line).toStdU16String());
 
     // What the global object held before: a function that is new, or replaced, is the script's.
-    std::map<QString, QJSValue> before;
-    for (QJSValueIterator it(engine_->globalObject()); it.hasNext();) {
-        it.next();
-        before.emplace(it.name(), it.value());
-    }
-    QStringList trace;
-    watchdog_->arm();
-    const QJSValue result = engine_->evaluate(text, kScriptFile, 1, &trace);
-    const Ending ending = endJavaScriptCall();
-    if (ending != Ending::Ran || result.isError() || !trace.isEmpty()) {
-        keepError(result, {}, ending);
-        if (error_.line == 0)
-            error_.line = traceLine(trace);
+    QJSValue before, after;
+    if (!evaluateWatched(text, kScriptFile, {}, &before, &after))
         return false;
-    }
+    std::map<QString, QJSValue> old;
+    for (int k = 0, n = before.property(QStringLiteral("length")).toInt(); k + 1 < n; k += 2)
+        old.emplace(before.property(static_cast<quint32>(k)).toString(), before.property(static_cast<quint32>(k + 1)));
     std::vector<std::u16string> procedures;
-    for (QJSValueIterator it(engine_->globalObject()); it.hasNext();) {
-        it.next();
-        if (!it.value().isCallable())
-            continue;
-        const auto old = before.find(it.name());
-        if (old == before.end() || !old->second.strictlyEquals(it.value()))
-            procedures.push_back(it.name().toStdU16String());
+    for (int k = 0, n = after.property(QStringLiteral("length")).toInt(); k + 1 < n; k += 2) {
+        const QString name = after.property(static_cast<quint32>(k)).toString();
+        const auto was = old.find(name);
+        if (was == old.end() || !was->second.strictlyEquals(after.property(static_cast<quint32>(k + 1))))
+            procedures.push_back(name.toStdU16String());
     }
     setProcedures(std::move(procedures));
     errorLine_ = -1;
@@ -324,15 +350,31 @@ bool ScriptHost::ExecuteStatement(const std::u16string& statement)
     }
     if (!engine_)
         return false;
+    return evaluateWatched(QString::fromStdU16String(statement), QStringLiteral("statement"), statement);
+}
+
+bool ScriptHost::evaluateWatched(const QString& text, const QString& file, const std::u16string& statement,
+                                 QJSValue* before, QJSValue* after)
+{
     QStringList trace;
-    watchdog_->arm();
-    const QJSValue result = engine_->evaluate(QString::fromStdU16String(statement), QStringLiteral("statement"), 1, &trace);
-    const Ending ending = endJavaScriptCall();
-    if (ending != Ending::Ran || result.isError() || !trace.isEmpty()) {
-        keepError(result, statement, ending);
-        return false;
+    beginJavaScriptCall();
+    if (before)
+        *before = callables_.call();
+    const QJSValue result = engine_->evaluate(text, file, 1, &trace);
+    const bool threw = result.isError() || !trace.isEmpty();
+    QJSValue described;
+    if (threw) {
+        described = describe_.call({result});
+    } else {
+        jobs_->runPending();
+        if (after)
+            *after = callables_.call();
     }
-    return true;
+    const Ending ending = endJavaScriptCall();
+    if (ending == Ending::Ran && !threw)
+        return true;
+    keepError(described, throwSites(trace), statement, ending);
+    return false;
 }
 
 bool ScriptHost::RunOnQuote(std::int64_t hSym, std::int16_t tag)
@@ -353,17 +395,30 @@ bool ScriptHost::RunOnQuote(std::int64_t hSym, std::int16_t tag)
         return ok;
     }
     const double held = fields_->fill(fieldSource_, hSym);
-    watchdog_->arm();
+    beginJavaScriptCall();
+    // The managed call leaves what the callback threw pending in the engine, with the frames
+    // of the throw, which the host reads before it takes the value: anything thrown ends the
+    // script, an Error or not.
     const QJSValue result = callOnQuote_.call({QJSValue(static_cast<double>(hSym)), QJSValue(static_cast<int>(tag)), QJSValue(held)});
+    const bool missing = result.strictlyEquals(missing_);
+    const bool threw = engine_->hasError();
+    std::vector<ThrowSite> sites;
+    QJSValue described;
+    if (threw) {
+        sites = lastThrowSites(*engine_);
+        described = describe_.call({engine_->catchError()});
+    } else {
+        jobs_->runPending();
+    }
     const Ending ending = endJavaScriptCall();
-    if (ending != Ending::Ran || result.isError()) {
-        // Thrown out of the callback, the kit still holds the fields: a later statement reads
-        // the object.
+    if (ending != Ending::Ran || threw) {
+        // Stopped in the callback, the kit still holds the fields: a later statement reads the
+        // object.
         kit_.property(QStringLiteral("drop")).call();
-        keepError(result, {}, ending);
+        keepError(described, sites, {}, ending);
         return false;
     }
-    return !result.strictlyEquals(missing_);
+    return !missing;
 }
 
 void ScriptHost::setProcedures(std::vector<std::u16string> procedures)
@@ -390,23 +445,30 @@ void ScriptHost::keepVBError()
     error_.line = e->line;
 }
 
-void ScriptHost::keepError(const QJSValue& error, const std::u16string& statement, Ending ending)
+void ScriptHost::keepError(const QJSValue& described, const std::vector<ThrowSite>& sites, const std::u16string& statement,
+                           Ending ending)
 {
     hasError_ = true;
     error_ = {};
-    if (ending == Ending::Stopped)
+    ThrowSite at;   // where a stop lands the engine does not say
+    if (ending == Ending::Stopped) {
         error_.description = stoppedText();
-    else if (ending == Ending::OutOfMemory)
+    } else if (ending == Ending::OutOfMemory) {
         error_.description = u"RangeError: Out of memory";
-    else
-        error_.description = error.toString().toStdU16String();
-    if (error.isError() || error.isObject()) {
-        error_.line = error.property(QStringLiteral("lineNumber")).toInt();
-        const bool inStatement = error.property(QStringLiteral("fileName")).toString().endsWith(QLatin1String("statement"));
-        error_.source = inStatement ? statement : codeLine(error_.line);
-    } else if (!statement.empty()) {
-        error_.source = statement;
+    } else {
+        const QString description = described.property(0).toString();
+        error_.description = description.toStdU16String();
+        // Too deep a recursion is thrown as a function is entered, in a frame at its first line
+        // (a comment's, or the declaration's): the call that went too deep is the frame below.
+        const std::size_t first = description.endsWith(QLatin1String("Maximum call stack size exceeded.")) ? 1 : 0;
+        if (sites.size() > first)
+            at = sites[first];
+        else if (isScriptFile(described.property(2).toString()))
+            at = {described.property(1).toInt(), described.property(2).toString()};
     }
+    error_.line = std::max(at.line, 0);
+    const bool inStatement = error_.line == 0 || at.file.endsWith(QLatin1String("statement"));
+    error_.source = inStatement ? statement : codeLine(error_.line);
 }
 
 std::u16string ScriptHost::codeLine(int line) const
@@ -429,8 +491,11 @@ const std::u16string& ScriptHost::ErrorText()
     if ((!engine_ && !vb_) || !hasError_)
         return errorText_;
     // Past the limit the source line is cut (then the description): the line number stays.
-    const std::u16string tail = u"; in line " + QString::number(error_.line).toStdU16String();
-    std::u16string text = u"Error: " + error_.description + u", ";
+    const std::u16string tail =
+        error_.line > 0 ? u"; in line " + QString::number(error_.line).toStdU16String() : std::u16string(u"; line unknown");
+    std::u16string text = u"Error: " + error_.description;
+    if (error_.line > 0 || !error_.source.empty())
+        text += u", ";
     const std::size_t room = static_cast<std::size_t>(kErrorTextLimit) - tail.size();
     if (text.size() + error_.source.size() <= room)
         text += error_.source;

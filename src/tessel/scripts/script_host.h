@@ -7,10 +7,12 @@
 // What a script can reach: the language's own functions and the members of the objects the
 // window added, nothing else: neither engine gets extensions (no console, no timers, no imports,
 // no object creation by name), so there is no file, network or process access. Each call into the script is watched: one that
-// runs past the call limit (2 s) is interrupted and fails as a script error. A script's live
-// values are bound to 256 MB: the VBScript engine counts what the script keeps itself (strings,
-// arrays, objects, code and names; vbscript/memory_meter.h) and fails with error 7 "Out of
-// memory"; the JavaScript engine's heap is measured between calls (at most
+// runs past the call limit (2 s) is interrupted and fails as a script error. No script code runs
+// outside a watched call: a JavaScript promise job runs at the end of the call that made it
+// (script_jobs.h), and the host reads the script's functions and what it threw inside the call.
+// A script's live values are bound to 256 MB: the VBScript engine counts what the script keeps
+// itself (strings, arrays, objects, code and names; vbscript/memory_meter.h) and fails with error
+// 7 "Out of memory"; the JavaScript engine's heap is measured between calls (at most
 // once a watchdog tick, after a collection once it has grown by half the room the last one left
 // below the bound) and, during a call, the process's growth since the call's first tick is added
 // to it; past the bound the call fails with "RangeError: Out of memory". Either way the window
@@ -21,7 +23,9 @@
 // order; JavaScript: in the order the engine lists them). A failed
 // operation keeps its error; ErrorText turns it into one line,
 // "Error: <description>, <source line>; in line <n>", at most 256 characters: a long source line
-// is cut, ending in "...", and then the description, never the line number.
+// is cut, ending in "...", and then the description, never the line number. Where the engine
+// cannot say the line (a JavaScript call stopped at the limit or the bound), "Error:
+// <description>[, <statement>]; line unknown".
 
 #include "platform/dispatch.h"
 #include "quonda/drivers/ovquote_fields.h"
@@ -29,6 +33,7 @@
 #include "tessel/scripts/script_callback_fields.h"
 #include "vbscript/memory_meter.h"
 
+#include <QJSManagedValue>
 #include <QJSValue>
 
 #include <atomic>
@@ -48,7 +53,9 @@ class Engine;
 
 namespace tessel {
 
+class ScriptJobs;
 class ScriptWatchdog;
+struct ThrowSite;
 
 class ScriptHost {
 public:
@@ -110,13 +117,23 @@ private:
     void newEngine();
     // Keeps the script's procedures and whether ALGO_OnQuote is one of them.
     void setProcedures(std::vector<std::u16string> procedures);
-    // Runs fn under the watchdog; true when it threw nothing.
-    bool checked(const QJSValue& result, bool threw, const std::u16string& statement);
     // How a JavaScript call ended beside its result: run out, stopped at the limit, or past the
     // memory bound (during the call, or found after it).
     enum class Ending { Ran, Stopped, OutOfMemory };
+    // Every use of the JavaScript engine that may run script code (the script's own, or a
+    // getter, a setter or a toString it put where the host reads) lies between these two.
+    void beginJavaScriptCall();
     Ending endJavaScriptCall();
-    void keepError(const QJSValue& error, const std::u16string& statement, Ending ending);
+    // Evaluates text in a watched call with the promise jobs it makes, the global object's
+    // functions listed before and after it when `before` and `after` are given; false, with
+    // the error kept, when it threw or was stopped.
+    bool evaluateWatched(const QString& text, const QString& file, const std::u16string& statement,
+                         QJSValue* before = nullptr, QJSValue* after = nullptr);
+    void addJavaScriptObject(const std::u16string& name, platform::Dispatch* object,
+                             const std::vector<std::u16string>& members, CallbackFields fields);
+    // Keeps the error of a call: `described` is the kit's description of what it threw.
+    void keepError(const QJSValue& described, const std::vector<ThrowSite>& sites, const std::u16string& statement,
+                   Ending ending);
     std::u16string codeLine(int line) const;
     void keepVBError();
     std::u16string stoppedText() const;
@@ -131,7 +148,9 @@ private:
     std::unique_ptr<ScriptBridge> bridge_;   // one per engine, gone after it
     // The engine kit (kEngineKit in the source), its callback call and its answer for a script
     // without ALGO_OnQuote, each held for the engine's life as global_ is.
-    QJSValue kit_, callOnQuote_, missing_;
+    QJSValue kit_, missing_, describe_, callables_;
+    QJSManagedValue callOnQuote_;
+    std::unique_ptr<ScriptJobs> jobs_;   // the engine's promise jobs, gone before it
     std::unique_ptr<ScriptCallbackFields> fields_;   // one per engine
     ScriptCallbackFields::Source fieldSource_;
     // Before the watchdog, whose thread reads them. The JavaScript engine's heap when last measured, and (the watchdog's thread only) the

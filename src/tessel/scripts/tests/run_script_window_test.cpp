@@ -292,6 +292,11 @@ TEST_F(RunScriptTest, EntryFunctionsRunAndMissingOnesStopTheScript)
         {"lower-case algo_init", js, u"function algo_init() { ShowLog('init', 0); }\n" + stop, false, {u"stop"}, u"ALGO_Init", false},
         {"error in ALGO_OnQuote", js, init + u"function ALGO_OnQuote(h, t) { no.such = 1; }\n" + stop, true, {u"init"}, u"", true},
         {"error in ALGO_Init", js, u"function ALGO_Init() { no.such = 1; }\n" + onQuote + stop, false, {}, u"", true},
+        // Anything thrown stops the script, an Error or not.
+        {"a text thrown in ALGO_OnQuote", js, init + u"function ALGO_OnQuote(h, t) { throw 'text'; }\n" + stop, true,
+         {u"init"}, u"", true},
+        {"an object thrown in ALGO_OnQuote", js, init + u"function ALGO_OnQuote(h, t) { throw {}; }\n" + stop, true,
+         {u"init"}, u"", true},
         {"VBScript: all three", vb, vbInit + vbOnQuote + vbStop, true, {u"init", u"quote 77 1 Integer", u"stop"}, u"", false},
         {"VBScript: no ALGO_OnQuote", vb, vbInit + vbStop, true, {u"init", u"stop"}, u"ALGO_OnQuote", false},
         // The entry names are matched exactly, although the language ignores case elsewhere.
@@ -322,6 +327,24 @@ TEST_F(RunScriptTest, EntryFunctionsRunAndMissingOnesStopTheScript)
         EXPECT_EQ(window->statusColour() == Dlg_RunScript::kErrorColour, c.errorStatus);
         EXPECT_TRUE(window->action(Dlg_RunScript::ID_RUN)->isEnabled());
     }
+}
+
+// A JavaScript promise job runs in the call that made it, under its limit: one that never ends
+// stops the script there, and the window answers at once.
+TEST_F(RunScriptTest, APromiseJobRunsInTheCallThatMadeIt)
+{
+    window->OnCommand(Dlg_RunScript::ID_JAVASCRIPT);
+    run(u"function ALGO_Init() {\n  Promise.resolve().then(function () { ShowLog('job', 0); });\n  ShowLog('init', 0);\n}\n"
+        u"function ALGO_OnQuote(h, t) {\n  Promise.resolve().then(function () { ShowLog('quote job', 0); for (;;) {} });\n}\n"
+        u"function ALGO_Stop() { ShowLog('stop', 0); }\n");
+    EXPECT_EQ(g_log, (std::vector<std::u16string>{u"init", u"job"}));
+    EXPECT_TRUE(window->running());
+    quote();
+    EXPECT_FALSE(window->running());
+    EXPECT_EQ(g_log, (std::vector<std::u16string>{u"init", u"job", u"quote job"}));
+    EXPECT_NE(status().find(u"the script ran longer than 2 s and was stopped"), std::u16string::npos)
+        << QString::fromStdU16String(status()).toStdString();
+    EXPECT_EQ(window->statusColour(), Dlg_RunScript::kErrorColour);
 }
 
 TEST_F(RunScriptTest, AScriptsOrdersAreLimitedPerMinute)

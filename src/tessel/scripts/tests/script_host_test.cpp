@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "platform/tests/gui_test_app.h"
 #include "platform/tests/wait.h"
 
@@ -290,6 +292,11 @@ TEST_F(ScriptHostTest, AnErrorNamesItsDescriptionSourceLineAndLineNumber)
         {u"function ALGO_Init()\n{\n  var a = 1;\n  nothing.here = 2;\n}\n", u"ALGO_Init();", u"  nothing.here = 2;", 4},
         {u"var a = 1;\n\n\nvar b = ;\n", nullptr, u"var b = ;", 4},
         {u"function f() {}\n", u"ALGO_Init();", u"ALGO_Init();", 1},
+        // A thrown text names the line of its throw; too deep a recursion the call that went too
+        // deep, not the first line of the function it entered.
+        {u"function ALGO_Init()\n{\n  throw 'text';\n}\n", u"ALGO_Init();", u"  throw 'text';", 3},
+        {u"// deeper and deeper\nfunction r(n) {\n  // once more\n  return r(n + 1);\n}\nfunction ALGO_Init() { r(0); }\n",
+         u"ALGO_Init();", u"  return r(n + 1);", 4},
     };
     for (const auto& c : cases) {
         host().SetLanguage(u"JavaScript");
@@ -326,6 +333,95 @@ TEST_F(ScriptHostTest, ACallThatNeverReturnsIsInterruptedAndTheNextCallRuns)
     host().SetLanguage(u"JavaScript");
     EXPECT_FALSE(host().AddCode(u"while (true) {}"));
     EXPECT_FALSE(host().ErrorText().empty());
+}
+
+// Script code runs only inside a watched call: a promise job in the call that made it, and what
+// the host reads of the script's values (its functions, what it threw) without calling its
+// getters, or within the call's limit. A script's loop that outlasts the limit three times over
+// shows where its code ran: stopped, or run to its end unwatched.
+TEST_F(ScriptHostTest, NoScriptCodeRunsOutsideAWatchedCall)
+{
+    const std::u16string slow = u"var t = Date.now(); while (Date.now() - t < 900) {}";
+    const struct {
+        const char* name;
+        std::u16string code;       // added, then ALGO_Init run and one quote
+        bool added, initRan, quoteRan;   // quoteRan: ALGO_OnQuote was there and ran
+        std::u16string error;      // a part of the error text, "" for none
+        std::vector<std::u16string> log;
+    } cases[] = {
+        {"a job runs at the end of the call that made it",
+         u"function ALGO_Init() { Promise.resolve(1).then(function (v) { ShowLog('job ' + v, 0); }); ShowLog('init', 0); }",
+         true, true, false, u"", {u"init", u"job 1"}},
+        {"a job's own jobs run in the same call",
+         u"var n = 0; function more() { if (++n < 4) Promise.resolve().then(more); else ShowLog('jobs ' + n, 0); }\n"
+         u"more(); function ALGO_Init() {}",
+         true, true, false, u"", {u"jobs 4"}},
+        {"a job in ALGO_Init that never ends",
+         u"function ALGO_Init() { Promise.resolve().then(function () { for (;;) {} }); }", true, false, false,
+         u"ran longer than 0.3 s", {}},
+        {"a job in top-level code that never ends", u"Promise.resolve().then(function () { for (;;) {} });", false, false,
+         false, u"ran longer than 0.3 s", {}},
+        {"a job in ALGO_OnQuote that outlasts the limit",
+         u"function ALGO_Init() {}\nfunction ALGO_OnQuote(h, t) { Promise.resolve().then(function () { " + slow +
+             u" ShowLog('job ended', 0); }); }",
+         true, true, false, u"ran longer than 0.3 s", {}},
+        {"a getter on the global object is not read to list the functions",
+         u"Object.defineProperty(this, 'g', { get: function () { ShowLog('getter', 0); return function () {}; } });\n"
+         u"function ALGO_Init() {}",
+         true, true, false, u"", {}},
+        {"a thrown object's slow toString",
+         u"function ALGO_Init() { throw { toString: function () { " + slow + u" ShowLog('text', 0); return 'x'; } }; }",
+         true, false, false, u"ran longer than 0.3 s", {}},
+        {"a thrown Error's slow line getter",
+         u"function ALGO_OnQuote(h, t) { var e = new Error('x');\n"
+         u"  Object.defineProperty(e, 'lineNumber', { get: function () { " + slow + u" ShowLog('line', 0); return 1; } });\n"
+         u"  throw e; }\nfunction ALGO_Init() {}",
+         true, true, false, u"ran longer than 0.3 s", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host().SetLanguage(u"JavaScript");
+        host().AddObject(u"OVDebug", &recorder, {u"ShowLog", u"Echo"});
+        recorder.lines.clear();
+        EXPECT_EQ(host().AddCode(c.code), c.added);
+        const bool initRan = c.added && host().ExecuteStatement(u"ALGO_Init();");
+        EXPECT_EQ(initRan, c.initRan);
+        EXPECT_EQ(c.added && host().RunOnQuote(1, 1), c.quoteRan);
+        const std::u16string error = host().ErrorText();
+        if (c.error.empty())
+            EXPECT_EQ(error, u"");
+        else
+            EXPECT_NE(error.find(c.error), std::u16string::npos) << QString::fromStdU16String(error).toStdString();
+        // A job left by a stopped call never runs, not even from the event loop.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(recorder.lines, c.log);
+    }
+}
+
+// Whatever ALGO_OnQuote throws, an Error or any other value, fails the call with the value's text
+// and the line it was thrown in.
+TEST_F(ScriptHostTest, AnythingThrownOutOfTheQuoteProcedureFailsItWithItsLine)
+{
+    const struct {
+        const char16_t* thrown;
+        const char16_t* text;
+    } cases[] = {
+        {u"'text'", u"Error: text,   throw 'text';; in line 3"},
+        {u"{}", u"Error: [object Object],   throw {};; in line 3"},
+        {u"42", u"Error: 42,   throw 42;; in line 3"},
+        {u"null", u"Error: null,   throw null;; in line 3"},
+        {u"new RangeError('r')", u"Error: RangeError: r,   throw new RangeError('r');; in line 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromStdU16String(c.thrown).toStdString());
+        host().SetLanguage(u"JavaScript");
+        ASSERT_TRUE(host().AddCode(u"function ALGO_OnQuote(h, t) {\n if (t == 2)\n  throw " + std::u16string(c.thrown) +
+                                   u";\n}"));
+        EXPECT_TRUE(host().RunOnQuote(1, 1));
+        EXPECT_FALSE(host().RunOnQuote(1, 2));
+        EXPECT_EQ(host().ErrorText(), c.text);
+        EXPECT_EQ(host().ErrorLine(), 3);
+    }
 }
 
 TEST(ScriptHostMemory, AJavaScriptPastItsMemoryBoundStopsWithItsOwnOutOfMemoryError)
