@@ -151,6 +151,7 @@ ScriptHost::~ScriptHost()
     vb_.reset();
     kit_ = missing_ = describe_ = callables_ = QJSValue();
     callOnQuote_ = QJSManagedValue();
+    guard_ = {};
     jobs_.reset();
     global_ = QJSValue();
     engine_.reset();
@@ -163,6 +164,7 @@ void ScriptHost::newEngine()
     heap_ = 0;
     kit_ = missing_ = describe_ = callables_ = QJSValue();
     callOnQuote_ = QJSManagedValue();
+    guard_ = {};
     jobs_.reset();
     fieldSource_ = nullptr;
     fields_.reset();
@@ -191,6 +193,7 @@ void ScriptHost::newEngine()
     describe_ = kit_.property(QStringLiteral("describe"));
     callables_ = kit_.property(QStringLiteral("callables"));
     jobs_ = std::make_unique<ScriptJobs>(*engine_);
+    guard_ = BuiltinGuard::install(*engine_);
     const QJSValue first = kit_.property(QStringLiteral("first"));
     fields_->checkShared([&first] { return first.call(); });
     // Array buffers keep their bytes outside the engine's heap, where the bound between calls
@@ -200,9 +203,14 @@ void ScriptHost::newEngine()
                              "Uint8ClampedArray", "Int16Array", "Uint16Array", "Int32Array", "Uint32Array",
                              "Float32Array", "Float64Array"})
         global_.deleteProperty(QString::fromLatin1(name));
-    heap_ = javaScriptHeap(*engine_);
+    heap_ = heldBytes();
     floor_ = heap_;
     measured_ = true;
+}
+
+std::size_t ScriptHost::heldBytes()
+{
+    return javaScriptHeap(*engine_) + guard_.patternBytes();
 }
 
 void ScriptHost::beginJavaScriptCall()
@@ -226,13 +234,13 @@ ScriptHost::Ending ScriptHost::endJavaScriptCall()
     // room; and a heap that does not grow costs no collection.
     if (!watchdog_->measureDue())
         return Ending::Ran;
-    heap_ = javaScriptHeap(*engine_);
+    heap_ = heldBytes();
     floor_ = std::min<std::size_t>(floor_, heap_);
     const std::size_t room = floor_ < memoryBound_ ? memoryBound_ - floor_ : 0;
     if (heap_ <= std::min(memoryBound_, floor_ + room / 2))
         return Ending::Ran;
     engine_->collectGarbage();
-    heap_ = javaScriptHeap(*engine_);
+    heap_ = heldBytes();
     floor_ = heap_;
     return heap_ <= memoryBound_ ? Ending::Ran : Ending::OutOfMemory;
 }

@@ -17,7 +17,9 @@
 // below the bound) and, during a call, the process's growth since the call's first tick is added
 // to it; past the bound the call fails with "RangeError: Out of memory". Either way the window
 // then resets the host, which frees it all.
-// Array buffers and typed arrays, whose bytes lie outside the engine's heap, are not offered.
+// Array buffers and typed arrays, whose bytes lie outside the engine's heap, are not offered, and
+// a JavaScript built-in that would do more in one step than the watchdog can stop or the bound
+// can see is refused before it runs (script_builtin_guard.h).
 //
 // Procedures are the script's top-level functions (VBScript: its Subs and Functions in source
 // order; JavaScript: in the order the engine lists them). A failed
@@ -30,6 +32,7 @@
 #include "platform/dispatch.h"
 #include "quonda/drivers/ovquote_fields.h"
 #include "tessel/scripts/script_bridge.h"
+#include "tessel/scripts/script_builtin_guard.h"
 #include "tessel/scripts/script_callback_fields.h"
 #include "vbscript/memory_meter.h"
 
@@ -123,6 +126,8 @@ private:
     // Every use of the JavaScript engine that may run script code (the script's own, or a
     // getter, a setter or a toString it put where the host reads) lies between these two.
     void beginJavaScriptCall();
+    // What the JavaScript script holds: its engine's heap and compiled code, and its patterns.
+    std::size_t heldBytes();
     Ending endJavaScriptCall();
     // Evaluates text in a watched call with the promise jobs it makes, the global object's
     // functions listed before and after it when `before` and `after` are given; false, with
@@ -151,6 +156,7 @@ private:
     QJSValue kit_, missing_, describe_, callables_;
     QJSManagedValue callOnQuote_;
     std::unique_ptr<ScriptJobs> jobs_;   // the engine's promise jobs, gone before it
+    BuiltinGuard guard_;                 // the size checks before the engine's built-ins
     std::unique_ptr<ScriptCallbackFields> fields_;   // one per engine
     ScriptCallbackFields::Source fieldSource_;
     // Before the watchdog, whose thread reads them. The JavaScript engine's heap when last measured, and (the watchdog's thread only) the

@@ -13,8 +13,14 @@ namespace tessel {
 
 std::size_t javaScriptHeap(QJSEngine& engine)
 {
-    const QV4::MemoryManager* mm = engine.handle()->memoryManager;
-    return mm->getAllocatedMem() + mm->unmanagedHeapSize;
+    QV4::ExecutionEngine* v4 = engine.handle();
+    const QV4::MemoryManager* mm = v4->memoryManager;
+    // Code compiled from text (the script, eval, Function) is kept outside the heap until its last
+    // function goes: its compiled unit, and about 1 KB of the engine's tables around each.
+    std::size_t code = 0;
+    for (const QV4::ExecutableCompilationUnit* unit : v4->compilationUnits)
+        code += unit->unitData()->unitSize + 1024;
+    return mm->getAllocatedMem() + mm->unmanagedHeapSize + code;
 }
 
 std::size_t residentBytes()

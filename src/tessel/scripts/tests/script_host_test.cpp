@@ -223,7 +223,7 @@ TEST_F(QuoteCallbackTest, ACallbackReadsItsRegistrationsFieldsAsTheObjectAnswers
         u"  'h, 4, undefined', '\"\" + h, 4'];"
         u"function read(h) {"
         u"  return calls.map(function (c) {"
-        u"    try { return String(eval('OVQuote.GetData(' + c + ')')); } catch (e) { return String(e); }"
+        u"    try { return String(Function('h', 'return OVQuote.GetData(' + c + ')')(h)); } catch (e) { return String(e); }"
         u"  }).join('|');"
         u"}"
         u"var inside;"
