@@ -345,6 +345,7 @@ TEST_F(RunScriptTest, APromiseJobRunsInTheCallThatMadeIt)
     EXPECT_NE(status().find(u"the script ran longer than 2 s and was stopped"), std::u16string::npos)
         << QString::fromStdU16String(status()).toStdString();
     EXPECT_EQ(window->statusColour(), Dlg_RunScript::kErrorColour);
+    EXPECT_TRUE(window->grab().save(scratch("69-script-window-stopped-job.png"), "PNG"));
 }
 
 TEST_F(RunScriptTest, AScriptsOrdersAreLimitedPerMinute)
