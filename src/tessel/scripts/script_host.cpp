@@ -77,7 +77,7 @@ const char kEngineKit[] =
     "    describe: function (e) {"
     "      var s, line = 0, file = '';"
     "      try { s = text(e); } catch (x) { s = 'uncaught ' + typeof e; }"
-    "      if (e instanceof error) { line = e.lineNumber | 0; file = text(e.fileName); }"
+    "      try { if (e instanceof error) { line = e.lineNumber | 0; file = text(e.fileName); } } catch (x) {}"
     "      return [s, line, file];"
     "    },"
     "    callables: function () {"

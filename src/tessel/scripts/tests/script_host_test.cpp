@@ -411,6 +411,9 @@ TEST_F(ScriptHostTest, AnythingThrownOutOfTheQuoteProcedureFailsItWithItsLine)
         {u"42", u"Error: 42,   throw 42;; in line 3"},
         {u"null", u"Error: null,   throw null;; in line 3"},
         {u"new RangeError('r')", u"Error: RangeError: r,   throw new RangeError('r');; in line 3"},
+        // A line getter that throws leaves the line to the engine's record of the throw.
+        {u"Object.defineProperty(new Error('e'), 'lineNumber', { get: function () { throw 1; } })",
+         u"Error: Error: e,   throw Object.defineProperty(new Error('e'), 'lineNumber', { get: function () { throw 1; } });; in line 3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromStdU16String(c.thrown).toStdString());
