@@ -1,4 +1,5 @@
 #include "tessel/views/bar_chart_view.h"
+#include "tessel/views/skin_files.h"
 
 #include "quonda/drivers/symbol_row.h"
 #include "quonda/drivers/dispids.h"
@@ -32,13 +33,6 @@ void ShowSymbolTitle(const QWidget* view, bool inTechWindow, const platform::Bst
         }
     if (inTechWindow)
         view->window()->setWindowTitle(title);
-}
-
-void LoadSkinWithDefault(const plotrix::BarChartAuxDriver& driver, const std::u16string& positionFile,
-                         const std::u16string& defaultFile)
-{
-    if (!driver.LoadColFont(positionFile))
-        driver.LoadColFont(defaultFile);
 }
 
 BarChartView::BarChartView(QWidget* parent, const ViewContext& context, plotrix::BarChartAuxDriver& driver)
@@ -89,7 +83,7 @@ std::uint16_t BarChartView::subExchangeOf(std::int64_t hInfo) const
 void BarChartView::loadSkin(std::u16string_view kind)
 {
     const std::u16string name = std::u16string(kind) + u"Skin";
-    LoadSkinWithDefault(driver_, positionFile(name), configFile(name + u"Def.dat"));
+    LoadSkinOrDefault(driver_, positionFile(name), configFile(name + u"Def.dat"));
 }
 
 void BarChartView::saveSkin(std::u16string_view kind) const

@@ -25,9 +25,6 @@ namespace tessel {
 // Shows the symbol's name (read through the application's SymbolAux, which it must hold) as the
 // title of the view's quote window, or of its technical-analysis window.
 void ShowSymbolTitle(const QWidget* view, bool inTechWindow, const platform::Bstr& name);
-// The view position's skin file, else the default one.
-void LoadSkinWithDefault(const plotrix::BarChartAuxDriver& driver, const std::u16string& positionFile,
-                         const std::u16string& defaultFile);
 
 class BarChartView : public ChartView {
 public:

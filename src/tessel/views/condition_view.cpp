@@ -1,4 +1,5 @@
 #include "tessel/views/condition_view.h"
+#include "tessel/views/skin_files.h"
 
 
 #include "tessel/frame/bus_records.h"
@@ -77,11 +78,8 @@ void ConditionView::OnInitialUpdate()
     bindAux(aux_, plotrix::DetailQuoteAuxDriver::kClsid);
     if (aux_.object()) {
         aux_.put_IType(kGroupBoard);
-        if (!aux_.LoadColFont(skinFile())) {
-            if (app())
-                app()->skinFallback = true;
-            aux_.LoadColFont(configFile(u"DQSkinDef7.dat"));
-        }
+        if (!LoadSkinOrDefault(aux_, skinFile(), configFile(u"DQSkinDef7.dat")) && app())
+            app()->skinFallback = true;
     }
     list_ = new QComboBox(this);
     list_->setObjectName(QStringLiteral("500"));

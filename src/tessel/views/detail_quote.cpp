@@ -1,4 +1,5 @@
 #include "tessel/views/detail_quote.h"
+#include "tessel/views/skin_files.h"
 
 #include "quonda/drivers/symbol_row.h"
 #include "ordaxis/drivers/market_rules.h"
@@ -131,11 +132,8 @@ void DetailQuote::OnInitialUpdate()
             }
         }
     maximiseFrame();
-    if (!skinFile_.empty() && aux_.object() && !aux_.LoadColFont(skinFile_)) {
-        if (app())
-            app()->skinFallback = true;
-        aux_.LoadColFont(defaultSkinFile_);
-    }
+    if (!skinFile_.empty() && aux_.object() && !LoadSkinOrDefault(aux_, skinFile_, defaultSkinFile_) && app())
+        app()->skinFallback = true;
     initialised_ = true;
 }
 

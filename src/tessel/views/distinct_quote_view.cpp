@@ -1,4 +1,5 @@
 #include "tessel/views/distinct_quote_view.h"
+#include "tessel/views/skin_files.h"
 
 #include "tessel/frame/bus_records.h"
 #include "tessel/shell/tessel_app.h"
@@ -57,11 +58,8 @@ void DisTinctQuoteView::OnInitialUpdate()
                          static_cast<std::uint16_t>(argInt(a, 2)), texts_.GetText(0));
     });
     registerOnBus(BusQuotes::all);
-    if (!aux_.LoadColFont(skinFile())) {
-        if (app())
-            app()->skinFallback = true;
-        aux_.LoadColFont(defaultSkinFile());
-    }
+    if (!LoadSkinOrDefault(aux_, skinFile(), defaultSkinFile()) && app())
+        app()->skinFallback = true;
     std::uint16_t type = kDefaultType;
     if (app()) {
         commodity_[0] = app()->state().loadHInfo(windowNumber(), segmentNumber(), u"");

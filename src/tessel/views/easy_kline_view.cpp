@@ -1,4 +1,5 @@
 #include "tessel/views/easy_kline_view.h"
+#include "tessel/views/skin_files.h"
 
 #include "quonda/drivers/symbol_row.h"
 #include "tessel/frame/bus_records.h"
@@ -73,8 +74,8 @@ void EasyKLineView::OnInitialUpdate()
                 ShowSymbolTitle(this, windowNumber() != -1,
                                 quonda::ReadSymbolRow(quonda::SymbolAuxDriver(context_.symbolAux), stored).name);
         }
-    LoadSkinWithDefault(kline_, positionFile(u"KLSkin"), configFile(u"KLSkinDef.dat"));
-    LoadSkinWithDefault(ind_, positionFile(u"IndSkin"), configFile(u"IndSkinDef.dat"));
+    LoadSkinOrDefault(kline_, positionFile(u"KLSkin"), configFile(u"KLSkinDef.dat"));
+    LoadSkinOrDefault(ind_, positionFile(u"IndSkin"), configFile(u"IndSkinDef.dat"));
     registerOnBus();
     ind_.put_IsShowInd(false);
     maximiseFrame();

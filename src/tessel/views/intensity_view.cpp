@@ -1,4 +1,5 @@
 #include "tessel/views/intensity_view.h"
+#include "tessel/views/skin_files.h"
 
 #include "plotrix/drivers/plotrixctrl_ids.h"
 
@@ -81,11 +82,8 @@ void Intensity::OnInitialUpdate()
         set = stored;
     }
     ApplyClass(set);
-    if (!aux_.LoadColFont(skinFile())) {
-        if (app())
-            app()->skinFallback = true;
-        aux_.LoadColFont(defaultSkinFile());
-    }
+    if (!LoadSkinOrDefault(aux_, skinFile(), defaultSkinFile()) && app())
+        app()->skinFallback = true;
     const auto makeRadio = [this](int text, int id, int left) {
         auto* button = new QRadioButton(QString::fromUtf16(texts_.GetText(text)), this);
         // 45 pixels at the least, wider where the caption needs it.

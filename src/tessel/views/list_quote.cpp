@@ -1,4 +1,5 @@
 #include "tessel/views/list_quote.h"
+#include "tessel/views/skin_files.h"
 
 #include "quonda/drivers/symbol_row.h"
 #include "plotrix/drivers/plotrixctrl_ids.h"
@@ -112,12 +113,9 @@ void ListQuote::OnInitialUpdate()
     driver_.attach(aux_.get());
     sinkEvents();
     driver_.SetFieldFile(configFile(u"Field.dat"), configFile(u"FieldT.dat"));
-    if (!driver_.LoadColFont(skinFile())) {
-        // The main frame re-applies the chosen skin set at its next activation.
-        if (app())
-            app()->skinFallback = true;
-        driver_.LoadColFont(defaultSkinFile());
-    }
+    // The main frame re-applies the chosen skin set at its next activation.
+    if (!LoadSkinOrDefault(driver_, skinFile(), defaultSkinFile()) && app())
+        app()->skinFallback = true;
     registerOnBus(BusQuotes::all);
     loadSettings();
     maximiseFrame();

@@ -1,4 +1,5 @@
 #include "tessel/views/tick_chart_view.h"
+#include "tessel/views/skin_files.h"
 
 #include "quonda/drivers/cdquonda.h"
 #include "quonda/drivers/dispids.h"
@@ -84,13 +85,10 @@ void TickChartView::showReference()
 void TickChartView::loadSkins()
 {
     const auto load = [this](const plotrix::PanelAuxDriver& aux, std::u16string_view name) {
-        if (!aux.object() || aux.LoadColFont(positionFile(name)))
-            return;
-        // The per-position file is missing or damaged: the default skin, and the application
-        // applies its skin set once more.
-        if (app())
+        // A per-position file missing or damaged: the default skin, and the application applies
+        // its skin set once more.
+        if (aux.object() && !LoadSkinOrDefault(aux, positionFile(name), configFile(std::u16string(name) + u"Def.dat")) && app())
             app()->skinFallback = true;
-        aux.LoadColFont(configFile(std::u16string(name) + u"Def.dat"));
     };
     load(tick_, u"TkSkin");
     load(contest_, u"CTSkin");

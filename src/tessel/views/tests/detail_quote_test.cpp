@@ -417,6 +417,33 @@ TEST_F(DetailViewTest, ASecondBoardStockShowsItsBrokersQuotesFromTheQuoteServer)
     EXPECT_NE(brokers->registration(), boardRegistration);
 }
 
+// Alt+Plus twice, then the default-font command (Alt+*, System > Reset): every book's fonts are
+// what they were before the zoom, the program having no skin files of its own to start with.
+TEST_F(DetailViewTest, TheDefaultFontCommandUndoesTheZoomOfEveryBook)
+{
+    const std::map<int, ChartView*> views = openWindow();
+    ASSERT_FALSE(views.empty());
+    std::map<int, int> heights;
+    for (const auto& [segment, view] : views) {
+        ASSERT_FALSE(engine(view).logFonts().empty()) << segment;
+        heights[segment] = std::abs(engine(view).logFonts()[0].lfHeight);
+    }
+    const auto send = [this](std::int32_t type) {
+        platform::BusEvent event{type, 0, nullptr};
+        app->sendBusEvent(&event, 0, nullptr);
+        advance(20);
+    };
+    send(platform::BUS_ZOOMIN);
+    send(platform::BUS_ZOOMIN);
+    for (const auto& [segment, view] : views)
+        ASSERT_EQ(std::abs(engine(view).logFonts()[0].lfHeight), heights[segment] + 2) << segment;
+    send(platform::BUS_CMD33000);
+    for (const auto& [segment, view] : views)
+        EXPECT_EQ(std::abs(engine(view).logFonts()[0].lfHeight), heights[segment]) << "pane " << segment << " kept its zoom";
+    views.begin()->second->window()->grab().save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) +
+                                                  "/detail_quote_default_font.png");
+}
+
 // The click-order bar of a short quick-order pane, zoomed step by step: the pane gives the bar's
 // band the height its rows need at each font step, so none of them runs under the pane's edge.
 TEST_F(DetailViewTest, AShortPaneGivesItsClickOrderBarTheHeightItsRowsNeedAtEveryFontStep)
