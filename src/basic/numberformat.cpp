@@ -43,7 +43,7 @@ KtNumberFormat::KtNumberFormat() : text{}, valueRecord{}
 {
     for (uint16_t id : {1033, 2052, 1028, 3076})
         lang.AddLanguage(id);
-    lang.AddText(1033, u"Billion");
+    lang.AddText(1033, u" billion");   // after a figure
     lang.AddText(2052, u"\u4EBF");
     lang.AddText(1028, u"\u5104");
     lang.AddText(3076, u"\u5104");

@@ -47,7 +47,7 @@ public:
     // True for the quote fields whose values are prices (and may be shown as fractions).
     static bool IsPriceField(uint32_t fieldId);
 
-    // The unit word for large amounts in the UI language ("Billion", "亿", "億"); which power
+    // The unit word for large amounts in the UI language (" billion", "亿", "億"); which power
     // of ten it stands for is the caller's choice.
     const char16_t *UnitWord() { return lang.GetText(0); }
 

@@ -170,7 +170,7 @@ TEST(NumberFormat, UnitWordFollowsTheUiLanguage)
 {
     const struct {
         const char *ui, *want;
-    } cases[] = {{"1033", "Billion"}, {"2052", "亿"}, {"1028", "億"}, {"3076", "億"}, {"1041", "Billion"}};
+    } cases[] = {{"1033", " billion"}, {"2052", "亿"}, {"1028", "億"}, {"3076", "億"}, {"1041", " billion"}};
     for (const auto &c : cases) {
         setenv("TESSEL_UI_LANGUAGE", c.ui, 1);
         KtNumberFormat nf;

@@ -92,7 +92,7 @@ QString CFuturesOrderDlg::text(int n) const
 
 void CFuturesOrderDlg::buildControls()
 {
-    setWindowTitle(ByLanguage(u"Foreign Goods Order", u"国际期货下单", u"國際期貨下單"));
+    setWindowTitle(ByLanguage(u"Foreign Futures Order", u"国际期货下单", u"國際期貨下單"));
     const foreign::FormBuilder form(this, normal_ ? 10 : 16);
     setFixedSize(form.at(0, 0, 190, 296).size());
     tipFont_ = foreign::FieldFont(normal_ ? 20 : 30);

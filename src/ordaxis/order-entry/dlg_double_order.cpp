@@ -70,7 +70,7 @@ const KtLangText& texts()
             {u"Confirm", u"下单", u"下單"},
             {u"Mkt", u"市价", u"市價"},
             {u"Range", u"范围市价", u"範圍市價"},
-            {u"UpData", u"更新", u"更新"},
+            {u"Update", u"更新", u"更新"},
             {u"Clear", u"清除", u"清除"},
             {u"Calc", u"算", u"算"},
             {u"Multi-Leg", u"复式交易", u"複式交易"},

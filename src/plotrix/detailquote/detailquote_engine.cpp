@@ -79,9 +79,10 @@ constexpr KtTextRow kTexts[] = {
     {u"Match Ttl[OTC]", u"成交[柜]", u"成交[櫃]"},
     {u"Diff", u"买卖差", u"買賣差"},
     {u"Ratio", u"比  值", u"比  值"},
-    {u"Per Lots", u"手", u"張"},
-    {u"Order", u"笔", u"筆"},
-    {u"Avg", u"均", u"均"},
+    // Units after a figure: the English words need a space before them.
+    {u" lots", u"手", u"張"},
+    {u" orders", u"笔", u"筆"},
+    {u" avg", u"均", u"均"},
     {u"Rise/Fall", u"涨/跌", u"漲/跌"},
     {u"Flat", u"平  盘", u"平  盤"},
     {u"Pending", u"未成交", u"未成交"},

@@ -248,7 +248,8 @@ bool FrameSession::command(int id)
 void FrameSession::quoteLoginCommand()
 {
     if (loggedIn_) {
-        platform::messageBox(&frame_, frame_.msgText().GetText(MSG_QUOTE_LOGGED_IN));
+        platform::messageBox(&frame_, frame_.msgText().GetText(MSG_QUOTE_LOGGED_IN), frame_.msgText().GetText(MSG_PROMPT),
+                             platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
     }
     login_.userQuoteLogout = 1;

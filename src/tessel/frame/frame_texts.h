@@ -30,6 +30,7 @@ enum FrameMsg {
     MSG_POSITION = 17,
     MSG_RADAR_TITLE = 18,
     MSG_NOT_LOGGED_IN = 30,
+    MSG_PROMPT = 31,        // "Prompt Info", the caption of the frame's notices
     MSG_PRINT_TITLE = 32,   // "Main Window"
     MSG_PRINTING = 33,      // a print is already under way
     MSG_ORDER_LOGIN = 20,

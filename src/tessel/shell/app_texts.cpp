@@ -51,6 +51,7 @@ void loadAppTexts(KtLangText& table)
          u"另一份软件正在使用相同的用户数据文件夹，请关闭后再启动。", u"另一份軟體正在使用相同的使用者資料夾，請關閉後再啟動。"},
         {u"These imported settings could not be restored:", u"以下导入的设置未能还原：", u"以下匯入的設定未能還原："},
         {u"The settings file could not be written:", u"无法写入设置文件：", u"無法寫入設定檔："},
+        {u"Settings File (*.osf)|*.osf||", u"设置文件 (*.osf)|*.osf||", u"設定檔 (*.osf)|*.osf||"},
     };
     KtFillTexts(table, rows);
 }

@@ -17,6 +17,7 @@ enum AppText {
     TEXT_DATA_ROOT_IN_USE = 4,
     TEXT_SETTINGS_NOT_RESTORED = 5,   // followed by the items, one a line
     TEXT_SETTINGS_NOT_WRITTEN = 6,    // followed by the file
+    TEXT_SETTINGS_FILTER = 7,         // the file dialogs' filter of settings files
 };
 
 void loadViewTitles(KtLangText& table);

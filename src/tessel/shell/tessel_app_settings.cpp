@@ -14,8 +14,6 @@ namespace tessel {
 
 namespace {
 
-constexpr char16_t kPackageFilter[] = u"Orvale Settings File (*.osf)|*.osf||";
-
 void tellWithItems(KtLangText& texts, int text, const std::vector<std::string>& items)
 {
     std::u16string message = texts.GetText(text) ? texts.GetText(text) : u"";
@@ -45,7 +43,7 @@ bool copyOver(const QString& from, const QString& to)
 
 bool TesselApp::ExportSettings(QWidget* parent)
 {
-    const std::optional<std::string> target = platform::getSaveFileName(parent, kPackageFilter, u"osf");
+    const std::optional<std::string> target = platform::getSaveFileName(parent, texts_.GetText(TEXT_SETTINGS_FILTER), u"osf");
     if (!target)
         return false;
     if (exportSettingsPackage(paths_, *target))
@@ -56,7 +54,7 @@ bool TesselApp::ExportSettings(QWidget* parent)
 
 bool TesselApp::ImportSettings(QWidget* parent)
 {
-    const std::optional<std::string> chosen = platform::getOpenFileName(parent, kPackageFilter);
+    const std::optional<std::string> chosen = platform::getOpenFileName(parent, texts_.GetText(TEXT_SETTINGS_FILTER));
     if (!chosen)
         return false;
     const std::string pending = pendingPackagePath(paths_);

@@ -188,6 +188,19 @@ TEST_F(MainFrameTest, WrongPasswordShowsTheServersTextAndStaysLoggedOut)
     EXPECT_TRUE(frame->session().dialog()->loginButton()->isEnabled());
 }
 
+// F2 while logged in says so in a box with a title of its own.
+TEST_F(MainFrameTest, QuoteLoginWhileLoggedInSaysSoInAReadableBox)
+{
+    ASSERT_TRUE(startFrame());
+    ASSERT_TRUE(login());
+    const std::size_t before = boxes.calls().size();
+    frame->OnCommand(ID_QUOTE_LOGIN);
+    ASSERT_EQ(boxes.calls().size(), before + 1);
+    EXPECT_EQ(boxes.calls().back().text, u"Already logged in to quotes");
+    EXPECT_EQ(boxes.calls().back().caption, u"Prompt Info");
+    EXPECT_TRUE(frame->quoteLoggedIn());
+}
+
 TEST_F(MainFrameTest, LostLinkStartsTheReconnectTimerAndLogsInAgain)
 {
     ASSERT_TRUE(startFrame());

@@ -112,7 +112,7 @@ TEST_F(SettingsPackageTest, ExportImportRestartBringsTheInstallationBack)
     ASSERT_EQ(dialog.calls.size(), 1u);
     EXPECT_TRUE(dialog.calls[0].save);
     EXPECT_EQ(dialog.calls[0].defaultExt, u"osf");
-    EXPECT_EQ(platform::qtFileFilter(dialog.calls[0].filter), QStringLiteral("Orvale Settings File (*.osf)"));
+    EXPECT_EQ(platform::qtFileFilter(dialog.calls[0].filter), QStringLiteral("Settings File (*.osf)"));
     ASSERT_TRUE(KtRegistry(u"Tessel\\Config").ReadByte(u"OffOk", running));
     EXPECT_EQ(running, 0) << "the running installation keeps its own flag";
 
