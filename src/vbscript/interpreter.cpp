@@ -275,6 +275,11 @@ void Interpreter::runReleases()
     // calls may be, where a terminate fails as any call does), before the rest of the outer one.
     // The list is taken from its end: what came since the last take is turned first. An object
     // without a Class_Terminate frees its fields on this level, however long a chain they make.
+    // As deep as calls may go (a chain whose terminates release the next link before their
+    // end nests so), the releases wait for a shallower statement, or the running terminate's
+    // end, where a level below runs them, rather than failing as too deep a call does.
+    if (depth_ + 1 >= kMaxDepth || (stackFloor_ && stackExhausted(stackFloor_ + kReleaseStack)))
+        return;
     const std::size_t base = releaseBase_;
     struct Level {
         std::size_t& base;
@@ -290,10 +295,11 @@ void Interpreter::runReleases()
         // After a stop, released objects go without their Class_Terminate.
         if (halted_)
             continue;
-        // What its last statement and the end of its call released runs before it is freed.
+        // What its last statement and the end of its call released comes next on this level,
+        // before the objects it held and its siblings: a chain whose terminates each release the
+        // next link at their end costs no deeper C++ stack than one link.
         releaseBase_ = inOrder_;
         terminate(*next);
-        runReleases();
         releaseBase_ = base;
     }
 }

@@ -98,6 +98,8 @@ private:
     // builds, so this depth stays inside the 6 MB an 8 MB stack leaves above its floor; the
     // sanitizer build's calls (about 6 KB) meet the floor first, near 1,000 deep.
     static constexpr int kMaxDepth = 3000;
+    // The stack above the floor that running a Class_Terminate asks for before its call's check.
+    static constexpr std::size_t kReleaseStack = std::size_t{64} << 10;
     friend class Evaluator;
     friend class Compiled;
     friend class Flat;

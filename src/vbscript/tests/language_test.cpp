@@ -305,15 +305,21 @@ TEST(EngineFace, AnObjectKeptPastResetNoLongerRunsItsCode)
 
 TEST(EngineFace, ALongChainOfObjectsIsReleasedWithoutDeepRecursion)
 {
-    Engine engine;
-    ASSERT_TRUE(engine.AddCode(u"Dim released\nClass Node\n Public nxt\n Private Sub Class_Terminate\n"
-                               u"  released = released + 1\n End Sub\nEnd Class\n"
-                               u"Set head = Nothing\nFor i = 1 To 100000\n Set n = New Node\n Set n.nxt = head\n Set head = n\nNext\n"
-                               u"Set n = Nothing\nSet head = Nothing"))
-        << narrow(engine.lastError()->description);
-    Value released;
-    ASSERT_TRUE(engine.Eval(u"released", &released));
-    EXPECT_EQ(released.toInt32(), 100000);
+    // The terminate leaves the next link to go with its object, lets it go at its end, or before
+    // its end (each link's terminate then runs inside the one before it, as deep as calls go).
+    for (const char16_t* terminate : {u"  released = released + 1\n", u"  released = released + 1\n  Set nxt = Nothing\n",
+                                      u"  Set nxt = Nothing\n  released = released + 1\n"}) {
+        Engine engine;
+        ASSERT_TRUE(engine.AddCode(u"Dim released\nClass Node\n Public nxt\n Private Sub Class_Terminate\n" +
+                                   std::u16string(terminate) +
+                                   u" End Sub\nEnd Class\n"
+                                   u"Set head = Nothing\nFor i = 1 To 100000\n Set n = New Node\n Set n.nxt = head\n Set head = n\nNext\n"
+                                   u"Set n = Nothing\nSet head = Nothing"))
+            << narrow(engine.lastError()->description);
+        Value released;
+        ASSERT_TRUE(engine.Eval(u"released", &released));
+        EXPECT_EQ(released.toInt32(), 100000);
+    }
 }
 
 TEST(EngineFace, TheInterruptFlagStopsALoopWithoutEnd)
