@@ -104,6 +104,22 @@ bool isVBScript(std::u16string_view name)
     return QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())).toLower() == QLatin1String("vbscript");
 }
 
+// The engine keeps a call's arguments on a stack of its own, which it does not check while a
+// spread fills it: `Math.max(...prices)` of 600,000 prices ended the process. It sizes that stack
+// once, when the process makes its first engine, from QV4_JS_MAX_STACK_SIZE (4 MB when unset):
+// 512 MB of address space, of which only what a call uses is ever backed, holds the spread of any
+// array a script can keep within its bound (32 M elements of 8 bytes). Recursion stays limited by
+// the engine's call depth.
+void reserveJavaScriptStack()
+{
+    static const bool reserved = [] {
+        if (!qEnvironmentVariableIsSet("QV4_JS_MAX_STACK_SIZE"))
+            qputenv("QV4_JS_MAX_STACK_SIZE", QByteArray::number(512 << 20));
+        return true;
+    }();
+    (void)reserved;
+}
+
 // VBScript's number face of the quote object's read: a registration's field as its object gives
 // it (FieldNumber, the one function GetData answers through too), or false for the general call.
 bool fieldNumber(void* context, std::int64_t hSym, std::int64_t code, vbs::Value& r)
@@ -181,6 +197,7 @@ void ScriptHost::newEngine()
     }
     if (!isJavaScript(language_))
         return;
+    reserveJavaScriptStack();
     engine_ = std::make_unique<QJSEngine>();
     global_ = engine_->globalObject();
     bridge_ = std::make_unique<ScriptBridge>(engine_.get());

@@ -427,6 +427,21 @@ TEST_F(ScriptHostTest, AnythingThrownOutOfTheQuoteProcedureFailsItWithItsLine)
     }
 }
 
+// A spread of a long array into a call's arguments ended the process: the engine filled its own
+// stack past its end.
+TEST(ScriptHostStack, ASpreadOfALongArrayIntoACallRuns)
+{
+    platform::testing::ensureGuiApp();
+    Recorder recorder;
+    ScriptHost host(std::chrono::minutes(1));   // a limit no loaded machine reaches over the spread
+    host.SetLanguage(u"JavaScript");
+    host.AddObject(u"OVDebug", &recorder, {u"ShowLog"});
+    ASSERT_TRUE(host.AddCode(u"var prices = [];\nfor (var i = 0; i < 600000; i++) prices.push(i);"));
+    ASSERT_TRUE(host.ExecuteStatement(u"ShowLog(String(Math.max(...prices)), 0);"))
+        << QString::fromStdU16String(host.ErrorText()).toStdString();
+    EXPECT_EQ(recorder.lines.back(), u"599999");
+}
+
 TEST(ScriptHostMemory, AJavaScriptPastItsMemoryBoundStopsWithItsOwnOutOfMemoryError)
 {
     platform::testing::ensureGuiApp();
