@@ -170,15 +170,16 @@ TEST(BuiltinGuardMemory, CodeAndPatternsCompiledFromTextCountAgainstTheBound)
     platform::testing::ensureGuiApp();
     const struct {
         const char* name;
-        const char16_t* made;   // one a quote, all kept
+        const char16_t* made;   // 100 a quote, all kept
+        std::size_t bound;      // high enough that the heap alone does not reach it first
     } cases[] = {
-        {"patterns", u"kept.push(new RegExp('a' + n + 'b{2,9}(c|d)+'.repeat(20)));"},
-        {"functions", u"kept.push(Function('var x' + n + ' = [' + '1,'.repeat(1000) + '];'));"},
+        {"patterns", u"kept.push(new RegExp('a' + n + 'b{2,9}(c|d)+'.repeat(20)));", std::size_t{32} << 20},
+        {"functions", u"kept.push(Function('var x' + n + ' = [' + '1,'.repeat(1000) + '];'));", std::size_t{64} << 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // A call limit no busy machine reaches over a few hundred quotes.
-        ScriptHost host(std::chrono::minutes(1), std::size_t{64} << 20);
+        ScriptHost host(std::chrono::minutes(1), c.bound);
         host.SetLanguage(u"JavaScript");
         ASSERT_TRUE(host.AddCode(u"var kept = [], n = 0;\nfunction ALGO_OnQuote(h, t) {\n  for (var i = 0; i < 100; i++, n++) " +
                                  std::u16string(c.made) + u"\n}"));
