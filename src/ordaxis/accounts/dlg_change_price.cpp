@@ -33,15 +33,15 @@ namespace ordaxis {
 namespace {
 
 constexpr KtTextRow kChangePriceTexts[] = {
-    {u"Change", u"是否确定将数量由", u"是否確定將數量由"},
-    {u"to", u"改为", u"改為"},
+    {u"Change the quantity from ", u"是否确定将数量由", u"是否確定將數量由"},
+    {u" to ", u"改为", u"改為"},
     {u"Click OK to send", u"点击确定后即送出", u"點擊確定後即送出"},
     {u"Only supports Descending", u"更改数量只可递减", u"更改數量只可遞減"},
-    {u"Change", u"是否确定将价格由", u"是否確定將價格由"},
+    {u"Change the price from ", u"是否确定将价格由", u"是否確定將價格由"},
     {u"Do you want to cancel this order", u"此笔委托将全部删除，是否确定删除委托\r\n点击确定后即送出",
      u"此筆委託將全部刪除，是否確定刪除委託\r\n點擊確定後即送出"},
-    {u"DLimit+", u"涨停", u"漲停"},
-    {u"DLimit-", u"跌停", u"跌停"},
+    {u"Limit+", u"涨停", u"漲停"},
+    {u"Limit-", u"跌停", u"跌停"},
     {u"Mkt", u"市价", u"市價"},
     {u"Unchanged", u"价格未改变", u"價格未改變"},
     {u"Block price", u"定盘价", u"定盤價"},
@@ -119,7 +119,9 @@ void DlgChangePrice::createControls()
     auto pick = [&](const char16_t* traditional, const char16_t* simple, const char16_t* en) {
         return QString::fromUtf16(english ? en : simplified ? simple : traditional);
     };
-    setWindowTitle(english ? QStringLiteral("Change Price and Number")
+    // The English title is the report column's that opens the dialog: a longer one is cut by
+    // the dialog's narrow frame.
+    setWindowTitle(english ? QStringLiteral("Delete/Chg")
                    : large_ ? pick(u"改量改價", u"改量改价", u"")
                             : pick(u"刪/改", u"删/改", u""));
     applyLogoIcon(this);

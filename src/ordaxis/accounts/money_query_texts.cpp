@@ -36,7 +36,7 @@ constexpr Row kRows[] = {
     {kNotFutures, {u"This commodity isn’t futures", u"此商品不是期货商品", u"此商品不是期貨商品"}},
     {kLimitUp, {u"Limit+", u"涨停", u"漲停"}},
     {kLimitDown, {u"Limit-", u"跌停", u"跌停"}},
-    {kMarket, {u"Price", u"市价", u"市價"}},
+    {kMarket, {u"Mkt", u"市价", u"市價"}},
     {kPleaseLogin, {u"Please login", u"请先登录!", u"請先登錄!"}},
     {kCaExpiry, {u"CA expired:", u"CA到期时间", u"CA到期時間"}},
     {kEmerging, {u"Emerging", u"兴柜", u"興櫃"}},

@@ -25,7 +25,7 @@ constexpr NumberedText kWindowTexts[] = {
     {kSell, {u"Sell", u"卖", u"賣"}},
     {kLimitUp, {u"Limit+", u"涨停", u"漲停"}},
     {kLimitDown, {u"Limit-", u"跌停", u"跌停"}},
-    {kMarket, {u"Price", u"市价", u"市價"}},
+    {kMarket, {u"Mkt", u"市价", u"市價"}},
     {kBlockPrice, {u"Block price", u"定盘价", u"定盤價"}},
     {kNotTradable, {u"This commodity can\u2019t be traded", u"此商品不可交易", u"此商品不可交易"}},
     {kRange, {u"Range", u"范围市价", u"範圍市價"}},

@@ -249,6 +249,43 @@ TEST_F(ChangePrice, EveryButtonHasACaptionInEnglishAndInChinese)
     }
 }
 
+// The English questions read as sentences with their numbers apart, the exchange's prices by the
+// words the order windows use, and the title is one the dialog's frame shows whole.
+TEST_F(ChangePrice, TheEnglishQuestionsAndTitleReadAsWords)
+{
+    ScopedUiLanguage ui("1033");
+    const tagORDERREPORT order = placeThreeLots();
+    boxes.setAnswer(platform::IDCANCEL);
+    DlgChangePrice dialog(*control, order, DlgChangePrice::IDD);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Delete/Chg"));
+    EXPECT_EQ(dialog.text(DlgChangePrice::kLimitUp), QStringLiteral("Limit+"));
+    EXPECT_EQ(dialog.text(DlgChangePrice::kLimitDown), QStringLiteral("Limit-"));
+    struct Case {
+        bool priceMode;
+        const char* typed;
+        std::u16string question;
+    };
+    for (const Case& c : {Case{true, "11", u"Change the price from 10 to 11\nClick OK to send"},
+                          Case{true, "Limit-", u"Change the price from 10 to Limit-\nClick OK to send"},
+                          Case{false, "2", u"Change the quantity from 3 to 2\nClick OK to send"}}) {
+        SCOPED_TRACE(c.typed);
+        if (c.priceMode) {
+            dialog.radio(DlgChangePrice::IDC_PRICE_MODE)->click();
+            dialog.field(DlgChangePrice::IDC_PRICE)->setText(QString::fromLatin1(c.typed));
+        } else {
+            dialog.radio(DlgChangePrice::IDC_QUANTITY_MODE)->click();
+            dialog.quantity()->setValue(std::atoi(c.typed));
+        }
+        const std::size_t seen = boxes.calls().size();
+        EXPECT_TRUE(dialog.OnConfirm());
+        EXPECT_EQ(boxAfter(seen), c.question);
+    }
+    shoot(&dialog, "change_price_english.png");
+    drain();
+    EXPECT_EQ(changesReceived(), 0u);
+}
+
 TEST_F(ChangePrice, DownOnThePriceOpensTheBidAskAndAPickedPriceArrivesWithoutSeparators)
 {
     const tagORDERREPORT order = placeThreeLots();

@@ -275,6 +275,18 @@ TEST_F(ReportList, CellTextsFollowTheReportsFields)
         ASSERT_EQ(list().GetItemCount(), 1);
         EXPECT_EQ(cell(0, c.type), c.text);
     }
+    // In English a market order's price is the market's word, as its confirmation says it.
+    ScopedUiLanguage english{"1033"};
+    control->kernel().ReportRows.RemoveAll(true);
+    tagORDERREPORT& market = report("A0002", 'B');
+    market.tprice.Assign("S0");
+    market.mExch = 2;
+    market.lType = 'F';
+    open();
+    window->marketCombo().setCurrentIndex(window->marketCombo().findData(QVariant(int('T'))));
+    window->ShowReportsPage();
+    ASSERT_EQ(list().GetItemCount(), 1);
+    EXPECT_EQ(cell(0, kPrice), QStringLiteral("Mkt"));
 }
 
 TEST_F(ReportList, TheLoadingNoticeEndsAtATickThatFindsTheCountSettled)
