@@ -100,9 +100,10 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    // The server's own lines (one per cancellation) and the answers to commands share the output.
+    // The server's own lines (one per order, change and cancellation it receives) and the answers
+    // to commands share the output.
     std::mutex output;
-    options.onCancel = [&output](const std::string& line) {
+    options.onRequest = [&output](const std::string& line) {
         std::lock_guard<std::mutex> lock(output);
         std::cout << line << std::endl;
     };

@@ -545,6 +545,22 @@ OrderChange OrderSimServer::changeOf(const brokel::wire::TagTable& tags) const {
     return change;
 }
 
+void OrderSimServer::logRequest(const brokel::wire::TagTable& tags, const OrderAccount& account, char action,
+                                const std::string& keyNo, bool ok, const std::string& reason) const {
+    if (!options_.onRequest) return;
+    const auto field = [&tags](int tag) {
+        const std::string text = tags.text(tag);
+        return text.empty() ? std::string("-") : text;
+    };
+    std::string line = action == 'I' ? "order" : action == 'C' ? "change" : "cancel";
+    line += " " + account.branch + "-" + account.account + " " + (keyNo.empty() ? std::string("-") : keyNo);
+    if (action == 'I') line += " " + field(17) + " " + field(13);
+    if (action != 'D') line += " " + field(14) + " " + field(16) + " " + field(181);
+    line += ok ? " ok" : " refused";
+    if (!ok && !reason.empty()) line += ": " + reason;
+    options_.onRequest(line);
+}
+
 void OrderSimServer::answerOrder(Connection& c, const brokel::wire::TagTable& tags) {
     const OrderAccount account = requestAccount(tags);
     const char action = tags.text(6)[0];
@@ -557,6 +573,7 @@ void OrderSimServer::answerOrder(Connection& c, const brokel::wire::TagTable& ta
         report.order.request = newOrderOf(tags);
         report.order.keyNo = tags.text(9);
         report.message = "Order refused: the account is not logged in.";
+        logRequest(tags, account, action, tags.text(9), false, report.message);
         stamp(report);
         send(c, report, false);
         return;
@@ -564,6 +581,7 @@ void OrderSimServer::answerOrder(Connection& c, const brokel::wire::TagTable& ta
     if (action == 'I' && nextOrderError_) {
         const std::string message = *nextOrderError_;
         nextOrderError_.reset();
+        logRequest(tags, account, action, tags.text(9), false, message);
         queueBody(c, "1=8;2=7;4=" + account.branch + ";5=" + account.account + ";195=" + std::string(tags.text(195)) +
                          ";261=" + std::to_string(message.size()) + ";26=" + message + ";");
         return;
@@ -572,12 +590,11 @@ void OrderSimServer::answerOrder(Connection& c, const brokel::wire::TagTable& ta
         report = book_.change(account, tags.text(9), changeOf(tags));
     } else if (action == 'D') {
         report = book_.cancel(account, tags.text(9));
-        if (options_.onCancel)
-            options_.onCancel("cancel " + account.branch + "-" + account.account + " " + std::string(tags.text(9)) +
-                              (report.ok ? " ok" : " refused"));
     } else {
         report = book_.place(newOrderOf(tags));
     }
+    logRequest(tags, account, action, action == 'I' ? report.order.keyNo : std::string(tags.text(9)), report.ok,
+               report.message);
     if (!report.ok && report.order.request.account.account.empty()) {
         report.order.request = newOrderOf(tags);
         report.order.keyNo = tags.text(9);

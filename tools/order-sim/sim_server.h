@@ -45,9 +45,14 @@ struct SimOptions {
     // from there; 0: the server's own.
     uint16_t quotePort = 0;
     std::string hostName = "order-sim";
-    // Told of every cancellation the server takes, on the server's thread:
-    // "cancel <branch>-<account> <key number> ok|refused".
-    std::function<void(const std::string&)> onCancel;
+    // Told of every order, change and cancellation the server takes, on the server's thread, one
+    // line each with the request's fields and what became of it:
+    //   "order <branch>-<account> <key number> <side> <symbol> <quantity> <price> <price kind> ok|refused"
+    //   "change <branch>-<account> <key number> <quantity> <price> <price kind> ok|refused"
+    //   "cancel <branch>-<account> <key number> ok|refused"
+    // (the price as sent, a price code such as "D0" included; a refusal followed by ": " and its
+    // reason).
+    std::function<void(const std::string&)> onRequest;
     // Told of every plain body the server receives, on the server's thread, as it arrives
     // (before it is answered).
     std::function<void(const std::string&)> onBody;
@@ -103,6 +108,9 @@ private:
     void handleBody(Connection& c, std::string body);
     void answerLogin(Connection& c, const brokel::wire::TagTable& body);
     void answerOrder(Connection& c, const brokel::wire::TagTable& body);
+    // One line of the request log (SimOptions::onRequest).
+    void logRequest(const brokel::wire::TagTable& tags, const OrderAccount& account, char action,
+                    const std::string& keyNo, bool ok, const std::string& reason) const;
     OrderChange changeOf(const brokel::wire::TagTable& body) const;
     void deliver(Report report);
     void send(Connection& c, const Report& report, bool history);

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <ctime>
 #include <map>
+#include <mutex>
 
 using namespace ordersim;
 
@@ -190,6 +191,49 @@ TEST_F(SimTest, OrdersAreAcceptedChangedFilledAndCancelled) {
     auto again = fields(client->next("1=1;2=1;"));
     EXPECT_EQ(again["24"], "E");
     EXPECT_FALSE(again["26"].empty());
+}
+
+// What reached the server can be read from its log: one line per order, change and cancellation,
+// each with its fields and its outcome, a refused one with its reason.
+TEST(SimLog, EveryOrderChangeAndCancellationIsOneLineWithItsFields) {
+    SimOptions o;
+    o.password = "demo1234";
+    o.heartbeatMs = 2000;   // as a live server
+    o.matchMs = 0;
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    o.onRequest = [&](const std::string& line) {
+        std::lock_guard<std::mutex> lock(mutex);
+        lines.push_back(line);
+    };
+    OrderSimServer sim(o);
+    const uint16_t port = sim.start();
+    ASSERT_NE(port, 0);
+    WireClient client(port);
+    ASSERT_TRUE(client.connected);
+    client.send("1=9;2=1;48=T;4=9A95;5=0012345;47=demo1234;97=v;123=GZ;96=x;190=0:0:0:0;");
+    ASSERT_NE(client.next("1=9;2=1;59=1;"), "");
+    sim.setPrice("1101", 70);
+    client.send("1=1;2=1;4=9A95;5=0012345;48=T;6=I;11=0;12=C;13=1101;14=1000;16=S60.00;17=B;51=1;52=0;181=LMT;195=s1;");
+    const std::string key = fields(client.next("1=1;2=1;"))["9"];
+    ASSERT_FALSE(key.empty());
+    client.send("1=1;2=1;4=9A95;5=0012345;48=T;6=C;9=" + key + ";14=1000;15=0;16=S61;181=LMT;192=Y;");
+    ASSERT_NE(client.next("1=1;2=1;"), "");
+    client.send("1=1;2=1;4=9A95;5=0012345;48=T;6=D;9=" + key + ";");
+    ASSERT_NE(client.next("1=1;2=1;"), "");
+    client.send("1=1;2=1;4=9A95;5=0012345;48=T;6=D;9=" + key + ";");
+    ASSERT_NE(client.next("1=1;2=1;"), "");
+    client.send("1=1;2=1;4=F000000;5=9801234;48=F;6=I;11=0;12=T;13=TXF;14=1;16=D0;17=B;51=2;52=0;181=LMT;195=s2;");
+    ASSERT_NE(client.next("1=1;2=1;"), "");
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "order 9A95-0012345 " + key + " B 1101 1000 S60.00 LMT ok");
+    EXPECT_EQ(lines[1], "change 9A95-0012345 " + key + " 1000 S61 LMT ok");
+    EXPECT_EQ(lines[2], "cancel 9A95-0012345 " + key + " ok");
+    const std::string again = "cancel 9A95-0012345 " + key + " refused: ";
+    EXPECT_EQ(lines[3].rfind(again, 0), 0u) << lines[3];
+    EXPECT_GT(lines[3].size(), again.size()) << "a refusal says why";
+    EXPECT_EQ(lines[4], "order F000000-9801234 - B TXF 1 D0 LMT refused: Order refused: the account is not logged in.");
 }
 
 TEST_F(SimTest, MarketOrdersFillAtOnceAndStrangersAreRefused) {

@@ -40,9 +40,10 @@ protected:
         ordersim::SimOptions options;
         options.heartbeatMs = 0;
         options.matchMs = 0;
-        options.onCancel = [this](const std::string& line) {
+        options.onRequest = [this](const std::string& line) {
             std::lock_guard<std::mutex> lock(cancelsMutex);
-            cancelLines.push_back(line);
+            if (line.rfind("cancel ", 0) == 0)
+                cancelLines.push_back(line);
         };
         sim = std::make_unique<ordersim::OrderSimServer>(options);
         port = sim->start();
