@@ -58,6 +58,11 @@ const _SYMINFO* DlgSimpleOrder::chosenSymbol() const
 // priceCode: the limit buttons' price code ("M0" or "D0") in place of the bar's price.
 void DlgSimpleOrder::onSend(const char* priceCode)
 {
+    // Logged out, the limit buttons say so as Confirm does, before anything else is read.
+    if (!COrdaxisApp::instance().loggedIn) {
+        ShowOrderCheck(this, OrderCheck::NotLoggedIn);
+        return;
+    }
     const int market = marketIndex();
     const _SYMINFO* symbol = chosenSymbol();
     if (!symbol) {

@@ -687,6 +687,39 @@ TEST_F(SimpleOrder, TheEnterThatDismissesARefusalLeavesTheFormAsItWas)
     }
 }
 
+// Logged out, the limit buttons say what is missing in the words Confirm uses, with a commodity
+// chosen or none; nothing is sent.
+TEST_F(SimpleOrder, LoggedOutTheLimitButtonsSayWhatConfirmSays)
+{
+    sendDirectly(true);
+    for (const char* language : {"1033", "2052"}) {
+        SCOPED_TRACE(language);
+        ScopedUiLanguage ui(language);
+        window.reset();
+        DlgSimpleOrder& w = open();
+        COrdaxisApp::instance().loggedIn = false;
+        const std::u16string words = std::string(language) == "1033" ? u"Please log in to trading first." : u"请先登录交易。";
+        for (const bool chosen : {false, true}) {
+            if (chosen)
+                symbolFromQuotes(symbolOf(quotesim::SymbolKind::Stock, 1));
+            for (const int id : {int(DlgSimpleOrder::IDC_LIMIT_UP), int(DlgSimpleOrder::IDC_LIMIT_DOWN), int(DlgSOStock::IDC_CONFIRM)}) {
+                SCOPED_TRACE(std::to_string(id) + (chosen ? " chosen" : " none"));
+                QPushButton* button = id == DlgSOStock::IDC_CONFIRM ? w.stockBar()->confirmButton()
+                                                                    : w.findChild<QPushButton*>(QString::number(id));
+                ASSERT_NE(button, nullptr);
+                const std::size_t asked = boxes.calls().size();
+                button->click();
+                ASSERT_TRUE(pump([&] { return boxes.calls().size() > asked; }));
+                EXPECT_EQ(boxes.calls().back().text, words);
+            }
+        }
+        shoot(&w, QStringLiteral("simple_order_logged_out_%1.png").arg(QLatin1String(language)));
+        COrdaxisApp::instance().loggedIn = true;
+    }
+    settle();
+    EXPECT_EQ(ordersReceived(), 0);
+}
+
 // A quantity is taken whole or refused whole, in the words of every order window: "1.5" stays in
 // the field and nothing is sent, neither 15 lots nor, for "-3", 3.
 TEST_F(SimpleOrder, AQuantityThatIsNoWholeNumberIsRefusedInWordsNeverReadAsAnother)
