@@ -757,13 +757,19 @@ void DlgMoneyQuery::OnPriceEdited(QLineEdit* edit)
         return;
     const QString text = edit->text().left(199);
     if (marketCode_ == 'S') {
-        for (int n : {kMarket, kLimitUp, kLimitDown})
+        // Only what was typed after a word counts: the English words hold '+' and '-' themselves,
+        // and a "1" typed after "Limit-" must read as it does after "跌停".
+        QString typed = text;
+        for (int n : {kMarket, kLimitUp, kLimitDown}) {
             if (text == Main(n))
                 return;
-        const int word = text.contains(QLatin1Char('/'))   ? kMarket
-                         : text.contains(QLatin1Char('+')) ? kLimitUp
-                         : text.contains(QLatin1Char('-')) ? kLimitDown
-                                                           : -1;
+            if (text.startsWith(Main(n)))
+                typed = text.mid(Main(n).size());
+        }
+        const int word = typed.contains(QLatin1Char('/'))   ? kMarket
+                         : typed.contains(QLatin1Char('+')) ? kLimitUp
+                         : typed.contains(QLatin1Char('-')) ? kLimitDown
+                                                            : -1;
         if (word >= 0) {
             edit->setText(Main(word));
             return;
@@ -786,7 +792,8 @@ void DlgMoneyQuery::OnPriceEdited(QLineEdit* edit)
         priceGuard_ = true;
         edit->clear();
         edit->setFocus();
-        platform::messageBox(this, Main(kEnterNumber).toStdU16String(), u"", platform::MB_OK);
+        platform::messageBox(this, Main(kEnterNumber).toStdU16String(),
+                             COrdaxisApp::instance().Text(COrdaxisApp::kMessageCaption), platform::MB_OK);
         return;
     }
     priceGuard_ = false;

@@ -304,6 +304,40 @@ TEST_F(MoneyQuery, AQuantityThatIsNoWholeNumberIsRefusedInWordsNeverReadAsAnothe
     EXPECT_EQ(ordersReceived(), 0);
 }
 
+// A price typed into the stock bar reads the same in every language: '-' alone stands for the
+// limit-down word, a digit typed after it is no price in English as in Chinese (the English word
+// holds a '-' of its own), and the refusal comes in the order windows' message box.
+TEST_F(MoneyQuery, ATypedPriceReadsTheSameInEveryLanguage)
+{
+    struct Language {
+        const char* id;
+        std::u16string limitDown, refusal;
+    };
+    const std::u16string caption = COrdaxisApp::instance().Text(COrdaxisApp::kMessageCaption);
+    for (const Language& l : {Language{"1033", u"Limit-", u"Please enter the number!"},
+                              Language{"2052", u"跌停", u"请您输入数字!"}}) {
+        SCOPED_TRACE(l.id);
+        ScopedUiLanguage ui(l.id);
+        window.reset();
+        DlgMoneyQuery& w = open();
+        ASSERT_EQ(w.PointValueOrder(handleOf(symbolOf(quotesim::SymbolKind::Stock, 1)), 1, 60), 0);
+        QLineEdit* price = w.stockBar()->priceEdit();
+        price->clear();
+        QTest::keyClicks(price, QStringLiteral("-"));
+        EXPECT_EQ(price->text(), QString::fromStdU16String(l.limitDown));
+        for (const char* typed : {"1", "e"}) {
+            const std::size_t asked = boxes.calls().size();
+            QTest::keyClicks(price, QString::fromLatin1(typed));
+            ASSERT_GT(boxes.calls().size(), asked) << typed;
+            EXPECT_EQ(boxes.calls()[asked].text, l.refusal) << typed;
+            EXPECT_EQ(boxes.calls()[asked].caption, caption) << typed << ": the order windows' box";
+            EXPECT_EQ(price->text(), QString()) << typed;
+            QTest::keyClicks(price, QStringLiteral("-"));
+        }
+        shoot(&w, QStringLiteral("money_query_typed_price_%1.png").arg(QLatin1String(l.id)));
+    }
+}
+
 TEST_F(MoneyQuery, EveryButtonHasACaptionInEnglishAndInChinese)
 {
     for (const char* language : {"1033", "2052", "1028"}) {
