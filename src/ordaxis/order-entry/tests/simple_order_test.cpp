@@ -77,6 +77,15 @@ protected:
         window->show();
         return *window;
     }
+    // The window made afresh and active, as the user's click leaves it.
+    DlgSimpleOrder& openActive()
+    {
+        window.reset();
+        DlgSimpleOrder& w = open();
+        w.activateWindow();
+        EXPECT_TRUE(pump([&] { return QApplication::activeWindow() == &w; }));
+        return w;
+    }
     // The market chosen as the user does.
     void chooseMarket(int index)
     {
@@ -653,10 +662,7 @@ TEST_F(SimpleOrder, TheEnterThatDismissesARefusalLeavesTheFormAsItWas)
     for (const char* language : {"1033", "2052"}) {
         SCOPED_TRACE(language);
         ScopedUiLanguage ui(language);
-        window.reset();
-        DlgSimpleOrder& w = open();
-        w.activateWindow();
-        ASSERT_TRUE(pump([&] { return QApplication::activeWindow() == &w; }));
+        DlgSimpleOrder& w = openActive();
         const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
         symbolFromQuotes(stock);
         const QString chosen = w.stockBar()->symbolCombo()->currentText();
@@ -765,10 +771,7 @@ TEST_F(SimpleOrder, AnOpenOrderFormStaysAboveItsWindowWhichTakesNoInputUntilItIs
     for (const char* language : {"1033", "2052"}) {
         SCOPED_TRACE(language);
         ScopedUiLanguage ui(language);
-        window.reset();
-        DlgSimpleOrder& w = open();
-        w.activateWindow();
-        ASSERT_TRUE(pump([&] { return QApplication::activeWindow() == &w; }));
+        DlgSimpleOrder& w = openActive();
         symbolFromQuotes(symbolOf(quotesim::SymbolKind::Stock, 1));
         w.stockBar()->priceEdit()->setText("20");
         QLineEdit* quantity = w.stockBar()->quantityEdit();
