@@ -8,8 +8,10 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -27,9 +29,10 @@ constexpr KtTextRow kWords[] = {
     {u"Out of range", u"张数必须在设定范围内", u"張數必須在設定範圍內"},
     {u"Please enter the quantity as a whole number above 0.", u"请输入大于0的整数数量。", u"請輸入大於0的整數數量。"},
     {u"This account does not trade this commodity.", u"此账户不能交易此商品。", u"此帳戶不能交易此商品。"},
+    {u"Please choose buy or sell.", u"请选择买或卖。", u"請選擇買或賣。"},
     {u"Out of range", u"口数必须在设定范围内", u"口數必須在設定範圍內"},
 };
-constexpr int kFuturesLots = 8;
+constexpr int kFuturesLots = static_cast<int>(std::size(kWords)) - 1;
 
 std::string_view trimmed(std::string_view s)
 {
@@ -40,15 +43,91 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-// A decimal number taking the whole text.
-bool readNumber(std::string_view text, double& value)
+bool digit(char c)
 {
-    if (text.empty())
+    return c >= '0' && c <= '9';
+}
+
+// Digits only, at least one.
+bool allDigits(std::string_view s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), digit);
+}
+
+// A whole part of digits, or of one to three digits then groups of ",ddd".
+bool wholePart(std::string_view s, std::string& plain)
+{
+    if (s.find(',') == std::string_view::npos) {
+        plain += s;
+        return allDigits(s);
+    }
+    const std::size_t first = s.find(',');
+    if (first == 0 || first > 3 || !allDigits(s.substr(0, first)))
         return false;
-    const std::string s(text);
-    char* end = nullptr;
-    value = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size() && std::isfinite(value);
+    plain += s.substr(0, first);
+    for (std::size_t at = first; at < s.size(); at += 4) {
+        if (s[at] != ',' || s.size() - at < 4 || !allDigits(s.substr(at + 1, 3)))
+            return false;
+        plain += s.substr(at + 1, 3);
+    }
+    return true;
+}
+
+// A plain decimal number taking the whole text: a minus, a whole part (grouped or not), a point
+// and digits; either part may be missing but not both. `plain` gets it without its commas. Read
+// alike in every locale.
+bool readNumber(std::string_view text, double& value, std::string* plainOut = nullptr)
+{
+    std::string plain;
+    std::string_view s = text;
+    if (!s.empty() && s.front() == '-') {
+        plain += s.front();
+        s.remove_prefix(1);
+    }
+    const std::size_t point = s.find('.');
+    const std::string_view whole = s.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : s.substr(point + 1);
+    if (whole.empty() && fraction.empty())
+        return false;
+    if (!whole.empty() && !wholePart(whole, plain))
+        return false;
+    if (point != std::string_view::npos) {
+        if (!fraction.empty() && !allDigits(fraction))
+            return false;
+        plain += '.';
+        plain += fraction;
+    }
+    const char* const end = plain.data() + plain.size();
+    const std::from_chars_result read = std::from_chars(plain.data(), end, value, std::chars_format::fixed);
+    if (read.ec != std::errc() || read.ptr != end || !std::isfinite(value))
+        return false;
+    if (plainOut)
+        *plainOut = std::move(plain);
+    return true;
+}
+
+// A limit price as ReadLimitPrice reads it, and its text without blanks around and commas.
+bool readLimitPrice(std::string_view text, double& value, std::string& plain)
+{
+    const std::string_view s = trimmed(text);
+    const std::size_t slash = s.find('/');
+    if (slash == std::string_view::npos)
+        return readNumber(s, value, &plain);
+    // "W N/D" or "N/D": the fraction after the last blank.
+    const std::size_t blank = s.rfind(' ', slash);
+    double whole = 0, numerator = 0, denominator = 0;
+    std::string wholeText;
+    if (blank != std::string_view::npos && !readNumber(trimmed(s.substr(0, blank)), whole, &wholeText))
+        return false;
+    const std::size_t from = blank == std::string_view::npos ? 0 : blank + 1;
+    const std::string_view top = s.substr(from, slash - from), bottom = s.substr(slash + 1);
+    if (!allDigits(top) || !allDigits(bottom) || !readNumber(top, numerator) || !readNumber(bottom, denominator) ||
+        denominator <= 0)
+        return false;
+    value = whole + (std::signbit(whole) ? -numerator : numerator) / denominator;
+    plain = (blank == std::string_view::npos ? std::string() : wholeText + ' ') + std::string(top) + '/' +
+            std::string(bottom);
+    return true;
 }
 
 } // namespace
@@ -61,24 +140,14 @@ bool IsPriceCode(std::string_view price)
 bool ReadLimitPrice(std::string_view text, double& value)
 {
     std::string plain;
-    for (char c : trimmed(text))
-        if (c != ',')
-            plain += c;
-    const std::string_view s = plain;
-    const std::size_t slash = s.find('/');
-    if (slash == std::string_view::npos)
-        return readNumber(s, value);
-    // "W N/D" or "N/D": the fraction after the last blank.
-    const std::size_t blank = s.rfind(' ', slash);
-    double whole = 0, numerator = 0, denominator = 0;
-    if (blank != std::string_view::npos && !readNumber(trimmed(s.substr(0, blank)), whole))
-        return false;
-    const std::size_t from = blank == std::string_view::npos ? 0 : blank + 1;
-    if (!readNumber(s.substr(from, slash - from), numerator) || !readNumber(s.substr(slash + 1), denominator) ||
-        denominator <= 0 || numerator < 0)
-        return false;
-    value = whole + (std::signbit(whole) ? -numerator : numerator) / denominator;
-    return true;
+    return readLimitPrice(text, value, plain);
+}
+
+std::string PlainPrice(std::string_view price)
+{
+    double value = 0;
+    std::string plain;
+    return readLimitPrice(price, value, plain) ? plain : std::string(price);
 }
 
 bool NetPriced(const OrderTicket& t)
@@ -88,7 +157,10 @@ bool NetPriced(const OrderTicket& t)
 
 OrderCheck CheckPrice(const OrderTicket& t)
 {
-    if (t.priceKind == PriceKind::Market || t.priceKind == PriceKind::MarketRange || IsPriceCode(t.price))
+    // The after-hours fixed-price board trades at the price the exchange sets: the order
+    // library sends no price of the order's for it.
+    if (t.priceKind == PriceKind::Market || t.priceKind == PriceKind::MarketRange || IsPriceCode(t.price) ||
+        t.board == Board::FixedPrice)
         return OrderCheck::Passed;
     double value = 0;
     const bool number = !std::isnan(t.priceValue) ? (value = t.priceValue, true) : ReadLimitPrice(t.price, value);
@@ -105,17 +177,24 @@ OrderCheck CheckAccount(const OrderTicket& t)
                                                                                  : OrderCheck::Passed;
 }
 
+OrderCheck CheckOrder(const OrderTicket& t)
+{
+    if (const OrderCheck account = CheckAccount(t); account != OrderCheck::Passed)
+        return account;
+    if (t.side != Side::Buy && t.side != Side::Sell)
+        return OrderCheck::NoSide;
+    if (t.lots < 1)
+        return OrderCheck::LotsNotANumber;
+    return CheckPrice(t);
+}
+
 OrderCheck CheckTicket(const OrderTicket& t, bool loggedIn)
 {
     if (!loggedIn)
         return OrderCheck::NotLoggedIn;
     if (trimmed(t.symbol).empty())
         return OrderCheck::NoCommodity;
-    if (const OrderCheck account = CheckAccount(t); account != OrderCheck::Passed)
-        return account;
-    if (t.lots < 1)
-        return OrderCheck::LotsNotANumber;
-    return CheckPrice(t);
+    return CheckOrder(t);
 }
 
 bool ReadLots(std::u16string_view text, std::int64_t& lots)

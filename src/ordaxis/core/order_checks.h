@@ -29,16 +29,23 @@ enum class OrderCheck : int {
     LotsNotANumber,     // a quantity typed as no whole number ("1.5", "-3", "1e2"), or none on a
                         // ticket
     AccountNotForMarket,  // a securities account for a futures commodity, or the other way round
+    NoSide,               // a side other than buy or sell
 };
 
 // The price codes: limit up "M0", limit down "D0", market (the block board's fixed price) "S0",
 // range market "T0".
 bool IsPriceCode(std::string_view price);
 
-// The value of a limit price as typed: a decimal number, or a fraction written whole part, blank,
-// numerator "/" denominator ("112 5/32"); blanks around it and "," grouping are allowed. False
-// for anything else.
+// The value of a limit price as typed: a plain decimal number ("-5", "76.29", ".5"), its whole
+// part grouped by "," in threes ("1,234.5"), or a fraction written whole part, blank, numerator
+// "/" denominator ("112 5/32"); blanks around it are allowed. False for anything else: a comma
+// out of its place ("1,2", "0,5"), an exponent ("1e3"), hexadecimal ("0x10"), words.
 bool ReadLimitPrice(std::string_view text, double& value);
+
+// A price as the order library is given it: a limit price ReadLimitPrice reads without the
+// blanks around it and without its grouping commas ("1,234.5" goes as "1234.5"), so that the
+// number sent is the number checked; any other text (a price code) as it is.
+std::string PlainPrice(std::string_view price);
 
 // Whether the ticket's price is the net price of two legs (a spread, a combination), which may be
 // 0 or below.
@@ -52,8 +59,13 @@ OrderCheck CheckPrice(const OrderTicket& t);
 // a foreign commodity, or a ticket that names no account kind, is not held to it.
 OrderCheck CheckAccount(const OrderTicket& t);
 
-// What the control's send checks of every ticket: trading logged in, a commodity, an account
-// that trades it, a quantity, the price.
+// What every order is checked for on its way to the order library, whichever way it came in (a
+// window, a script, the automatic-order file, a host's call): an account that trades its
+// commodity, a side of buy or sell, a quantity (lots) above 0 and the price (CheckPrice).
+OrderCheck CheckOrder(const OrderTicket& t);
+
+// What the control's send checks of every window's ticket: trading logged in, a commodity, then
+// CheckOrder.
 OrderCheck CheckTicket(const OrderTicket& t, bool loggedIn);
 
 // The lots as typed: ASCII digits only, blanks around them allowed. Any other text ("1.5",

@@ -77,6 +77,85 @@ TEST(OrderChecks, ALimitPriceIsANumberAboveZeroAndOnlyTheCodesStandForOthers)
         EXPECT_EQ(CheckPrice(c.t), c.expected) << '"' << c.t.price << "\" legs " << c.t.legs;
 }
 
+TEST(OrderChecks, APriceIsAPlainDecimalNumberWithGroupingCommasOnlyInTheirPlaces)
+{
+    struct Case {
+        const char* text;
+        bool read;
+        double value;
+        const char* sent;   // what the order library is given
+    };
+    const Case cases[] = {
+        {"76.29", true, 76.29, "76.29"},
+        {" 1,234.5 ", true, 1234.5, "1234.5"},
+        {"1,234,567", true, 1234567, "1234567"},
+        {"-5", true, -5, "-5"},
+        {".5", true, 0.5, ".5"},
+        {"5.", true, 5, "5."},
+        {"112 5/32", true, 112.15625, "112 5/32"},
+        {"1,112 5/32", true, 1112.15625, "1112 5/32"},
+        // A comma out of its place would be read as another number, or refused by the order
+        // library after the check.
+        {"1,2", false, 0, "1,2"},
+        {"0,5", false, 0, "0,5"},
+        {"12,34", false, 0, "12,34"},
+        {"1234,567", false, 0, "1234,567"},
+        {",123", false, 0, ",123"},
+        {"1,234,", false, 0, "1,234,"},
+        {"1,234.5,6", false, 0, "1,234.5,6"},
+        // Only plain decimal numbers: no exponent, no hexadecimal, no words, no plus.
+        {"1e3", false, 0, "1e3"},
+        {"0x10", false, 0, "0x10"},
+        {"inf", false, 0, "inf"},
+        {"nan", false, 0, "nan"},
+        {"+5", false, 0, "+5"},
+        {"1 .5", false, 0, "1 .5"},
+        {".", false, 0, "."},
+        {"-", false, 0, "-"},
+        {"5 -1/2", false, 0, "5 -1/2"},
+        {"S0", false, 0, "S0"},
+    };
+    for (const Case& c : cases) {
+        double value = -1;
+        EXPECT_EQ(ReadLimitPrice(c.text, value), c.read) << '"' << c.text << '"';
+        if (c.read) {
+            EXPECT_DOUBLE_EQ(value, c.value) << '"' << c.text << '"';
+        }
+        EXPECT_EQ(PlainPrice(c.text), c.sent) << '"' << c.text << '"';
+    }
+}
+
+TEST(OrderChecks, AnOrderHasASideLotsAboveZeroAndItsPrice)
+{
+    struct Case {
+        Side side;
+        std::int64_t lots;
+        const char* price;
+        OrderCheck expected;
+    };
+    const Case cases[] = {
+        {Side::Buy, 1, "590", OrderCheck::Passed},
+        {Side::Sell, 2000, "1,234.5", OrderCheck::Passed},
+        {Side{'X'}, 1, "590", OrderCheck::NoSide},
+        {Side::None, 1, "590", OrderCheck::NoSide},
+        {Side::Buy, 0, "590", OrderCheck::LotsNotANumber},
+        {Side::Buy, -5, "590", OrderCheck::LotsNotANumber},
+        {Side::Buy, 1, "1,2", OrderCheck::PriceNotAboveZero},
+        {Side{'X'}, 0, "0", OrderCheck::NoSide},   // the side first, then the quantity, then the price
+        {Side::Buy, 0, "0", OrderCheck::LotsNotANumber},
+    };
+    for (const Case& c : cases) {
+        OrderTicket t = ticket(c.price);
+        t.side = c.side;
+        t.lots = c.lots;
+        EXPECT_EQ(CheckOrder(t), c.expected) << static_cast<char>(c.side) << ' ' << c.lots << " \"" << c.price << '"';
+    }
+    // The fixed-price board trades at the exchange's price: the order's own is not looked at.
+    OrderTicket fixed = ticket("0");
+    fixed.board = Board::FixedPrice;
+    EXPECT_EQ(CheckOrder(fixed), OrderCheck::Passed);
+}
+
 TEST(OrderChecks, AForeignTicketsPriceValueCountsOverItsText)
 {
     OrderTicket t = ticket("112 5/32");
@@ -201,6 +280,9 @@ TEST(OrderChecks, EachRefusalSaysWhatIsMissingInTheInterfaceLanguage)
         {"1028", OrderCheck::LotsNotANumber, LotMarket::Stock, u"請輸入大於0的整數數量。"},
         {"1033", OrderCheck::AccountNotForMarket, LotMarket::Stock, u"This account does not trade this commodity."},
         {"2052", OrderCheck::AccountNotForMarket, LotMarket::Stock, u"此账户不能交易此商品。"},
+        {"1033", OrderCheck::NoSide, LotMarket::Stock, u"Please choose buy or sell."},
+        {"2052", OrderCheck::NoSide, LotMarket::Stock, u"请选择买或卖。"},
+        {"1028", OrderCheck::NoSide, LotMarket::Futures, u"請選擇買或賣。"},
         {"1033", OrderCheck::Passed, LotMarket::Stock, u""},
     };
     for (const Case& c : cases) {
