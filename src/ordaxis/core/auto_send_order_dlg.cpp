@@ -3,11 +3,10 @@
 
 #include "basic/langtext_rows.h"
 #include "basic/rtf_reader.h"
-#include "brokel/brokel.h"
 #include "ordaxis/core/com_order.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
-#include "ordaxis/core/trade_script.h"
+#include "ordaxis/core/order_library.h"
 
 #include "platform/codepage.h"
 #include "platform/dlg_item.h"
@@ -264,9 +263,9 @@ void CAutoSendOrderDlg::Tick()
         const int send = IsButtonChecked(noSend_) ? 0 : 1;
         const AutoOrder& o = order_;
         if (o.Tran == 'C' || o.Tran == 'D' || o.Tran == 'F')
-            state_ = MV_SendStockOrder(o.lType, o.BranchNo.c_str(), o.Account.c_str(), o.mExch, o.sExch,
-                                       o.Symbol.c_str(), o.Tran, o.oType, o.BuySell, o.Price.c_str(), o.Qty, "ROD",
-                                       "LMT", o.OrderInfo.c_str(), send, "AT");
+            state_ = CallSendStockOrder(o.lType, o.BranchNo.c_str(), o.Account.c_str(), o.mExch, o.sExch,
+                                        o.Symbol.c_str(), o.Tran, o.oType, o.BuySell, o.Price.c_str(), o.Qty,
+                                        o.OrderInfo.c_str(), "AT", send, "ROD", "LMT");
         else if (o.Tran == 'O' || o.Tran == 'T')
             state_ = CallSendFutureOrder(o.lType, o.BranchNo.c_str(), o.Account.c_str(), o.mExch, o.sExch,
                                          o.Symbol.c_str(), o.Tran, o.oType, o.BuySell, o.Fordt.c_str(), o.Prcml.c_str(),
@@ -278,6 +277,9 @@ void CAutoSendOrderDlg::Tick()
 
 std::string CAutoSendOrderDlg::explain()
 {
+    // An order the checks of every order refused: their words.
+    if (const std::optional<OrderCheck> check = RefusedCheck(state_))
+        return platform::toNarrow(OrderCheckText(*check));
     int n = kUnknown;
     switch (state_) {
     case 1: n = kNoAccount; break;

@@ -9,6 +9,7 @@
 #include "basic/listbase.h"
 #include "ordaxis/core/account_windows.h"
 #include "ordaxis/core/maccount_info.h"
+#include "ordaxis/core/order_checks.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/order_send.h"
 #include "ordaxis/core/order_ticket.h"
@@ -92,7 +93,8 @@ public:
     std::int64_t DlgUserService();
 
     // Order services (order_services.cpp). A send returns 0 when the order went to the order
-    // library or a confirmation opened, -1 when refused here, and the library's code when a
+    // library or a confirmation opened, the check's refusal code (RefusalCode) when the checks
+    // of every order refused it, -1 when refused here otherwise, and the library's code when a
     // direct send (without confirmation) was refused there. Send is the order windows' one way
     // out; the positional members are the dispatch interface's and build a ticket.
     std::int32_t Send(const OrderTicket& ticket);
@@ -300,6 +302,12 @@ private:
     // record with its price text and origin mark.
     std::int32_t sendToLibrary(const OrderStrRecordEx& order, ConfirmationKind kind, const char* price,
                                const char* info);
+    // Refuses a ticket that fails a check (true), its words shown to the trader; `result` then
+    // gets the check's refusal code.
+    bool refused(OrderCheck check);
+    bool refused(OrderCheck check, std::int32_t& result);
+    // Tells the trader of a send the order library or the checks did not take (nothing for 0).
+    void tellRefusedSend(std::int32_t result);
     int showOrderMessage(int textNo, bool fromSend);
     void rememberActiveWindow();
     void restoreActiveWindow();

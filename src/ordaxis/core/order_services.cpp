@@ -10,6 +10,7 @@
 #include "ordaxis/core/com_order.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/order_checks.h"
+#include "ordaxis/core/order_library.h"
 #include "ordaxis/core/order_ticket.h"
 #include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 
@@ -192,9 +193,10 @@ std::int32_t COrdaxisCtrl::directResult(std::int32_t result, const tagORDERREPOR
     }
     afterSend(result, info, true);
     if (result != 0) {
-        // Refused before it left: no report will ever come for it.
+        // Refused before it left: no report will ever come for it, and the trader is told.
         qWarning("order refused by the order library (code %d): %s", result, row->OrderInfo.text());
         dropSentRow(row);
+        tellRefusedSend(result);
         return result;
     }
     singleConfirmation_ = 1;
@@ -262,16 +264,30 @@ bool fillTicket(OrderTicket& t, char lType, const char* branchNo, const char* ac
 
 } // namespace
 
+bool COrdaxisCtrl::refused(OrderCheck check, std::int32_t& result)
+{
+    if (!refused(check))
+        return false;
+    result = RefusalCode(check);
+    return true;
+}
+
+bool COrdaxisCtrl::refused(OrderCheck check)
+{
+    if (check == OrderCheck::Passed)
+        return false;
+    EnableOrderWindows(false);
+    ShowOrderCheck(nullptr, check);
+    EnableOrderWindows(true);
+    return true;
+}
+
 std::int32_t COrdaxisCtrl::Send(const OrderTicket& ticket)
 {
     // What every window's order must be before a confirmation opens for it: an order the
     // server would take for another one (a price of 0 reads as the market) never gets that far.
-    if (const OrderCheck check = CheckTicket(ticket, module_.loggedIn); check != OrderCheck::Passed) {
-        EnableOrderWindows(false);
-        ShowOrderCheck(nullptr, check);
-        EnableOrderWindows(true);
-        return -1;
-    }
+    if (std::int32_t code = 0; refused(CheckTicket(ticket, module_.loggedIn), code))
+        return code;
     if (!FitsOrderRecord(ticket)) {
         qWarning("order refused: quantity %lld x %lld does not fit the order record", static_cast<long long>(ticket.lots),
                  static_cast<long long>(ticket.lotSize));
@@ -294,6 +310,9 @@ std::int32_t COrdaxisCtrl::SendStockOrder(char lType, const char* branchNo, cons
     if (!fillTicket(t, lType, branchNo, account, mExch, sExch, symbol, tran, oType, buySell, price, qty, fordt, prcml,
                     orderInfo, info))
         return -1;
+    // A host's order is checked as a window's before a confirmation opens for it.
+    if (std::int32_t code = 0; refused(CheckOrder(t), code))
+        return code;
     return sendStock(t);
 }
 
@@ -334,19 +353,19 @@ std::int32_t COrdaxisCtrl::sendToLibrary(const OrderStrRecordEx& r, Confirmation
                                          const char* info)
 {
     if (kind == kConfirmStock)
-        return MV_SendStockOrder(r.lType, given(r.BranchNo), given(r.Account), r.mExch, r.sExch, given(r.Symbol),
-                                 r.Tran, r.oType, r.BuySell, price, r.Qty, given(r.StockFordt), given(r.StockPrcml),
-                                 given(r.OrderInfo), 1, info);
+        return CallSendStockOrder(r.lType, given(r.BranchNo), given(r.Account), r.mExch, r.sExch, given(r.Symbol),
+                                  r.Tran, r.oType, r.BuySell, price, r.Qty, given(r.OrderInfo), info, 1,
+                                  given(r.StockFordt), given(r.StockPrcml));
     if (kind == kConfirmForeign)
-        return MV_SendFutureOrder_S(r.lType, given(r.BranchNo), given(r.Account), r.mExch, r.sExch, given(r.Symbol),
+        return CallSendFutureOrderS(r.lType, given(r.BranchNo), given(r.Account), r.mExch, r.sExch, given(r.Symbol),
                                     r.Tran, r.oType, r.BuySell, given(r.Fordt), given(r.Prcml), r.DayTrade, price,
                                     static_cast<unsigned char>(r.Denominator), r.StopType, given(r.StopPrc),
                                     given(r.RecoverPrc), r.Qty, r.RevQty, given(r.Symbol2), r.BuySell2, r.MtType,
-                                    static_cast<std::uint16_t>(r.FTimes), given(r.OrderInfo), 1, info);
-    return MV_SendFutureOrder(r.lType, given(r.BranchNo), given(r.Account), r.mExch, r.sExch, given(r.Symbol), r.Tran,
-                              r.oType, r.BuySell, given(r.Fordt), given(r.Prcml), r.DayTrade, price, r.Qty,
-                              given(r.Symbol2), r.BuySell2, r.MtType, static_cast<std::uint16_t>(r.FTimes),
-                              given(r.OrderInfo), 1, info);
+                                    static_cast<std::uint16_t>(r.FTimes), given(r.OrderInfo));
+    return CallSendFutureOrder(r.lType, given(r.BranchNo), given(r.Account), r.mExch, r.sExch, given(r.Symbol), r.Tran,
+                               r.oType, r.BuySell, given(r.Fordt), given(r.Prcml), r.DayTrade, price, r.Qty,
+                               given(r.Symbol2), r.BuySell2, r.MtType, static_cast<std::uint16_t>(r.FTimes),
+                               given(r.OrderInfo), info, 1);
 }
 
 bool COrdaxisCtrl::closingExceedsPositions(const char* branchNo, const char* account, const char* symbol,
@@ -384,6 +403,8 @@ std::int32_t COrdaxisCtrl::SendFutureOrder(char lType, const char* branchNo, con
     t.side2 = Side{buySell2};
     t.combination = mtType;
     t.legs = fTimes;
+    if (std::int32_t code = 0; refused(CheckOrder(t), code))
+        return code;
     return sendFutures(t);
 }
 
@@ -486,7 +507,9 @@ std::int16_t COrdaxisCtrl::SendFutureOrder_S(char lType, const char* branchNo, c
     // This call sends the futures kinds whatever the board.
     order.Fordt.Assign(text(fordt));
     order.Prcml.Assign(text(prcml));
-    return static_cast<std::int16_t>(sendToLibrary(order, kConfirmForeign, text(price), "AT"));
+    const std::int32_t result = sendToLibrary(order, kConfirmForeign, text(price), "AT");
+    tellRefusedSend(result);
+    return static_cast<std::int16_t>(result);
 }
 
 std::int32_t COrdaxisCtrl::SpecialSendStockOrder(std::int8_t lType, const Bstr& branchNo, const Bstr& account,
@@ -567,7 +590,8 @@ platform::LRESULT COrdaxisCtrl::SendConfirmedOrder(const ConfirmedOrder* block)
             std::snprintf(printed, sizeof printed, "%.*lf", r.PriceDecimals, r.PriceValue);
             price = printed;
         }
-        std::erase(price, ',');
+        // A grouping comma goes at the order library's door, where the price is checked: "1,2"
+        // is no price, not 12.
         result = sendToLibrary(r, kConfirmForeign, price.c_str(), "AT");
     } else {
         result = sendToLibrary(r, static_cast<ConfirmationKind>(kind), given(r.Price), info.c_str());
@@ -575,7 +599,15 @@ platform::LRESULT COrdaxisCtrl::SendConfirmedOrder(const ConfirmedOrder* block)
     // The record lives in the confirmation: nothing of it is read after this.
     DestroyConfirmation(kind);
     afterSend(result, info, false);
-    if (result == 8) {
+    tellRefusedSend(result);
+    return 0;
+}
+
+void COrdaxisCtrl::tellRefusedSend(std::int32_t result)
+{
+    if (const std::optional<OrderCheck> check = RefusedCheck(result)) {
+        refused(*check);
+    } else if (result == 8) {
         const std::int32_t caType = linkCertificateKind();
         if (caType == 2 && askCertificatePath(nullptr)) {
             // The certificate the user chose again is checked at once.
@@ -590,7 +622,6 @@ platform::LRESULT COrdaxisCtrl::SendConfirmedOrder(const ConfirmedOrder* block)
     } else if (result != 0) {
         showOrderMessage(48, false);
     }
-    return 0;
 }
 
 void COrdaxisCtrl::NotifyPositionsEmptying(char listKind)
@@ -629,8 +660,25 @@ std::int32_t COrdaxisCtrl::ChangeOrder(std::int8_t lType, const char* branchNo, 
                                        const char* fordt, const char* prcml, const char* price, const char* stopPrice,
                                        const char* recoverPrice, std::uint32_t qty, std::int8_t chgPrice)
 {
+    std::string newPrice = text(price);
+    if (chgPrice == 'Y') {
+        // A new price is checked as a new order's: a limit price above 0 (a two-leg order's net
+        // price any number), sent without its grouping commas.
+        OrderTicket t;
+        t.price = newPrice;
+        t.priceKind = PriceKindOf(text(prcml)).value_or(PriceKind::Limit);
+        const ListBase<tagORDERREPORT>& rows = kernel_.ReportRows;
+        for (int i = 0; i < rows.GetCount(); ++i) {
+            const tagORDERREPORT* r = rows.GetAt(i);
+            if (r->KeyNo.view() == text(keyNo) && r->bdate == static_cast<std::int32_t>(bdate))
+                t.combination = r->mttype;
+        }
+        if (const OrderCheck check = CheckPrice(t); refused(check))
+            return RefusalCode(check);
+        newPrice = PlainPrice(newPrice);
+    }
     return MV_ChangeOrder(static_cast<char>(lType), text(branchNo), text(account), text(keyNo), text(orderSheet),
-                          text(orderNo), static_cast<int>(bdate), text(fordt), text(prcml), text(price),
+                          text(orderNo), static_cast<int>(bdate), text(fordt), text(prcml), newPrice.c_str(),
                           text(stopPrice), text(recoverPrice), static_cast<int>(qty), static_cast<char>(chgPrice));
 }
 

@@ -1,8 +1,8 @@
 // The trading-script object.
 #include "ordaxis/core/trade_script.h"
 
-#include "brokel/brokel.h"
 #include "ordaxis/core/confirmation_scope.h"
+#include "ordaxis/core/order_library.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/drivers/trade_script_ids.h"
@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstring>
+#include <iterator>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -45,9 +46,24 @@ std::optional<std::int64_t> integerOf(const platform::Variant& v)
     return std::nullopt;
 }
 
+// The arguments' names, in the order of SendOrder and SendFutureOrder; SendStockOrder's twelfth
+// is OrderInfo.
+constexpr const char* kArgumentNames[] = {"lType",  "BranchNo", "Account", "mExch",   "sExch",    "Symbol", "Tran",
+                                          "oType",  "BuySell",  "Price",   "Qty",     "Fordt",    "Prcml",  "DayTrade",
+                                          "Symbol2", "BuySell2", "MtType", "FTimes", "OrderInfo"};
+
 class Reader {
 public:
     explicit Reader(platform::Args args) : args_(args) {}
+    // Why the last read failed: the argument by its number and name.
+    std::u16string failure() const
+    {
+        const std::size_t n = at_;
+        const char* name = n == args_.size()                          ? "OrderInfo"
+                           : n >= 1 && n <= std::size(kArgumentNames) ? kArgumentNames[n - 1]
+                                                                      : "";
+        return QStringLiteral("argument %1 (%2) could not be read").arg(n).arg(QLatin1String(name)).toStdU16String();
+    }
     // A text longer than its 49-byte field is refused, not cut.
     bool text(char (&field)[50])
     {
@@ -114,44 +130,40 @@ bool readFutures(Reader& r, ScriptOrder& o)
     return true;
 }
 
-// A script sends its orders one after another: each may open its confirmation beside one
-// still open. True when the order went on.
-bool sendBesideOpen(COrdaxisCtrl* control, const std::function<int()>& send)
+// Why the order library did not take an order: the check's words, or its result.
+std::u16string refusalOf(int result)
 {
-    std::optional<ConfirmationScope> scope;
-    if (control) {
-        scope.emplace(*control);
-        scope->allowBesideOpen();
-    }
-    return send() == 0;
+    if (const std::optional<OrderCheck> check = RefusedCheck(result))
+        return OrderCheckText(*check);
+    if (result == 1)
+        return u"the account is not logged in (result 1)";
+    return QStringLiteral("the order library refused it (result %1)").arg(result).toStdU16String();
 }
 
 } // namespace
 
-bool CCQVTradeScript::refuse(bool overflow)
+bool CCQVTradeScript::refuse(bool overflow, std::u16string why)
 {
+    lastRefusal_ = std::move(why);
     if (overflow)
         fail(platform::DISP_E_OVERFLOW);
     return false;
 }
 
-int CallSendStockOrder(char accountType, const char* branch, const char* account, std::uint16_t mExch,
-                       std::uint16_t sExch, const char* symbol, char tran, char oType, char buySell, const char* price,
-                       int qty, const char* text195, const char* text188, int send, const char* text101,
-                       const char* priceKind)
+bool CCQVTradeScript::sendBesideOpen(const std::function<int()>& send)
 {
-    return MV_SendStockOrder(accountType, branch, account, mExch, sExch, symbol, tran, oType, buySell, price, qty,
-                             text101, priceKind, text195, send, text188);
-}
-
-int CallSendFutureOrder(char accountType, const char* branch, const char* account, std::uint16_t mExch,
-                        std::uint16_t sExch, const char* symbol, char tran, char oType, char buySell, const char* fordt,
-                        const char* prcml, char dayTrade, const char* price, int qty, const char* symbol2,
-                        char buySell2, char mtType, std::uint16_t fTimes, const char* text195, const char* text188,
-                        int send)
-{
-    return MV_SendFutureOrder(accountType, branch, account, mExch, sExch, symbol, tran, oType, buySell, fordt, prcml,
-                              dayTrade, price, qty, symbol2, buySell2, mtType, fTimes, text195, send, text188);
+    // A script sends its orders one after another: each may open its confirmation beside one
+    // still open.
+    std::optional<ConfirmationScope> scope;
+    if (control_) {
+        scope.emplace(*control_);
+        scope->allowBesideOpen();
+    }
+    const int result = send();
+    if (result != 0)
+        return refuse(false, refusalOf(result));
+    lastRefusal_.clear();
+    return true;
 }
 
 CCQVTradeScript::CCQVTradeScript() : control_(COrdaxisCtrl::instance())
@@ -160,6 +172,7 @@ CCQVTradeScript::CCQVTradeScript() : control_(COrdaxisCtrl::instance())
     bindMethod(trade_script::kPutOcxHandle, &CCQVTradeScript::put_OcxHandle);
     addMethod(trade_script::kSendStockOrder, 12, [this](platform::Args a) { return platform::Variant(SendStockOrder(a)); });
     addMethod(trade_script::kSendFutureOrder, 19, [this](platform::Args a) { return platform::Variant(SendFutureOrder(a)); });
+    addProperty(trade_script::kLastRefusal, [this] { return platform::Variant(lastRefusal_); }, {});
 }
 
 void CCQVTradeScript::put_OcxHandle(std::int64_t control)
@@ -173,8 +186,8 @@ bool CCQVTradeScript::SendStockOrder(platform::Args args)
     ScriptOrder o;
     Reader r(args);
     if (!readCommon(r, o) || !r.text(o.orderInfo))
-        return refuse(r.overflow());
-    return sendBesideOpen(control_, [&] {
+        return refuse(r.overflow(), r.failure());
+    return sendBesideOpen([&] {
         return CallSendStockOrder(o.lType, o.branch, o.account, o.mExch, o.sExch, o.symbol, o.tran, o.oType, o.buySell,
                                   o.price, o.qty, o.orderInfo, "C*", 1, "ROD", "LMT");
     });
@@ -185,8 +198,8 @@ bool CCQVTradeScript::SendFutureOrder(platform::Args args)
     ScriptOrder o;
     Reader r(args);
     if (!readCommon(r, o) || !readFutures(r, o) || !r.text(o.orderInfo))
-        return refuse(r.overflow());
-    return sendBesideOpen(control_, [&] {
+        return refuse(r.overflow(), r.failure());
+    return sendBesideOpen([&] {
         return CallSendFutureOrder(o.lType, o.branch, o.account, o.mExch, o.sExch, o.symbol, o.tran, o.oType, o.buySell,
                                    o.fordt, o.prcml, o.dayTrade, o.price, o.qty, o.symbol2, o.buySell2, o.mtType,
                                    o.fTimes, o.orderInfo, "C*", 1);
@@ -198,19 +211,19 @@ bool CCQVTradeScript::SendOrder(platform::Args args)
     ScriptOrder o;
     Reader r(args);
     if (!readCommon(r, o))
-        return refuse(r.overflow());
+        return refuse(r.overflow(), r.failure());
     if (o.lType != 'F') {
         r.skip(7);   // the futures fields are not looked at
         if (!r.text(o.orderInfo))
-            return refuse(r.overflow());
-        return sendBesideOpen(control_, [&] {
+            return refuse(r.overflow(), r.failure());
+        return sendBesideOpen([&] {
             return CallSendStockOrder(o.lType, o.branch, o.account, o.mExch, o.sExch, o.symbol, o.tran, o.oType,
                                       o.buySell, o.price, o.qty, o.orderInfo, "C*", 1, "ROD", "LMT");
         });
     }
     if (!readFutures(r, o) || !r.text(o.orderInfo))
-        return refuse(r.overflow());
-    return sendBesideOpen(control_, [&] {
+        return refuse(r.overflow(), r.failure());
+    return sendBesideOpen([&] {
         return CallSendFutureOrder('F', o.branch, o.account, o.mExch, o.sExch, o.symbol, o.tran, o.oType, o.buySell,
                                    o.fordt, o.prcml, o.dayTrade, o.price, o.qty, o.symbol2, o.buySell2, o.mtType, o.fTimes,
                                    o.orderInfo, "C*", 1);

@@ -2,11 +2,14 @@
 // CCQVTradeScript: trading scripts send orders through it. Every order field comes as a VARIANT
 // and goes to the order library at once (no confirmation, no order window): texts upper-cased in
 // the system code page, the one-letter fields as their first character. Result is true only
-// when every field converted and the order library took the order.
+// when every field converted, the order passed the checks of every order and the order library
+// took it; otherwise LastRefusal says why.
 
 #include "platform/dispatch.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace ordaxis {
 
@@ -26,22 +29,18 @@ public:
     bool SendFutureOrder(platform::Args args);
     bool SendOrder(platform::Args args);
 
+    // Why the last order was not sent (empty when it was).
+    const std::u16string& lastRefusal() const { return lastRefusal_; }
+
 private:
-    // False, the result of an order not sent; fails the call when a number overflowed.
-    bool refuse(bool overflow);
+    // False, the result of an order not sent, kept with its reason; fails the call when a number
+    // overflowed.
+    bool refuse(bool overflow, std::u16string why);
+    // Sends through the order library; true when it took the order.
+    bool sendBesideOpen(const std::function<int()>& send);
 
     COrdaxisCtrl* control_;
+    std::u16string lastRefusal_;
 };
-
-// The control's argument order onto the order library's exports.
-int CallSendStockOrder(char accountType, const char* branch, const char* account, std::uint16_t mExch,
-                       std::uint16_t sExch, const char* symbol, char tran, char oType, char buySell, const char* price,
-                       int qty, const char* text195, const char* text188, int send, const char* text101,
-                       const char* priceKind);
-int CallSendFutureOrder(char accountType, const char* branch, const char* account, std::uint16_t mExch,
-                        std::uint16_t sExch, const char* symbol, char tran, char oType, char buySell, const char* fordt,
-                        const char* prcml, char dayTrade, const char* price, int qty, const char* symbol2,
-                        char buySell2, char mtType, std::uint16_t fTimes, const char* text195, const char* text188,
-                        int send);
 
 } // namespace ordaxis

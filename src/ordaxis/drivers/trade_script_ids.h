@@ -15,5 +15,8 @@ inline constexpr DispMember kSendOrder{1, u"SendOrder"};
 inline constexpr DispMember kPutOcxHandle{2, u"put_OcxHandle"};
 inline constexpr DispMember kSendStockOrder{3, u"SendStockOrder"};
 inline constexpr DispMember kSendFutureOrder{4, u"SendFutureOrder"};
+// Read-only: why the last order was not sent, empty when it was. The script host reads it to
+// log a refusal; scripts do not see it.
+inline constexpr DispMember kLastRefusal{5, u"LastRefusal"};
 
 } // namespace ordaxis::trade_script

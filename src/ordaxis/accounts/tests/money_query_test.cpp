@@ -11,6 +11,7 @@
 #include "ordaxis/core/account_web_link.h"
 #include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/core/com_order.h"
+#include "ordaxis/core/order_library.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/core/trading_bus.h"
@@ -250,7 +251,7 @@ TEST_F(MoneyQuery, ChoosingAnAccountOfAnotherKindSwitchesTheFormToWhatItTrades)
     t.lots = 1;
     t.lotSize = stock.unit;
     const std::size_t asked = boxes.calls().size();
-    EXPECT_EQ(control->Send(t), -1);
+    EXPECT_EQ(control->Send(t), RefusalCode(OrderCheck::AccountNotForMarket));
     ASSERT_GT(boxes.calls().size(), asked);
     EXPECT_EQ(boxes.calls().back().text, u"此帳戶不能交易此商品。");
     settle();

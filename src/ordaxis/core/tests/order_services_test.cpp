@@ -167,12 +167,14 @@ TEST_F(OrderServicesTest, ForeignOrdersAreAlwaysConfirmedAndNoWindowMeansNoOrder
 TEST_F(OrderServicesTest, ADirectSendTheLibraryRefusesSaysSoAndLeavesNoRow)
 {
     start(true);
-    // No order server: the library refuses, and the row of an order that never left goes.
+    // No order server: the library refuses, and the row of an order that never left goes. The
+    // trader is told, as after a confirmation: nothing else would say the order did not go.
     const std::int32_t result = sendStock();
     EXPECT_NE(result, 0);
     EXPECT_EQ(control->sentOrders().GetCount(), 0);
     EXPECT_TRUE(confirmations.opened.empty());
-    EXPECT_TRUE(boxes.calls().empty());
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].text, std::u16string(control->texts().GetText(48)));
 }
 
 TEST_F(OrderServicesTest, AClosingOrderCannotExceedTheOpenPosition)
