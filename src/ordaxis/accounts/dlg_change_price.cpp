@@ -3,6 +3,8 @@
 #include "ordaxis/core/market_lists.h"
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/order_checks.h"
+#include "ordaxis/core/order_library.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/order-entry/dlg_sym_bid_ask.h"
@@ -50,6 +52,8 @@ constexpr KtTextRow kChangePriceTexts[] = {
     {u"---", u"对不起，盘中不可以限价改市价!", u"對不起，盤中不可以限價改市價!"},
     // The order was dropped from the control's lists while the dialog was open (a lost link).
     {u"The order is no longer listed", u"此笔委托已不在委托列表中", u"此筆委託已不在委託列表中"},
+    // The order library did not take the change (its result in brackets).
+    {u"The change was not sent (%1).", u"改单未送出（%1）。", u"改單未送出（%1）。"},
 };
 
 // A narrow record text for a field ("--" shows as empty).
@@ -430,9 +434,13 @@ bool DlgChangePrice::OnConfirm()
         }
         const std::string branch(order->BranchNo.view()), account(order->Account.view()), key(order->KeyNo.view()),
             sheet(order->OrderSheet.view()), number(order->OrderNo.view());
-        control_.ChangeOrder(static_cast<std::int8_t>(order->lType), branch.c_str(), account.c_str(), key.c_str(),
-                             sheet.c_str(), number.c_str(), static_cast<std::uint32_t>(order->bdate), fordt.c_str(),
-                             prcml, price.c_str(), "STL", "OCO", qty, static_cast<std::int8_t>(chgPrice));
+        const std::int32_t result = control_.ChangeOrder(
+            static_cast<std::int8_t>(order->lType), branch.c_str(), account.c_str(), key.c_str(), sheet.c_str(),
+            number.c_str(), static_cast<std::uint32_t>(order->bdate), fordt.c_str(), prcml, price.c_str(), "STL", "OCO",
+            qty, static_cast<std::int8_t>(chgPrice));
+        // A change the checks refused has shown their words; any other refusal says so here.
+        if (result != 0 && !RefusedCheck(result))
+            say(text(kChangeNotSent).arg(result), platform::MB_ICONERROR);
     };
     auto cancel = [&](bool onlyChangeable) {
         const tagORDERREPORT* order = findOrder();
@@ -477,6 +485,15 @@ bool DlgChangePrice::OnConfirm()
         if (price.empty()) {
             say(text(kNotANumber), 0);
             price_->setFocus();
+            return false;
+        }
+        // A new limit price is above 0, as every order's: asked nothing, the trader reads why.
+        OrderTicket asTyped;
+        asTyped.price = price;
+        if (const OrderCheck check = CheckPrice(asTyped); check != OrderCheck::Passed) {
+            ShowOrderCheck(this, check);
+            price_->setFocus();
+            price_->selectAll();
             return false;
         }
         price_->setFocus();

@@ -38,7 +38,7 @@ public:
     // The dialog's texts by number.
     enum : int {
         kChangeFrom, kTo, kClickSends, kOnlyLower, kPriceFrom, kCancelWhole, kLimitUp, kLimitDown, kMarket,
-        kUnchanged, kBlockPrice, kEmptyPrice, kNotANumber, kNoMarketChange, kOrderGone
+        kUnchanged, kBlockPrice, kEmptyPrice, kNotANumber, kNoMarketChange, kOrderGone, kChangeNotSent
     };
 
     // `template` is IDD (standard layout) or IDD_LARGE (large print).

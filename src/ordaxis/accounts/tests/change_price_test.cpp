@@ -11,12 +11,15 @@
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/order-entry/dlg_sym_bid_ask.h"
+#include "ordaxis/core/order_checks.h"
 #include "ordaxis/core/order_send.h"
 
 #include "basic/ktregistry.h"
+#include "platform/messagebox.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -232,6 +235,66 @@ TEST_F(ChangePrice, PriceChangesGoAsTypedOrClassifiedAndAMarketChangeIsRefusedOu
     EXPECT_EQ(boxAfter(seen), limit.text(DlgChangePrice::kNoMarketChange).toStdU16String());
     drain();
     EXPECT_EQ(changesReceived(), 1u);
+}
+
+// A new price not above 0 is refused with the words every order window uses, before the question;
+// a change the order library does not take says so, in each language.
+TEST_F(ChangePrice, ANewPriceNotAboveZeroIsRefusedBeforeTheQuestionAndARefusedChangeIsShown)
+{
+    const tagORDERREPORT order = placeThreeLots();
+    boxes.setAnswer(platform::IDOK);
+    for (const char* language : {"1033", "2052", "1028"}) {
+        ScopedUiLanguage ui(language);
+        DlgChangePrice dialog(*control, order, DlgChangePrice::IDD);
+        dialog.show();
+        dialog.radio(DlgChangePrice::IDC_PRICE_MODE)->click();
+        QLineEdit* price = dialog.field(DlgChangePrice::IDC_PRICE);
+        for (const char* typed : {"0", "00", "0.0", ".00"}) {
+            const std::size_t seen = boxes.calls().size();
+            price->setText(QString::fromLatin1(typed));
+            EXPECT_FALSE(dialog.OnConfirm()) << typed << ": the dialog stays";
+            ASSERT_EQ(boxes.calls().size(), seen + 1) << typed << ": one box, no question";
+            EXPECT_EQ(boxes.calls().back().text, OrderCheckText(OrderCheck::PriceNotAboveZero)) << language << " " << typed;
+        }
+        const auto box = platform::makeMessageBox(&dialog, boxes.calls().back().text, boxes.calls().back().caption,
+                                                  boxes.calls().back().type);
+        box->show();
+        shoot(box.get(), QStringLiteral("change_price_not_above_zero_%1.png").arg(QLatin1String(language)));
+    }
+
+    // The order as the order library no longer holds it (another account's): the change is not
+    // taken, and the dialog says so after the question.
+    const ListBase<tagORDERREPORT>& rows = control->kernel().ReportRows;
+    for (int i = 0; i < rows.GetCount(); ++i)
+        if (rows.GetAt(i)->KeyNo.view() == order.KeyNo.view())
+            const_cast<tagORDERREPORT*>(rows.GetAt(i))->Account.Assign("0099999");
+    for (const char* language : {"1033", "2052", "1028"}) {
+        ScopedUiLanguage ui(language);
+        DlgChangePrice dialog(*control, order, DlgChangePrice::IDD);
+        dialog.show();
+        dialog.radio(DlgChangePrice::IDC_PRICE_MODE)->click();
+        dialog.field(DlgChangePrice::IDC_PRICE)->setText(QStringLiteral("11"));
+        const std::size_t seen = boxes.calls().size();
+        EXPECT_TRUE(dialog.OnConfirm());
+        ASSERT_EQ(boxes.calls().size(), seen + 2) << "the question, then the refusal";
+        EXPECT_EQ(boxes.calls().back().text, dialog.text(DlgChangePrice::kChangeNotSent).arg(-1).toStdU16String());
+        const auto box = platform::makeMessageBox(&dialog, boxes.calls().back().text, boxes.calls().back().caption,
+                                                  boxes.calls().back().type);
+        box->show();
+        shoot(box.get(), QStringLiteral("change_price_not_sent_%1.png").arg(QLatin1String(language)));
+    }
+    for (int i = 0; i < rows.GetCount(); ++i)
+        if (rows.GetAt(i)->KeyNo.view() == order.KeyNo.view())
+            const_cast<tagORDERREPORT*>(rows.GetAt(i))->Account.Assign(order.Account.text());
+
+    // Nothing of the refused changes went out: the first change the server receives is this one.
+    DlgChangePrice dialog(*control, order, DlgChangePrice::IDD);
+    dialog.show();
+    dialog.radio(DlgChangePrice::IDC_PRICE_MODE)->click();
+    dialog.field(DlgChangePrice::IDC_PRICE)->setText(QStringLiteral("12"));
+    EXPECT_TRUE(dialog.OnConfirm());
+    ASSERT_TRUE(pump([&] { return changesReceived() == 1; }, 5000));
+    EXPECT_EQ(bodiesOfAction('C').back().at(16), "S12");
 }
 
 TEST_F(ChangePrice, EveryButtonHasACaptionInEnglishAndInChinese)
