@@ -9,15 +9,17 @@ OrderThrottle::OrderThrottle(int perMinute, std::function<Clock::time_point()> n
 {
 }
 
-bool OrderThrottle::take()
+bool OrderThrottle::allows()
 {
     const Clock::time_point now = now_();
     while (!sent_.empty() && now - sent_.front() >= std::chrono::minutes(1))
         sent_.pop_front();
-    if (static_cast<int>(sent_.size()) >= perMinute_)
-        return false;
-    sent_.push_back(now);
-    return true;
+    return static_cast<int>(sent_.size()) < perMinute_;
+}
+
+void OrderThrottle::count()
+{
+    sent_.push_back(now_());
 }
 
 } // namespace tessel

@@ -60,10 +60,18 @@ int ScriptTradeGate::storedLimit()
     return OrderThrottle::kDefaultPerMinute;
 }
 
+void ScriptTradeGate::notSent(const QString& why, const QString& what)
+{
+    const QString line = QStringLiteral("Script order not sent (%1): %2").arg(why, what);
+    qWarning().noquote() << line;
+    if (notice_)
+        notice_(line.toStdU16String());
+}
+
 platform::Variant ScriptTradeGate::send(const std::u16string& method, platform::Args args)
 {
     const QString what = QString::fromStdU16String(method) + QLatin1Char('(') + fieldsText(args) + QLatin1Char(')');
-    if (!throttle_.take()) {
+    if (!throttle_.allows()) {
         const QString why = QStringLiteral("Script order refused, more than %1 orders a minute: %2")
                                 .arg(throttle_.perMinute())
                                 .arg(what);
@@ -74,18 +82,30 @@ platform::Variant ScriptTradeGate::send(const std::u16string& method, platform::
     }
     platform::Variant result(false);
     if (trade_ == nullptr) {
-        qWarning().noquote() << "Script order not sent, no trading object:" << what;
+        notSent(QStringLiteral("no trading object"), what);
         return result;
     }
     const platform::HRESULT hr = trade_->invoke(trade_->idOfName(method), platform::InvokeKind::Method, args, &result);
+    // Why the trading object did not send it: a field it could not read, the checks of every
+    // order, the order library's answer.
+    const auto refusal = [this] {
+        return QString::fromStdU16String(trade_->get(ordaxis::trade_script::kLastRefusal).toBstr());
+    };
     if (hr != platform::S_OK) {
         // Fields the trading object could not take (a number out of range): nothing was sent,
         // and the script gets the object's error.
-        qWarning().noquote() << "Script order not sent, a field was refused:" << what;
+        const QString why = refusal();
+        notSent(why.isEmpty() ? QStringLiteral("a field was refused") : why, what);
         fail(hr);
         return platform::Variant(false);
     }
-    qInfo().noquote() << "Script order sent:" << what << "->" << (result.toBool() ? "accepted" : "refused");
+    if (!result.toBool()) {
+        const QString why = refusal();
+        notSent(why.isEmpty() ? QStringLiteral("refused") : why, what);
+        return platform::Variant(false);
+    }
+    throttle_.count();
+    qInfo().noquote() << "Script order sent:" << what;
     return result;
 }
 

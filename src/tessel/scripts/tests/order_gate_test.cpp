@@ -30,6 +30,13 @@ TEST(OrderThrottle, AllowsAtMostNOrdersInAnyMinute)
 {
     FakeClock clock;
     OrderThrottle throttle(3, clock.fn());
+    // An order that may go goes and is counted.
+    const auto take = [](OrderThrottle& t) {
+        if (!t.allows())
+            return false;
+        t.count();
+        return true;
+    };
     // (time since start, allowed)
     const struct {
         std::chrono::seconds at;
@@ -38,10 +45,10 @@ TEST(OrderThrottle, AllowsAtMostNOrdersInAnyMinute)
                  {60s, true}, {65s, false}, {70s, true}, {80s, true}, {81s, false}};
     for (const auto& s : steps) {
         clock.now = OrderThrottle::Clock::time_point{} + s.at;
-        EXPECT_EQ(throttle.take(), s.allowed) << "at " << s.at.count() << " s";
+        EXPECT_EQ(take(throttle), s.allowed) << "at " << s.at.count() << " s";
     }
     OrderThrottle none(0, clock.fn());
-    EXPECT_FALSE(none.take()) << "a limit of 0 sends nothing";
+    EXPECT_FALSE(none.allows()) << "a limit of 0 sends nothing";
 }
 
 // The trading object as a recording stand-in.
