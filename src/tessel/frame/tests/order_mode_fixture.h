@@ -74,19 +74,33 @@ protected:
         frame->show();
         frame->activateWindow();
     }
-    void buyOneStock()
+    // The demo market's first listed stock: its code, and its handle once the data centre knows
+    // it (0, with the failure reported, when it never does).
+    static QByteArray firstStockCode()
     {
         quotesim::UniverseOptions options;
         options.stocks = 40;
         const quotesim::Universe market(options);
-        QByteArray code;
         for (const quotesim::USymbol& u : market.symbols())
-            if (u.kind == quotesim::SymbolKind::Stock && u.exch == 1 && u.sexc < 0 && code.isEmpty())
-                code = u.code;
-        ASSERT_TRUE(pump([&] {
+            if (u.kind == quotesim::SymbolKind::Stock && u.exch == 1 && u.sexc < 0)
+                return u.code;
+        return {};
+    }
+    std::int64_t firstStockHandle()
+    {
+        const QByteArray code = firstStockCode();
+        std::int64_t handle = 0;
+        EXPECT_TRUE(pump([&] {
             quonda::QuondaCommodityLookup lookup(*frame->quote(), frame->auxObject(u"SymbolAux"));
-            return lookup.find(watchCommodity(QString::fromLatin1(code).toStdU16String(), 1)) != 0;
-        }));
+            handle = lookup.find(watchCommodity(QString::fromLatin1(code).toStdU16String(), 1));
+            return handle != 0;
+        })) << "the data centre never knew " << code.constData();
+        return handle;
+    }
+    void buyOneStock()
+    {
+        const QByteArray code = firstStockCode();
+        ASSERT_NE(firstStockHandle(), 0);
         KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);   // sent without a confirmation
         control->sendMessage(ordaxis::WM_ORDER_PRESETCHANGED);
         const auto text = [](const char* t) { return platform::Variant::byRef(const_cast<char*>(t)); };

@@ -20,24 +20,6 @@ namespace {
 
 class OrderWindowsKeptTest : public OrderModeFrameTest {
 protected:
-    // The handle of the demo market's first listed stock, once the data centre knows it.
-    std::int64_t firstStock()
-    {
-        quotesim::UniverseOptions options;
-        options.stocks = 40;
-        const quotesim::Universe market(options);
-        QByteArray code;
-        for (const quotesim::USymbol& u : market.symbols())
-            if (u.kind == quotesim::SymbolKind::Stock && u.exch == 1 && u.sexc < 0 && code.isEmpty())
-                code = u.code;
-        std::int64_t handle = 0;
-        EXPECT_TRUE(pump([&] {
-            quonda::QuondaCommodityLookup lookup(*frame->quote(), frame->auxObject(u"SymbolAux"));
-            handle = lookup.find(watchCommodity(QString::fromLatin1(code).toStdU16String(), 1));
-            return handle != 0;
-        }));
-        return handle;
-    }
     // The order-and-account windows on screen as windows of their own.
     static int moneyWindowsShown()
     {
@@ -59,7 +41,7 @@ TEST_P(OrderWindowsKeptTest, CtrlOLeavesTheTradersOpenOrderWindowsOpenWithTheirO
     startTrading();
     if (HasFatalFailure())
         return;
-    const std::int64_t stock = firstStock();
+    const std::int64_t stock = firstStockHandle();
     ASSERT_NE(stock, 0);
     // A price clicked in a quote window opens the order-and-account window filled; the trader
     // types a quantity. The quick-order window from the menu gets a lot count typed.
@@ -118,7 +100,7 @@ TEST_P(OrderWindowsKeptTest, AfterTheOrderModeWindowClosesABookClickOpensOneOrde
     if (!startInOrderMode())
         return;
     QPointer<QWidget> pane = money();
-    const std::int64_t stock = firstStock();
+    const std::int64_t stock = firstStockHandle();
     ASSERT_NE(stock, 0);
     frame->OnCommand(tessel::ID_FILE_CLOSE);
     frame->OnCommand(tessel::ID_FILE_NEW);
