@@ -31,6 +31,7 @@ import hashlib
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import threading
@@ -48,11 +49,38 @@ except ImportError as e:  # the answer to the first request says why
     IMPORT_ERROR = str(e)
 
 START_SECONDS = float(os.environ.get("TESSEL_CALC_START_SECONDS", "60"))
+# The program that started the bridge, taken at the start: asked later, a bridge whose program
+# has ended (killed while Calc started) would name init, which never ends, as the workbook's holder.
+PROGRAM = os.getppid()
 
 
-def die_with_parent():
-    import ctypes
-    ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, 15)  # PR_SET_PDEATHSIG, SIGTERM
+# A Calc nobody sees ends with its bridge, however the bridge ends (killed too): a guard process
+# of its own session holds the read end of a pipe only the bridge writes to, and when that ends
+# without the word that Calc was closed, it kills Calc's whole process group. A signal to the
+# first process alone is not enough: oosplash blocks SIGTERM and, told while its soffice.bin
+# ends, can hang on it for good with the ended soffice.bin unreaped beneath it.
+GUARD = (
+    "import os, signal, sys\n"
+    "if sys.stdin.buffer.read() != b'closed':\n"
+    "    try:\n"
+    "        os.killpg(int(sys.argv[1]), signal.SIGKILL)\n"
+    "    except OSError:\n"
+    "        pass\n"
+)
+
+
+def end_calc(office, patience):
+    # SIGTERM to every process of Calc's group (soffice.bin with its oosplash), then SIGKILL to
+    # whatever of the group is left once oosplash has ended or patience seconds have passed.
+    for sig, wait in ((signal.SIGTERM, patience), (signal.SIGKILL, None)):
+        try:
+            os.killpg(office.pid, sig)
+        except OSError:
+            pass
+        try:
+            office.wait(wait)
+        except subprocess.TimeoutExpired:
+            pass
 
 
 def has_windows(soffice):
@@ -75,7 +103,7 @@ def hold_workbook(url):
     # is: False then. The record is a small file per workbook in the user's runtime folder.
     folder = os.environ.get("XDG_RUNTIME_DIR") or "/tmp"
     name = "tessel-dde-%d-%s" % (os.getuid(), hashlib.sha1(url.encode()).hexdigest()[:16])
-    owner = os.getppid()
+    owner = PROGRAM
     with open(os.path.join(folder, name + ".lock"), "a+") as guard:
         fcntl.flock(guard, fcntl.LOCK_EX)
         record = os.path.join(folder, name + ".holder")
@@ -130,7 +158,8 @@ class Calc:
         self.headless = "--headless" in args
         self.profile = args[args.index("--profile") + 1] if "--profile" in args else None
         self.pipe = args[args.index("--pipe") + 1] if "--pipe" in args else "tessel-dde-%d" % os.getuid()
-        self.office = None  # the soffice this bridge started
+        self.office = None  # the soffice this bridge started, the first of its own process group
+        self.guard = None  # the guard that ends a Calc nobody sees if the bridge ends first
         self.doc = None
         self.sheet = None
         self.selected = (1, 1)
@@ -160,10 +189,12 @@ class Calc:
             cmd[1:1] = ["--headless", "--invisible"]
         if self.profile:
             cmd.append("-env:UserInstallation=" + uno.systemPathToFileUrl(os.path.abspath(self.profile)))
-        # A Calc nobody sees ends with this bridge, however the bridge ends.
         self.office = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL, start_new_session=True,
-                                       preexec_fn=die_with_parent if self.headless else None)
+                                       stderr=subprocess.DEVNULL, start_new_session=True)
+        if self.headless:
+            self.guard = subprocess.Popen([sys.executable, "-c", GUARD, str(self.office.pid)],
+                                          stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL, start_new_session=True)
         deadline = time.monotonic() + START_SECONDS
         while time.monotonic() < deadline:
             try:
@@ -272,7 +303,7 @@ class Calc:
 
     def close(self):
         # Calc the user sees stays open; one nobody can see ends with the bridge, its workbook
-        # closed first so that no lock file is left behind.
+        # closed first so that no lock file is left behind, and with it every process it started.
         # An soffice that handed over to another ended at once: that one is not this bridge's.
         if self.office is not None and self.headless and self.office.poll() is None:
             closing = self.doc is not None and not self.lost
@@ -282,15 +313,33 @@ class Calc:
                     self.doc.close(True)
             except Exception:
                 pass
+            end_calc(self.office, 10)
+        if self.guard is not None:
             try:
-                self.office.terminate()
-                self.office.wait(10)
-            except Exception:
-                self.office.kill()
+                self.guard.stdin.write(b"closed")
+                self.guard.stdin.close()
+            except OSError:
+                pass
 
 
 def main():
     calc = Calc(sys.argv[1:])
+    # Told to end (SIGTERM), the bridge closes what it opened as at the end of its input.
+    signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(0))
+    try:
+        serve(calc)
+    finally:
+        calc.close()
+        # Ended without tearing the interpreter down: the remote bridge's threads still run then,
+        # and an exit through the interpreter's teardown now and then crashed after the work was done.
+        try:
+            sys.stdout.flush()
+        except OSError:
+            pass
+        os._exit(0)
+
+
+def serve(calc):
     for line in sys.stdin:
         try:
             req = json.loads(line)
@@ -319,11 +368,6 @@ def main():
             calc.went_away(str(e))
             if op == "read":
                 reply({"id": req.get("id"), "error": "lost"})
-    calc.close()
-    # Ended without tearing the interpreter down: the remote bridge's threads still run then,
-    # and an exit through the interpreter's teardown now and then crashed after the work was done.
-    sys.stdout.flush()
-    os._exit(0)
 
 
 if __name__ == "__main__":
