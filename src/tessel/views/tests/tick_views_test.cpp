@@ -53,10 +53,13 @@ class TickViewsTest : public QuoteViewTest {
 protected:
     TickViewsTest() : QuoteViewTest(kStocks4, kSeed4) {}
 
-    // Ten market minutes a second, so a few seconds of quotes draw a morning's line.
+    // Quotes five times as often as the demo's. The market clock keeps the wall clock's pace from
+    // the open: the line comes from the day's minute bars the server has, and a clock ten market
+    // minutes a second ran through the day in two minutes, so a test that a loaded machine kept
+    // that long past its server's start met the next day, whose index had no last price yet.
     QStringList simArguments() const override
     {
-        return QuoteViewTest::simArguments() + QStringList{"--quote-rate", "20", "--clock-speed", "600"};
+        return QuoteViewTest::simArguments() + QStringList{"--quote-rate", "20"};
     }
 
     void SetUp() override
