@@ -26,7 +26,6 @@
 #include <QDebug>
 #include <QFile>
 #include <QPointer>
-#include <QTimer>
 #include <QCursor>
 #include <QMenu>
 
@@ -121,18 +120,6 @@ void ListQuote::OnInitialUpdate()
     loadSettings();
     maximiseFrame();
     initialised_ = true;
-    // Without a list of its own the view shows the group the last list showed, once the
-    // window's other panes exist: the selection it passes on fills them, as a group chosen in
-    // the class tree or the option bar does.
-    if (!haveList_ && app() && !app()->lastShownGroup.handles.empty())
-        QTimer::singleShot(0, this, [this] {
-            if (haveList_ || !app())
-                return;
-            _CLASSTREE node{};
-            node.kind = app()->lastShownGroup.optionChain ? kOptionMonth : kMarketGroup;
-            node.handles = app()->lastShownGroup.handles;
-            onGroup(&node);
-        });
 }
 
 void ListQuote::loadSettings()
@@ -147,7 +134,6 @@ void ListQuote::loadSettings()
     if (!list_.empty() && state.loadAuxData(4, u"IsTMode", w, kSettingsKey, &t)) {
         tLayout_ = t != 0;
         driver_.SetSymList(list_.data(), std::int32_t(list_.size()), tLayout_, false);
-        app()->lastShownGroup = {list_, tLayout_};
     }
     std::int32_t row = 0, isCall = 0;
     if (state.loadAuxData(4, u"ListSelItem", w, kSettingsKey, &row) &&
@@ -268,8 +254,6 @@ void ListQuote::onGroup(const _CLASSTREE* node)
         return;
     }
     list_ = node->handles;
-    if (app())
-        app()->lastShownGroup = {list_, tLayout_};
     driver_.SetSymList(list_.data(), std::int32_t(list_.size()), tLayout_, true);
 }
 

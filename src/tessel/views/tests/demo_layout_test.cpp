@@ -33,7 +33,6 @@
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/option_selector.h"
 #include "tessel/views/detail_quote.h"
-#include "tessel/views/distinct_quote_view.h"
 #include "tessel/views/list_quote.h"
 #include "tessel/views/register_views.h"
 #include "universe.h"
@@ -388,36 +387,3 @@ TEST_P(DemoLayoutLanguageTest, ADoubleClickedChartsDataWindowOpensOnItsChartNotO
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DemoLayoutLanguageTest, ::testing::Values("1033", "1028"));
-
-// Ctrl+3 during a run, the third layout never opened before: its quote list shows the option
-// chain the second layout's list showed, and every pane follows the list's selection, as when a
-// run starts in the third layout and the option bar hands its month to the list.
-TEST_F(DemoLayoutTest, ALayoutSwitchedToDuringARunShowsTheGroupShownBeforeInEveryPane)
-{
-    ASSERT_NE(openSecondLayout(false), nullptr);
-    docs->OnCommand(ID_LAYOUT_USER3);
-    CChildFrame* third = docs->activeChild();
-    ASSERT_NE(third, nullptr);
-    ListQuote* list = nullptr;
-    std::vector<DetailQuote*> books;
-    std::vector<DisTinctQuoteView*> boards;
-    for (QWidget* w : third->findChildren<QWidget*>()) {
-        if (auto* l = dynamic_cast<ListQuote*>(w))
-            list = l;
-        if (auto* d = dynamic_cast<DetailQuote*>(w))
-            books.push_back(d);
-        if (auto* b = dynamic_cast<DisTinctQuoteView*>(w))
-            boards.push_back(b);
-    }
-    ASSERT_NE(list, nullptr);
-    ASSERT_FALSE(books.empty());
-    ASSERT_FALSE(boards.empty());
-    auto* rows = static_cast<plotrix::CPlotrixCtrl*>(list->chart()->control())->quoteList();
-    EXPECT_TRUE(pump([&] { return !rows->cellRows(1).empty(); })) << "the option chain pane is empty";
-    EXPECT_TRUE(list->tLayout());
-    for (DetailQuote* book : books)
-        EXPECT_TRUE(pump([&] { return engine(book).hInfo != 0; })) << "pane " << book->segmentNumber() << " shows no commodity";
-    for (DisTinctQuoteView* board : boards)
-        EXPECT_TRUE(pump([&] { return board->commodity() != 0; })) << "the distinct board shows no commodity";
-    frame->grab().save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/layout_three_switched.png");
-}
