@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -84,6 +85,8 @@ void ConfirmationForm::Open(int dialogId, int layoutFlag)
     initForm();
     timerId_ = startTimer(kStartDelayMs);
     keepAboveOwner();
+    // Ahead of the keyboard hook (installed at the start), which turns a release into a command.
+    QCoreApplication::instance()->installEventFilter(this);
     // Centred on the screen, shown and active.
     if (const QScreen* screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -197,6 +200,26 @@ void ConfirmationForm::timerEvent(QTimerEvent* event)
         return;
     }
     QDialog::timerEvent(event);
+}
+
+bool ConfirmationForm::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    // Keys come to the form's window first, then to the widget with the focus.
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || watched != windowHandle())
+        return QDialog::eventFilter(watched, event);
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (type == QEvent::KeyPress && !key.isAutoRepeat()) {
+        pressedInside_.insert(key.key());
+        return false;
+    }
+    // A repeat or a release of a key held since before the form came forward (an Enter typed
+    // into a spreadsheet, a window raised under the typing) is not the trader's answer.
+    if (!pressedInside_.contains(key.key()))
+        return true;
+    if (type == QEvent::KeyRelease && !key.isAutoRepeat())
+        pressedInside_.erase(key.key());
+    return false;
 }
 
 platform::LRESULT ConfirmationForm::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)

@@ -1,6 +1,8 @@
 #pragma once
-// What the three order forms (stock, futures, options) share: the order parameters the control
+// What the order forms (stock, futures, options, foreign) share: the order parameters the control
 // copied in, the 100 ms start-up delay that swallows the Enter release which sent the order, the
+// key guard (a key answers the form only when it was pressed inside it: typing begun in another
+// program or window before the form came forward never confirms an order unseen), the
 // one hand-over (OK, Enter or Esc, after which the form takes no further input), the daily log
 // line, the pending-order count-down, the warning statics and the two buttons, and the painting
 // helpers of the form. Each form paints its own sheet and builds its own log line.
@@ -21,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 
@@ -155,6 +158,8 @@ private:
     // Makes the form taller by what the notice's lines need beyond its template's room.
     void fitNotice();
     void timerEvent(QTimerEvent* event) override;
+    // The key guard: a key's release, and its repeats, reach the form only after its press did.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
@@ -170,6 +175,8 @@ private:
     bool confirmEnabled_ = false;
     bool handedOver_ = false;
     int timerId_ = 0;
+    // The keys pressed inside the form and not yet released.
+    std::set<int> pressedInside_;
     int noticeGrowth_ = 0;   // pixels added under the sheet for the notice's lines
     QLabel* notice_ = nullptr;
     QLabel* risk_ = nullptr;

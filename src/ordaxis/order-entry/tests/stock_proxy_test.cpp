@@ -8,7 +8,11 @@
 #include "ordaxis/order-entry/proxy_texts.h"
 #include "ordaxis/order-entry/register_order_entry.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QTest>
+#include <QWindow>
 
 #include <optional>
 
@@ -111,6 +115,37 @@ TEST_F(StockForm, EnterWaitsForTheStartThenLogsTheLineAndHandsTheOrderOverOnce)
     const std::string written = readFile(file);
     EXPECT_EQ(written.substr(0, 16), "T 2024011593005 ");
     EXPECT_EQ(written, expected);
+}
+
+// Keys begun before the form came forward (an Enter typed into a spreadsheet as the terminal
+// raised its window, a held Enter) never answer it, whatever the start-up delay: only a key
+// pressed inside the form does.
+TEST_F(StockForm, AKeyPressedBeforeTheFormCameForwardNeverAnswersIt)
+{
+    ASSERT_TRUE(serverClock(20240115, 93005));
+    COrdaxisApp::instance();   // its keyboard hook turns key releases into the form's commands
+    // Where the trader was typing.
+    QWidget sheet;
+    sheet.show();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        DlgStockProxy* form = send();
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(pump([form] { return form->confirmEnabled() && form->isActiveWindow(); }));
+        QWindow* window = form->windowHandle();
+        // Pressed in the other window; its repeats and its release come to the form.
+        QTest::sendKeyEvent(QTest::Press, sheet.windowHandle(), key, QString(), Qt::NoModifier);
+        QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(window, &repeat);
+        QTest::sendKeyEvent(QTest::Release, window, key, QString(), Qt::NoModifier);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(control->confirmationOf(kConfirmStock), form) << key << ": the form is still up";
+        EXPECT_FALSE(form->handedOver()) << key;
+        // Pressed and released inside, the key answers.
+        QTest::keyClick(window, key);
+        ASSERT_TRUE(closed()) << key;
+    }
+    EXPECT_TRUE(pump([this] { return ordersReceived() == 2; })) << "Enter and the keypad's Enter sent, Esc cancelled";
 }
 
 TEST_F(StockForm, RefusalsCancelAndAStoppedClockSendNothing)
