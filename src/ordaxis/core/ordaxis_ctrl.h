@@ -137,6 +137,10 @@ public:
     // login it opens the login dialog.
     std::int32_t PointValueOrder(std::int64_t hInfo, char tran, char oType, char buySell, const char* price,
                                  std::uint32_t qty, const char* fordt, const char* prcml, char dayTrade);
+    // An order row of a spreadsheet, as PointValueOrder takes a click but without a refusal's box:
+    // a SheetOrderResult, so that the sheet keeps a row that was not taken and marks its fault.
+    std::int32_t SheetOrder(std::int64_t hInfo, char tran, char oType, char buySell, const char* price,
+                            std::uint32_t qty, const char* fordt, const char* prcml, char dayTrade);
     // Whether a report row's order may still be cancelled or changed.
     bool CanChangeOrder(const tagORDERREPORT& row) const;
     // Whether the market (and commodity) is open.
@@ -297,6 +301,11 @@ private:
     tagORDERREPORT* addSentRow(char listKind, const OrderStrRecordEx& order, const char* fordt, const char* prcml);
     void dropSentRow(const tagORDERREPORT* row);
     std::int32_t sendStock(const OrderTicket& ticket);
+    // PointValueOrder and SheetOrder.
+    std::int32_t pointOrder(std::int64_t hInfo, char tran, char oType, char buySell, const char* price,
+                            std::uint32_t qty, const char* fordt, const char* prcml, char dayTrade, bool sheet);
+    // A sheet row's ticket through the send, its refusals given back in place of shown.
+    std::int32_t sendFromSheet(const OrderTicket& ticket);
     std::int32_t sendFutures(const OrderTicket& ticket);
     // The one call of the order library's new-order exports: a stock, futures or foreign (stop)
     // record with its price text and origin mark.

@@ -74,6 +74,12 @@ void COrdaxisCtrl::bindOrderServices()
         return platform::Variant(PointValueOrder(a[0].toInt64(), c(1), c(2), c(3), p(4),
                                                  static_cast<std::uint32_t>(a[5].toInt64()), p(6), p(7), c(8)));
     });
+    addMethod(ctrl::kSheetOrder, 9, [this](platform::Args a) {
+        const auto c = [&a](int i) { return static_cast<char>(a[i].toInt64()); };
+        const auto p = [&a](int i) { return static_cast<const char*>(a[i].toPointer()); };
+        return platform::Variant(SheetOrder(a[0].toInt64(), c(1), c(2), c(3), p(4),
+                                            static_cast<std::uint32_t>(a[5].toInt64()), p(6), p(7), c(8)));
+    });
     addMethod(ctrl::kSendFutureOrder_S, 23, [this](platform::Args a) {
         const auto p = [&a](int i) { return static_cast<const char*>(a[i].toPointer()); };
         const auto c = [&a](int i) { return static_cast<char>(a[i].toInt64()); };

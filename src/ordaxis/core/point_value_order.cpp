@@ -4,6 +4,8 @@
 #include "ordaxis/core/ordaxis_ctrl.h"
 
 #include "basic/ktregistry.h"
+#include "ordaxis/core/login_dlg.h"
+#include "ordaxis/core/order_checks.h"
 #include "ordaxis/drivers/market_rules.h"
 #include "quonda/drivers/dispids.h"
 #include "quonda/drivers/symbol_row.h"
@@ -40,8 +42,26 @@ const char* orEmpty(const char* s)
 std::int32_t COrdaxisCtrl::PointValueOrder(std::int64_t hInfo, char tran, char oType, char buySell, const char* price,
                                            std::uint32_t qty, const char* fordt, const char* prcml, char dayTrade)
 {
+    return pointOrder(hInfo, tran, oType, buySell, price, qty, fordt, prcml, dayTrade, false);
+}
+
+std::int32_t COrdaxisCtrl::SheetOrder(std::int64_t hInfo, char tran, char oType, char buySell, const char* price,
+                                      std::uint32_t qty, const char* fordt, const char* prcml, char dayTrade)
+{
+    return pointOrder(hInfo, tran, oType, buySell, price, qty, fordt, prcml, dayTrade, true);
+}
+
+std::int32_t COrdaxisCtrl::pointOrder(std::int64_t hInfo, char tran, char oType, char buySell, const char* price,
+                                      std::uint32_t qty, const char* fordt, const char* prcml, char dayTrade, bool sheet)
+{
+    // A click's answer is 1 when something was handed on; a sheet row's says what became of it.
+    const auto answer = [sheet](SheetOrderResult result, std::int32_t click) {
+        return sheet ? static_cast<std::int32_t>(result) : click;
+    };
     rememberActiveWindow();
     const std::string priceText = price ? price : "";
+    if (qty == 0 && sheet)
+        return answer(SheetOrderResult::BadQuantity, 0);
     if (qty == 0) {
         // Without an open money-query window there is no order bar to take the price.
         if (!moneyQuery_)
@@ -51,18 +71,22 @@ std::int32_t COrdaxisCtrl::PointValueOrder(std::int64_t hInfo, char tran, char o
         return 1;
     }
     if (!module_.loggedIn || kernel_.AccountList.GetCount() == 0) {
+        // A sheet row comes again at its next quote: the login window it opened stays as the
+        // trader left it, not opened afresh under the typing.
+        if (sheet && loginDialog_ && loginDialog_->isVisible())
+            return answer(SheetOrderResult::Waiting, 0);
         char16_t id[20] = {};
         if (KtRegistry(u"Order\\Login").ReadBinary(u"ID", id, sizeof id))
             id[19] = 0;
         else
             id[0] = 0;
         openLoginDialog(id, {}, false);
-        return 0;
+        return answer(SheetOrderResult::Waiting, 0);
     }
     // The commodity as the data centre has it; an order goes for none it cannot describe.
     const quonda::SymbolRow row = quonda::ReadSymbolRow(quonda::SymbolAuxDriver(symbolAux_.get()), hInfo);
     if (row.hInfo == 0)
-        return 0;
+        return answer(SheetOrderResult::Refused, 0);
     std::string cut = priceText;
     if (const auto dot = cut.find('.'); dot != std::string::npos) {
         const auto decimals = static_cast<std::size_t>(std::max<std::int16_t>(row.decimals, 0));
@@ -76,7 +100,7 @@ std::int32_t COrdaxisCtrl::PointValueOrder(std::int64_t hInfo, char tran, char o
     const std::optional<PriceKind> priceKind = PriceKindOf(orEmpty(prcml));
     if (!tif || !priceKind) {
         qWarning("click order refused: unknown time in force \"%s\" or price kind \"%s\"", orEmpty(fordt), orEmpty(prcml));
-        return 0;
+        return answer(SheetOrderResult::BadType, 0);
     }
     const Side side{buySell};
     const Side opposite = side == Side::Buy ? Side::Sell : Side::Buy;
@@ -85,7 +109,7 @@ std::int32_t COrdaxisCtrl::PointValueOrder(std::int64_t hInfo, char tran, char o
         const tagSETACCOUNTEVENT* account = firstAccount(kernel_.AccountList, 'S', 'S');
         const std::int64_t decp = row.decp;
         if (!account)
-            return 0;
+            return answer(SheetOrderResult::Refused, 0);
         OrderTicket t = TicketFor(*account, exch, sExch, symbol);
         t.board = Board::Foreign;
         t.openClose = OpenClose{oType};
@@ -103,6 +127,8 @@ std::int32_t COrdaxisCtrl::PointValueOrder(std::int64_t hInfo, char tran, char o
         t.legs = 0;
         // A foreign order carries no order tag and no origin mark.
         t.orderInfo.clear();
+        if (sheet)
+            return sendFromSheet(t);
         Send(t);
         return 1;
     }
@@ -113,7 +139,7 @@ std::int32_t COrdaxisCtrl::PointValueOrder(std::int64_t hInfo, char tran, char o
     if (!account) {
         layoutSelector_ = 1;
         showOrderMessage(futures ? kNoFuturesAccount : kNoStockAccount, false);
-        return 0;
+        return answer(SheetOrderResult::Refused, 0);
     }
     OrderTicket t = TicketFor(*account, exch, sExch, symbol);
     t.board = Board{tran};
@@ -132,7 +158,7 @@ std::int32_t COrdaxisCtrl::PointValueOrder(std::int64_t hInfo, char tran, char o
         const std::int64_t lot = LotSize(sExch, symbol, row.unit);
         if (lot == 0) {
             layoutSelector_ = 1;
-            return 1;
+            return answer(SheetOrderResult::Refused, 1);
         }
         t.lotSize = lot;
     } else {
@@ -140,9 +166,41 @@ std::int32_t COrdaxisCtrl::PointValueOrder(std::int64_t hInfo, char tran, char o
         t.dayTrade = DayTrade{dayTrade};
         SetFuturesLegs(t);
     }
+    if (sheet) {
+        const std::int32_t result = sendFromSheet(t);
+        layoutSelector_ = 1;
+        return result;
+    }
     Send(t);
     layoutSelector_ = 1;
     return 1;
+}
+
+std::int32_t COrdaxisCtrl::sendFromSheet(const OrderTicket& t)
+{
+    // The send's own checks, asked first without their boxes: the sheet marks the cell at fault,
+    // and a row typed while another confirmation waits keeps its turn in place of a message.
+    switch (CheckTicket(t, module_.loggedIn)) {
+    case OrderCheck::Passed:
+        break;
+    case OrderCheck::NoPrice:
+    case OrderCheck::PriceNotAboveZero:
+        return static_cast<std::int32_t>(SheetOrderResult::BadPrice);
+    case OrderCheck::LotsOutOfRange:
+    case OrderCheck::LotsNotANumber:
+        return static_cast<std::int32_t>(SheetOrderResult::BadQuantity);
+    case OrderCheck::NotLoggedIn:
+        return static_cast<std::int32_t>(SheetOrderResult::Waiting);
+    case OrderCheck::NoCommodity:
+    case OrderCheck::AccountNotForMarket:
+    case OrderCheck::NoSide:
+        return static_cast<std::int32_t>(SheetOrderResult::Refused);
+    }
+    if (!FitsOrderRecord(t))
+        return static_cast<std::int32_t>(SheetOrderResult::BadQuantity);
+    if (!senB_ && singleConfirmation_ && !confirmations_.empty())
+        return static_cast<std::int32_t>(SheetOrderResult::Waiting);
+    return static_cast<std::int32_t>(Send(t) == 0 ? SheetOrderResult::Taken : SheetOrderResult::Refused);
 }
 
 } // namespace ordaxis

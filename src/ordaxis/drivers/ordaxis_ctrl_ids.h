@@ -53,6 +53,8 @@ inline constexpr DispMember kSpecialSendFutureOrder{46, u"SpecialSendFutureOrder
 inline constexpr DispMember kRegClassify{47, u"RegClassify"};
 inline constexpr DispMember kGetOcxCtrlData{48, u"GetOcxCtrlData"};
 inline constexpr DispMember kDlgUserService{49, u"DlgUserService"};
+// PointValueOrder for an order row of a spreadsheet: its SheetOrderResult, no refusal's box.
+inline constexpr DispMember kSheetOrder{50, u"SheetOrder"};
 
 // Events.
 inline constexpr DispMember kDealFunData{1, u"DealFunData"};

@@ -20,6 +20,20 @@ std::int32_t PointOrderDriver::PointValueOrder(std::int64_t hInfo, std::int8_t t
                                          .toInt64());
 }
 
+SheetOrderResult PointOrderDriver::SheetOrder(std::int64_t hInfo, std::int8_t tran, std::int8_t oType,
+                                              std::int8_t buySell, const char* price, std::uint32_t qty,
+                                              const char* fordt, const char* prcml, std::int8_t dayTrade) const
+{
+    const std::int64_t result = method(ordaxis::ctrl::kSheetOrder,
+                                       {Variant(hInfo), Variant(tran), Variant(oType), Variant(buySell), narrowRef(price),
+                                        Variant(qty), narrowRef(fordt), narrowRef(prcml), Variant(dayTrade)})
+                                    .toInt64();
+    // A control that does not know the member (or says nothing known) took nothing.
+    return result >= 0 && result <= static_cast<std::int64_t>(SheetOrderResult::Refused)
+               ? static_cast<SheetOrderResult>(result)
+               : SheetOrderResult::Waiting;
+}
+
 std::int32_t PointOrderDriver::PointValueOrder(const PointTicket& t) const
 {
     const std::string tif = WireText(t.timeInForce), priceKind = WireText(t.priceKind);

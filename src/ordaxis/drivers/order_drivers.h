@@ -31,6 +31,10 @@ public:
     std::int32_t PointValueOrder(std::int64_t hInfo, std::int8_t tran, std::int8_t oType, std::int8_t buySell,
                                  const char* price, std::uint32_t qty, const char* fordt, const char* prcml,
                                  std::int8_t dayTrade) const;
+    // The same for an order row of a spreadsheet: what became of it, no refusal's box shown.
+    SheetOrderResult SheetOrder(std::int64_t hInfo, std::int8_t tran, std::int8_t oType, std::int8_t buySell,
+                                const char* price, std::uint32_t qty, const char* fordt, const char* prcml,
+                                std::int8_t dayTrade) const;
     // The account of a kind ('F' futures, ...) as the control lists it.
     platform::Bstr AccQuery(std::int8_t accountType) const;
 };

@@ -28,6 +28,16 @@ enum class Board : char {
 
 enum class Side : char { None = ' ', Buy = 'B', Sell = 'S' };
 
+// What the trading control did with an order row of a spreadsheet (its SheetOrder member).
+enum class SheetOrderResult : std::int32_t {
+    Waiting = 0,     // not now: the login window is up, or another confirmation waits for its answer
+    Taken = 1,       // its confirmation opened, or it went out
+    BadPrice = 2,    // the order check refused its price
+    BadQuantity = 3, // the order check refused its quantity
+    BadType = 4,     // a kind the order does not know
+    Refused = 5,     // refused for another reason, said on screen
+};
+
 // Position effect of a futures or options order; a securities order's credit kind shares the
 // field (cash, margin, short sale, day-trade sell first). A foreign order's trade type is kept
 // as its letter.

@@ -437,10 +437,10 @@ void CPlotrixCtrl::FireOnCommand(uint32_t sType, uint64_t data)
 }
 
 void CPlotrixCtrl::FireDDETrading(uint64_t hInfo, uint16_t exch, const std::u16string& side, const std::u16string& type,
-                                  const std::u16string& price, int32_t size)
+                                  const std::u16string& price, int32_t size, int32_t* answer)
 {
-    fireEvent(plotrixctrl::event::kOnDDETrading,
-              {Variant(hInfo), Variant(exch), Variant(side), Variant(type), Variant(price), Variant(size)});
+    fireEvent(plotrixctrl::event::kOnDDETrading, {Variant(hInfo), Variant(exch), Variant(side), Variant(type),
+                                                  Variant(price), Variant(size), Variant::byRef(answer)});
 }
 
 void CPlotrixCtrl::FireDrawItem(const DrawItemInfo& info, int32_t classType)

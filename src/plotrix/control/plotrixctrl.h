@@ -121,9 +121,10 @@ public:
     void FireSymbolChange(int64_t handle, bool isSymbol);
     void FireItemCheckEx(int64_t handle, uint16_t symId, bool isSymbol, double price, platform::DISPID event);
     void FireOnCommand(uint32_t sType, uint64_t data);
-    // An order row read back from the spreadsheet link.
+    // An order row read back from the spreadsheet link. The host writes what it did with it
+    // into *answer (a dde::OrderAnswer), which stays as given when nobody listens.
     void FireDDETrading(uint64_t hInfo, uint16_t exch, const std::u16string& side, const std::u16string& type,
-                        const std::u16string& price, int32_t size);
+                        const std::u16string& price, int32_t size, int32_t* answer);
     // OnDrawItem for one bar (class type 0) or the frame (1) as a pane draws it.
     void FireDrawItem(const DrawItemInfo& info, int32_t classType);
 

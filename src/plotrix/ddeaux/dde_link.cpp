@@ -54,12 +54,49 @@ bool DdeLink::guarded(const std::function<void()>& call)
         const BusyScope busy(busy_);
         call();
     }
-    std::vector<SheetOrder> orders = std::move(found_);
-    found_.clear();
-    for (const SheetOrder& order : orders)
-        if (onOrder_)
-            onOrder_(order);
+    handOn();
     return true;
+}
+
+void DdeLink::handOn()
+{
+    if (!found_)
+        return;
+    const Found found = std::move(*found_);
+    found_.reset();
+    OrderAnswer answer = OrderAnswer::Wait;
+    const uint64_t layout = layout_;
+    {
+        const BusyScope handing(handing_);
+        if (onOrder_)
+            answer = onOrder_(found.order);
+    }
+    // The host may have run an event loop: a sheet laid out meanwhile is not this row's.
+    if (layout != layout_ || !conversation_)
+        return;
+    const auto column = [&](int which) { return found.columns[size_t(which)]; };
+    switch (answer) {
+    case OrderAnswer::Taken:
+        refused_.erase(found.row);
+        poke(found.row, column(kSide), u"");
+        conversation_->flush();
+        return;
+    case OrderAnswer::Wait:
+        return;
+    case OrderAnswer::BadPrice:
+        markOrderCell(found.row, column(kPrice), true);
+        break;
+    case OrderAnswer::BadVolume:
+        markOrderCell(found.row, column(kVolume), true);
+        break;
+    case OrderAnswer::BadType:
+        markOrderCell(found.row, column(kType), true);
+        break;
+    case OrderAnswer::Refused:
+        markOrderCell(found.row, column(kSide), true);
+        break;
+    }
+    refused_[found.row] = {found.texts, answer};
 }
 
 bool DdeLink::begin(const std::u16string& file)
@@ -69,6 +106,8 @@ bool DdeLink::begin(const std::u16string& file)
     endConversation();
     shown_.clear();
     marked_.clear();
+    refused_.clear();
+    ++layout_;
     conversation_ = platform::dde::create();
     if (!conversation_)
         return false;
@@ -115,6 +154,7 @@ bool DdeLink::LoadFile(const std::u16string& file)
     });
 }
 
+
 bool DdeLink::openSheet(const std::u16string& file, const std::function<void()>& layOut)
 {
     bool opened = false;
@@ -137,6 +177,8 @@ void DdeLink::CloseSym()
 
 void DdeLink::closeRows()
 {
+    ++layout_;
+    refused_.clear();
     for (const Block& block : blocks_)
         for (const _SYMLISTA& row : block.rows)
             data_.CloseSymbol(row.hInfo);
@@ -239,6 +281,9 @@ std::u16string DdeLink::cellUpdate(_QUOTEDATAN_S& cell, bool forced)
 
 void DdeLink::checkOrderRow(Block& block, size_t row)
 {
+    // One order row at a time: the others keep their S/B until a later quote of theirs.
+    if (handing_ || found_)
+        return;
     const int sheetRow = int(row) + 2;
     const auto column = [&](int which) { return block.offset + block.order[size_t(which)] + 1; };
     const auto read = [&](int which) {
@@ -255,14 +300,22 @@ void DdeLink::checkOrderRow(Block& block, size_t row)
     std::u16string price = requestWhole(sheetRow, column(kPrice));
     const std::u16string volume = requestWhole(sheetRow, column(kVolume));
     const std::u16string type = UpperLatin(read(kType));
-    if (price.empty() || volume.empty() || type.empty())
-        return;
     // A row the user moved or a caption the user changed since the sheet was read would send
     // another commodity's order, or a price as a volume: such a row is left as it is.
     if (!rowStillHolds(block, row))
         return;
-    // A cell that keeps the row from going out turns red and the row keeps its S/B, so the
-    // trader sees why and the next quote of the symbol tries it again once it is mended.
+    // The host refused these very texts: their marks stay, and the row waits for a change.
+    const std::array<std::u16string, 4> texts{sideText, volume, price, type};
+    if (const auto refused = refused_.find(sheetRow); refused != refused_.end()) {
+        if (refused->second.first == texts)
+            return;
+        if (refused->second.second == OrderAnswer::Refused)
+            markOrderCell(sheetRow, column(kSide), false);
+        refused_.erase(refused);
+    }
+    // A cell that keeps the row from going out (an empty one too) turns red and the row keeps
+    // its S/B, so the trader sees why and the next quote of the symbol tries it again once it
+    // is mended.
     const std::optional<int> typeWord = words_.Find(type);
     const bool typeOk = typeWord && *typeWord != OrderWords::kBuy && *typeWord != OrderWords::kSell;
     const bool priceOk = CheckOrderNumber(price, true);
@@ -272,19 +325,19 @@ void DdeLink::checkOrderRow(Block& block, size_t row)
     markOrderCell(sheetRow, column(kVolume), !size);
     if (!typeOk || !priceOk || !size)
         return;
-    // Consumed: the S/B cell empties at once, before anything else can reach the sheet.
-    poke(sheetRow, column(kSide), u"");
-    if (conversation_)
-        conversation_->flush();
     data_.SetQuote(block.rows[row].hInfo);
-    SheetOrder order;
-    order.hInfo = data_.HandleInfo();
-    order.exch = data_.Exch();
-    order.side = std::u16string(OrderWords::PassedAs(*side));
-    order.type = std::u16string(OrderWords::PassedAs(*typeWord));
-    order.price = price;
-    order.size = *size;
-    found_.push_back(std::move(order));
+    Found found;
+    found.order.hInfo = data_.HandleInfo();
+    found.order.exch = data_.Exch();
+    found.order.side = std::u16string(OrderWords::PassedAs(*side));
+    found.order.type = std::u16string(OrderWords::PassedAs(*typeWord));
+    found.order.price = price;
+    found.order.size = *size;
+    found.row = sheetRow;
+    for (int which : {kSide, kVolume, kPrice, kType})
+        found.columns[size_t(which)] = column(which);
+    found.texts = texts;
+    found_ = std::move(found);
 }
 
 void DdeLink::markOrderCell(int row, int column, bool failing)

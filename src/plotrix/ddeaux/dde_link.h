@@ -13,6 +13,7 @@
 
 #include "plotrix/common/records.h"
 #include "plotrix/ddeaux/dde_tables.h"
+#include "plotrix/drivers/ddeaux_ids.h"
 #include "platform/dde_conversation.h"
 
 #include <array>
@@ -62,6 +63,8 @@ struct PanelPage {
     std::vector<_QUOTEDATAN_S> centreCells;
 };
 
+using OrderAnswer = ddeaux::OrderAnswer;
+
 // An order row read back: what OnDDETrading carries.
 struct SheetOrder {
     int64_t hInfo = 0;
@@ -72,7 +75,9 @@ struct SheetOrder {
 
 class DdeLink {
 public:
-    using OrderSink = std::function<void(const SheetOrder&)>;
+    // Hands a row's order to the host, one at a time, and hears what became of it. A row goes
+    // until it is taken: its S/B empties only then, so nothing the host did not take is lost.
+    using OrderSink = std::function<OrderAnswer(const SheetOrder&)>;
     // The order columns of a block: S/B, ORDER VOL., ORDER PRC, ORDER TYPE; -1 where missing.
     using OrderColumns = std::array<int32_t, 4>;
 
@@ -146,6 +151,8 @@ private:
     void writeRow(Block& block, size_t row, bool forced);
     std::u16string cellUpdate(_QUOTEDATAN_S& cell, bool forced);
     void checkOrderRow(Block& block, size_t row);
+    // Hands the order found to the host and acts on its answer.
+    void handOn();
     bool rowStillHolds(const Block& block, size_t row);
     // Red on an order cell that keeps its row from going out; the mark goes when the cell passes.
     void markOrderCell(int row, int column, bool failing);
@@ -172,7 +179,20 @@ private:
     // Order cells the link marked red.
     std::set<std::pair<int, int>> marked_;
     bool busy_ = false;
-    std::vector<SheetOrder> found_;
+    // The order row found in the current call: its order and its cells.
+    struct Found {
+        SheetOrder order;
+        int row = 0;
+        std::array<int, 4> columns{};
+        std::array<std::u16string, 4> texts;
+    };
+    std::optional<Found> found_;
+    bool handing_ = false;
+    // Counts the sheets laid out: an answer that comes after another layout acts on nothing.
+    uint64_t layout_ = 0;
+    // What the host refused, by sheet row: the row's texts and the answer. The same texts are
+    // not handed on again (their marks stay); changed ones are.
+    std::map<int, std::pair<std::array<std::u16string, 4>, OrderAnswer>> refused_;
 };
 
 } // namespace plotrix::dde

@@ -28,7 +28,7 @@ std::vector<T> slice(const std::vector<T>& all, int first, int count)
 } // namespace
 
 CDDEAux::CDDEAux()
-    : PanelAux(kQuoteAndSymbolAux), link_(*this, [this](const dde::SheetOrder& order) { fireOrder(order); })
+    : PanelAux(kQuoteAndSymbolAux), link_(*this, [this](const dde::SheetOrder& order) { return fireOrder(order); })
 {
     addProperty(ddeaux::kOcxHandle, [this] { return Variant(GetOcxHandle()); }, [this](const Variant& v) {
         bool ok = false;
@@ -125,10 +125,16 @@ void CDDEAux::CloseSym()
     link_.CloseSym();
 }
 
-void CDDEAux::fireOrder(const dde::SheetOrder& order)
+dde::OrderAnswer CDDEAux::fireOrder(const dde::SheetOrder& order)
 {
+    // A detached link's rows wait for a host that takes them.
+    int32_t answer = int32_t(dde::OrderAnswer::Wait);
     if (control_)
-        control_->FireDDETrading(uint64_t(order.hInfo), order.exch, order.side, order.type, order.price, order.size);
+        control_->FireDDETrading(uint64_t(order.hInfo), order.exch, order.side, order.type, order.price, order.size,
+                                 &answer);
+    return answer >= int32_t(dde::OrderAnswer::Wait) && answer <= int32_t(dde::OrderAnswer::Refused)
+               ? dde::OrderAnswer(answer)
+               : dde::OrderAnswer::Wait;
 }
 
 int64_t CDDEAux::RegSymbol(uint16_t exch, uint16_t sExch, std::u16string_view code)

@@ -49,7 +49,7 @@ public:
 private:
     QuoteListEngine* panel() const;
     dde::PanelPage page() const;
-    void fireOrder(const dde::SheetOrder& order);
+    dde::OrderAnswer fireOrder(const dde::SheetOrder& order);
 
     // What the link reads of the data centre.
     int64_t RegSymbol(uint16_t exch, uint16_t sExch, std::u16string_view code) override;

@@ -22,4 +22,16 @@ inline constexpr platform::DispMember kOcxQuoteHandle{5, u"OcxQuoteHandle"};
 // Opens the user's workbook and adopts the layout of its first sheet (file, out BOOL).
 inline constexpr platform::DispMember kLoadFile{6, u"LoadFile"};
 
+// What the host did with an order row, written into the last argument of the chart control's
+// OnDDETrading event.
+enum class OrderAnswer : int32_t {
+    Wait = 0,      // not taken now (trading logged out, another confirmation waits): the row
+                   // keeps its S/B and is handed on again at one of its later quotes
+    Taken = 1,     // its confirmation opened or it went out: its S/B empties
+    BadPrice = 2,  // refused for its price: the price turns red, the row keeps its S/B
+    BadVolume = 3, // refused for its volume
+    BadType = 4,   // refused for its order type
+    Refused = 5,   // refused for another reason (said on screen): the S/B turns red and stays
+};
+
 } // namespace plotrix::ddeaux

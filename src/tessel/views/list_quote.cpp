@@ -2,6 +2,7 @@
 #include "tessel/views/skin_files.h"
 
 #include "quonda/drivers/symbol_row.h"
+#include "plotrix/drivers/ddeaux_ids.h"
 #include "plotrix/drivers/plotrixctrl_ids.h"
 
 #include "basic/langtext_rows.h"
@@ -57,6 +58,22 @@ std::int64_t argInt(platform::Args a, std::size_t i)
 }
 
 using basic::q;
+
+// The trading control's word on a sheet row in the link's terms.
+std::int32_t sheetAnswer(ordaxis::SheetOrderResult result)
+{
+    using ordaxis::SheetOrderResult;
+    using plotrix::ddeaux::OrderAnswer;
+    switch (result) {
+    case SheetOrderResult::Waiting: return std::int32_t(OrderAnswer::Wait);
+    case SheetOrderResult::Taken: return std::int32_t(OrderAnswer::Taken);
+    case SheetOrderResult::BadPrice: return std::int32_t(OrderAnswer::BadPrice);
+    case SheetOrderResult::BadQuantity: return std::int32_t(OrderAnswer::BadVolume);
+    case SheetOrderResult::BadType: return std::int32_t(OrderAnswer::BadType);
+    case SheetOrderResult::Refused: return std::int32_t(OrderAnswer::Refused);
+    }
+    return std::int32_t(OrderAnswer::Wait);
+}
 
 } // namespace
 
@@ -504,6 +521,7 @@ void ListQuote::orderFromSheet(platform::Args a)
     const std::string type = platform::toNarrow(a[3].toBstr(), platform::CP_ACP);
     const std::string price = platform::toNarrow(a[4].toBstr(), platform::CP_ACP);
     const auto size = static_cast<std::uint32_t>(std::max<std::int64_t>(a[5].toInt64(), 0));
+    auto* answer = a.size() > 6 ? static_cast<std::int32_t*>(a[6].toPointer()) : nullptr;
     if (QWidget* main = app()->mainWindow()) {
         main->raise();
         main->activateWindow();
@@ -511,14 +529,19 @@ void ListQuote::orderFromSheet(platform::Args a)
     const ordaxis::PointOrderDriver orders(context_.orderControl);
     const platform::DispatchDriver symbolAux(context_.symbolAux);
     const auto first = [](const std::string& s) { return s.empty() ? std::int8_t(0) : std::int8_t(s[0]); };
+    // Not taken unless the trading control says so: the row keeps its S/B.
+    ordaxis::SheetOrderResult result = ordaxis::SheetOrderResult::Waiting;
     if (!IsStockExch(symbolAux, hInfo)) {
-        orders.PointValueOrder(hInfo, 'S', '9', first(side), price.c_str(), 1, "ROD", "LMT", 'N');
+        // An overseas row goes as one lot, whatever its volume says.
+        result = orders.SheetOrder(hInfo, 'S', '9', first(side), price.c_str(), 1, "ROD", "LMT", 'N');
     } else if (exch == 1) {
-        orders.PointValueOrder(hInfo, 'C', first(type), first(side), price.c_str(), size, nullptr, nullptr, 0);
+        result = orders.SheetOrder(hInfo, 'C', first(type), first(side), price.c_str(), size, nullptr, nullptr, 0);
     } else if (exch == 2) {
         const bool noPoc = quonda::SymbolAuxDriver(context_.symbolAux).get_Poc().empty();
-        orders.PointValueOrder(hInfo, noPoc ? 'T' : 'O', '9', first(side), price.c_str(), size, type.c_str(), "LMT", 'N');
+        result = orders.SheetOrder(hInfo, noPoc ? 'T' : 'O', '9', first(side), price.c_str(), size, type.c_str(), "LMT", 'N');
     }
+    if (answer)
+        *answer = sheetAnswer(result);
 }
 
 } // namespace tessel

@@ -5,6 +5,7 @@
 #include "brokel/login_account.h"
 #include "ordaxis/core/confirmation_scope.h"
 #include "ordaxis/core/com_order.h"
+#include "ordaxis/core/login_dlg.h"
 
 #include "basic/ktregistry.h"
 
@@ -313,4 +314,51 @@ TEST_F(OrderServicesTest, AClickedPriceBecomesAnOrderOfTheFirstAccountOfItsMarke
     EXPECT_EQ(row->tqty, 2000) << "two lots of the symbol's unit";
     EXPECT_EQ(row->oType, '1') << "oType 3 goes as 1";
     EXPECT_EQ(row->Account.view(), "0012345");
+}
+
+// A spreadsheet's order row: the control says what became of it, and shows no refusal's box (the
+// sheet marks the cell at fault); a row that comes while trading is logged out, or while another
+// confirmation waits, is not taken and comes again.
+TEST_F(OrderServicesTest, ASheetRowIsTakenOrToldWhyNotWithoutABox)
+{
+    start(false);
+    registerAuxStandIns();
+    QuoteSiteStandIn site;
+    control->SetQuoteOcxHandle(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&site)));
+    const auto row = [&](const char* price, std::uint32_t lots) {
+        return SheetOrderResult(control->SheetOrder(0x2330, 'C', '0', 'B', price, lots, nullptr, nullptr, 0));
+    };
+    control->module().loggedIn = false;
+    EXPECT_EQ(row("590", 1), SheetOrderResult::Waiting);
+    DlgLogIn* login = control->loginDialog();
+    ASSERT_NE(login, nullptr) << "the login window says why";
+    ASSERT_TRUE(login->isVisible());
+    EXPECT_EQ(row("590", 1), SheetOrderResult::Waiting);
+    EXPECT_EQ(control->loginDialog(), login) << "the login window the trader may be typing into stays as it is";
+
+    control->module().loggedIn = true;
+    brokel::LoginAccountRecord stock{};
+    stock.AccountType = 'T';
+    std::strcpy(stock.BranchNo, "9A95");
+    std::strcpy(stock.Account, "0012345");
+    control->kernel().OnMainEvent(1, 1, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&stock)));
+    const struct {
+        const char* price;
+        std::uint32_t lots;
+        SheetOrderResult result;
+    } refused[] = {
+        {"0", 1, SheetOrderResult::BadPrice},
+        {"0.00", 1, SheetOrderResult::BadPrice},
+        {"", 1, SheetOrderResult::BadPrice},
+        {"590", 0, SheetOrderResult::BadQuantity},
+        {"590", 2147483647, SheetOrderResult::BadQuantity},   // lots of 1,000 shares
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(row(c.price, c.lots), c.result) << c.price << " x " << c.lots;
+    EXPECT_TRUE(confirmations.opened.empty());
+    EXPECT_EQ(row("590", 1), SheetOrderResult::Taken);
+    ASSERT_EQ(confirmations.opened.size(), 1u);
+    EXPECT_EQ(row("591", 2), SheetOrderResult::Waiting) << "the first row's confirmation is up";
+    EXPECT_EQ(confirmations.opened.size(), 1u);
+    EXPECT_TRUE(boxes.calls().empty()) << QString::fromStdU16String(boxes.calls().front().text).toStdString();
 }

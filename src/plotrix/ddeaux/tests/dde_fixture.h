@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -122,7 +123,14 @@ protected:
     {
         // Captions in English whatever the machine's locale.
         setenv("TESSEL_UI_LANGUAGE", "1033", 1);
-        link = std::make_unique<DdeLink>(data, [this](const SheetOrder& o) { orders.push_back(o); });
+        link = std::make_unique<DdeLink>(data, [this](const SheetOrder& o) {
+            orders.push_back(o);
+            if (answers.empty())
+                return OrderAnswer::Taken;
+            const OrderAnswer a = answers.front();
+            answers.pop_front();
+            return a;
+        });
     }
     ~DdeLinkTest() override { unsetenv("TESSEL_UI_LANGUAGE"); }
 
@@ -131,6 +139,8 @@ protected:
     platform::testing::RecordingSheet sheet;
     FakeDataCentre data;
     std::vector<SheetOrder> orders;
+    // The host's answers to the orders, in turn; Taken once they run out.
+    std::deque<OrderAnswer> answers;
     std::unique_ptr<DdeLink> link;
 };
 

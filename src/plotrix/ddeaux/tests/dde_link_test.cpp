@@ -291,6 +291,8 @@ TEST_F(DdeLoadFile, AnOrderRowThatFailsKeepsItsSideAndTurnsTheFailingCellsRed)
         {u"B", u"10", u"10", u"SELL", {7}},                   // a side word as the type
         {u"B", u"10", u"10", u"LIMIT", {7}},                  // a type the words lack
         {u"B", u"x", u"y", u"LIMIT", {5, 6, 7}},
+        {u"B", u"10", u"", u"ROD", {6}},                      // a row with its side but no price
+        {u"S", u"", u"", u"", {5, 6, 7}},
     };
     for (const auto& c : cases) {
         const std::string name = std::string(c.volume.begin(), c.volume.end()) + " " +
@@ -321,13 +323,96 @@ TEST_F(DdeLoadFile, AnOrderRowThatFailsKeepsItsSideAndTurnsTheFailingCellsRed)
     EXPECT_EQ(sheet->count(u"execute"), 1);
 }
 
-TEST_F(DdeLoadFile, AnOrderRowThatIsNotCompleteWaitsUnmarked)
+TEST_F(DdeLoadFile, ARowTheHostDoesNotTakeKeepsItsSideAndShowsWhy)
+{
+    ASSERT_TRUE(link->LoadFile(u"f.xls"));
+    const auto colour = [&](int column) {
+        const auto it = sheet->colours.find({2, column});
+        return it == sheet->colours.end() ? 1 : it->second;
+    };
+    // Columns of row 2: 4 S/B, 5 volume, 6 price, 7 type. `again`: the same row is handed on at
+    // its next quote.
+    const struct {
+        OrderAnswer answer;
+        int red; // 0: none
+        bool again;
+    } cases[] = {
+        {OrderAnswer::Wait, 0, true},       // logged out, or another confirmation is up
+        {OrderAnswer::BadPrice, 6, false},  // a price of 0
+        {OrderAnswer::BadVolume, 5, false}, // more than the order takes
+        {OrderAnswer::BadType, 7, false},
+        {OrderAnswer::Refused, 4, false},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(int(c.answer));
+        ASSERT_TRUE(link->LoadFile(u"f.xls"));
+        sheet->colours.clear();
+        orders.clear();
+        answers = {c.answer};
+        typeOrder(u"B", u"10", u"0.00", u"ROD");
+        link->ItemChange(1001);
+        ASSERT_EQ(orders.size(), 1u) << name;
+        EXPECT_EQ(cell(2, 4), u"B") << name << ": the row keeps its side";
+        for (int column : {4, 5, 6, 7})
+            EXPECT_EQ(colour(column), column == c.red ? 3 : 1) << name << " column " << column;
+        link->ItemChange(1001);
+        EXPECT_EQ(orders.size(), c.again ? 2u : 1u) << name;
+        if (c.again)
+            continue;
+        // Mended, the row goes again, is taken, and its mark goes.
+        typeOrder(u"B", u"10", u"12.5", u"ROD");
+        link->ItemChange(1001);
+        ASSERT_EQ(orders.size(), 2u) << name;
+        EXPECT_EQ(orders[1].price, u"12.5");
+        EXPECT_EQ(cell(2, 4), u"") << name;
+        EXPECT_EQ(colour(c.red), 1) << name;
+    }
+}
+
+TEST_F(DdeLoadFile, RowsTypedTogetherGoOneAtATimeEachOnce)
+{
+    data.add(3, u"2317").values = {{4, 101.0}};
+    sheet->cells[{4, 1}] = u"2317";
+    for (int row : {2, 4}) {
+        sheet->cells[{row, 4}] = u"S";
+        sheet->cells[{row, 5}] = u"1";
+        sheet->cells[{row, 6}] = u"100";
+        sheet->cells[{row, 7}] = u"ROD";
+    }
+    // While the host has 2330's row (its confirmation is being opened), 2317's quotes come: its
+    // row is not handed on then, and keeps its side.
+    link = std::make_unique<DdeLink>(data, [&](const SheetOrder& o) {
+        orders.push_back(o);
+        if (orders.size() == 1) {
+            link->ItemChange(1003);
+            EXPECT_EQ(orders.size(), 1u);
+        }
+        // The second row comes while the first's confirmation waits: not now.
+        return orders.size() == 2 ? OrderAnswer::Wait : OrderAnswer::Taken;
+    });
+    ASSERT_TRUE(link->LoadFile(u"f.xls"));
+    ASSERT_EQ(orders.size(), 1u) << "one order row is handed on at a time";
+    EXPECT_EQ(orders[0].hInfo, 1);
+    EXPECT_EQ(cell(2, 4), u"");
+    EXPECT_EQ(cell(4, 4), u"S");
+    link->ItemChange(1003);
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(cell(4, 4), u"S") << "waits for its turn";
+    link->ItemChange(1003);
+    ASSERT_EQ(orders.size(), 3u);
+    EXPECT_EQ(orders[2].hInfo, 3);
+    EXPECT_EQ(cell(4, 4), u"");
+    link->ItemChange(1001);
+    link->ItemChange(1003);
+    EXPECT_EQ(orders.size(), 3u) << "each row once";
+}
+
+TEST_F(DdeLoadFile, ARowWithoutASideWaitsUnmarked)
 {
     ASSERT_TRUE(link->LoadFile(u"f.xls"));
     const struct {
         std::u16string side, volume, price, type;
     } cases[] = {
-        {u"B", u"10", u"", u"ROD"},       // not complete: waits
         {u"HOLD", u"10", u"x", u"ROD"},   // no side
         {u"ROD", u"10", u"10", u"ROD"},   // a type word as the side
     };
@@ -347,9 +432,11 @@ TEST_F(DdeLoadFile, CallsArrivingWhileTheLinkReadsAreRefusedAndOrdersGoOutAfterI
     link = std::make_unique<DdeLink>(data, [&](const SheetOrder& o) {
         busyAtOrder = link->Busy();
         orders.push_back(o);
-        // The host's order window may run an event loop: the sheet goes on following quotes.
+        // The host's order window may run an event loop: the sheet goes on following quotes,
+        // and the row with the host is not handed on a second time.
         data.byCode[u"2330"].values[4] = 700;
         link->ItemChange(1001);
+        return OrderAnswer::Taken;
     });
     ASSERT_TRUE(link->LoadFile(u"f.xls"));
     typeOrder(u"B", u"10", u"50", u"ROD");

@@ -5,11 +5,13 @@
 
 #include "bus_recorder.h"
 
+#include "ordaxis/drivers/order_kinds.h"
 #include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 #include "platform/calc_conversation.h"
 #include "platform/classtable.h"
 #include "basic/tests/caption_check.h"
 #include "platform/tests/recording_conversation.h"
+#include "plotrix/drivers/ddeaux_ids.h"
 #include "plotrix/drivers/plotrixctrl_ids.h"
 #include "platform/tests/image_probe.h"
 #include "plotrix/control/plotrixctrl.h"
@@ -47,6 +49,7 @@
 #include <QMouseEvent>
 
 #include <cmath>
+#include <deque>
 #include <map>
 #include <cstring>
 #include <tuple>
@@ -582,7 +585,8 @@ TEST_F(ListQuoteTest, InChineseTheColumnsWrittenInEnglishAndTheContextMenuReadCh
 
 namespace {
 
-// Stands in for the trading control: records every click order, null texts as null.
+// Stands in for the trading control: records every sheet order, null texts as null, and answers
+// each with the next of `results` (Taken once they run out).
 class PointOrderRecorder : public platform::Dispatch {
 public:
     struct Call {
@@ -596,7 +600,7 @@ public:
     };
     PointOrderRecorder()
     {
-        addMethod(ordaxis::ctrl::kPointValueOrder, 9, [this](platform::Args a) {
+        addMethod(ordaxis::ctrl::kSheetOrder, 9, [this](platform::Args a) {
             const auto text = [](const platform::Variant& v) {
                 const auto* s = static_cast<const char*>(v.toPointer());
                 return s ? std::string(s) : std::string();
@@ -604,10 +608,16 @@ public:
             calls.push_back({a[0].toInt64(), char(a[1].toInt64()), char(a[2].toInt64()), char(a[3].toInt64()), text(a[4]),
                              std::uint32_t(a[5].toInt64()), text(a[6]), text(a[7]), char(a[8].toInt64()),
                              a[6].toPointer() == nullptr && a[7].toPointer() == nullptr});
-            return platform::Variant(std::int32_t(0));
+            ordaxis::SheetOrderResult result = ordaxis::SheetOrderResult::Taken;
+            if (!results.empty()) {
+                result = results.front();
+                results.pop_front();
+            }
+            return platform::Variant(std::int32_t(result));
         });
     }
     std::vector<Call> calls;
+    std::deque<ordaxis::SheetOrderResult> results;
 };
 
 } // namespace
@@ -707,15 +717,21 @@ TEST_F(ListQuoteTest, AnOrderRowFromTheSheetGoesToTheTradingControlAsItsMarketWa
         }
     }
     ASSERT_TRUE(stock && future && foreign);
+    // The answer the link reads back: what the trading control did with the row.
     const auto fire = [&](std::int64_t hInfo, std::uint16_t exch) {
+        std::int32_t answer = -1;
         const std::vector<platform::Variant> args{platform::Variant(hInfo), platform::Variant(exch), platform::Variant(u"B"),
                                                   platform::Variant(u"ROD"), platform::Variant(u"123.5"),
-                                                  platform::Variant(std::int32_t(1000))};
+                                                  platform::Variant(std::int32_t(1000)), platform::Variant::byRef(&answer)};
         view->chart()->events().invokeEvent(plotrix::plotrixctrl::event::kOnDDETrading, args);
+        return plotrix::ddeaux::OrderAnswer(answer);
     };
-    fire(stock, 1);
-    fire(future, 2);
-    fire(foreign, 3);
+    using plotrix::ddeaux::OrderAnswer;
+    using ordaxis::SheetOrderResult;
+    orders.results = {SheetOrderResult::Taken, SheetOrderResult::Waiting, SheetOrderResult::BadPrice};
+    EXPECT_EQ(fire(stock, 1), OrderAnswer::Taken);
+    EXPECT_EQ(fire(future, 2), OrderAnswer::Wait);
+    EXPECT_EQ(fire(foreign, 3), OrderAnswer::BadPrice);
     ASSERT_EQ(orders.calls.size(), 3u);
     const auto& s = orders.calls[0];
     EXPECT_EQ((std::tuple{s.hInfo, s.tran, s.oType, s.side, s.price, s.qty, s.nullTexts, s.dayTrade}),
@@ -727,5 +743,9 @@ TEST_F(ListQuoteTest, AnOrderRowFromTheSheetGoesToTheTradingControlAsItsMarketWa
     const auto& o = orders.calls[2];
     EXPECT_EQ((std::tuple{o.hInfo, o.tran, o.oType, o.side, o.qty, o.fordt, o.prcml, o.dayTrade}),
               (std::tuple{foreign, 'S', '9', 'B', 1u, std::string("ROD"), std::string("LMT"), 'N'}));
+    orders.results = {SheetOrderResult::BadQuantity, SheetOrderResult::BadType, SheetOrderResult::Refused};
+    EXPECT_EQ(fire(stock, 1), OrderAnswer::BadVolume);
+    EXPECT_EQ(fire(stock, 1), OrderAnswer::BadType);
+    EXPECT_EQ(fire(stock, 1), OrderAnswer::Refused);
     delete view;
 }
