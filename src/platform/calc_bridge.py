@@ -7,13 +7,21 @@
 #
 # Requests, one JSON object a line:
 #   {"op": "open", "file": PATH, "sheet": NAME}   -> {"ready": true} or {"error": KIND, "detail": TEXT}
-#   {"op": "write", "steps": [STEP, ...]}         -> nothing (a lost Calc answers {"lost": TEXT} once)
+#   {"op": "write", "seq": N, "steps": [STEP, ...]} -> {"done": N} once written (a lost Calc answers
+#                                                    {"lost": TEXT} once)
+#   {"op": "watch", "cells": [[R, C], ...]}       -> from then on {"cells": [[R, C, TEXT], ...], "seen": N}
+#     whenever watched cells changed: their texts as a read gives them, after the writes up to N
 #   {"op": "read", "id": N, "row": R, "col": C}   -> {"id": N, "text": TEXT} or {"id": N, "error": KIND}
+#     (a number cell's TEXT is its value, written with a point and no grouping)
 #   {"op": "quit"}
 # STEP: ["p", row, col, text] writes a cell's text (as a text cell), ["s", row, col] selects a
 # cell, ["b"] makes the selected cell bold, ["c", rgb] colours its font, ["a", sheet] activates a
 # sheet. Rows and columns are 1-based. The texts of one write go to Calc in as few ranges as can
 # be, each range made only of the write's own cells (see write_texts).
+#
+# The program never waits for a write, and reads the watched cells (an order row's) from what this
+# bridge last told it: a Calc that is slow to write keeps the program's window thread free. The
+# watched cells are looked at after each write and every SCAN_SECONDS while no request comes.
 #
 # Error kinds: "no-uno" (python3-uno missing), "no-program" (no soffice), "no-windows" (a Calc
 # without windows, the no-GUI package, asked to open a workbook on a display), "start-failed"
@@ -28,7 +36,9 @@
 import fcntl
 import glob
 import hashlib
+import select
 import json
+import math
 import os
 import shutil
 import signal
@@ -52,6 +62,7 @@ START_SECONDS = float(os.environ.get("TESSEL_CALC_START_SECONDS", "60"))
 # The program that started the bridge, taken at the start: asked later, a bridge whose program
 # has ended (killed while Calc started) would name init, which never ends, as the workbook's holder.
 PROGRAM = os.getppid()
+SCAN_SECONDS = 0.1
 
 
 # A Calc nobody sees ends with its bridge, however the bridge ends (killed too): a guard process
@@ -146,6 +157,13 @@ if uno is not None:
             self.calc.went_away("the workbook was closed")
 
 
+def number_text(value):
+    # A whole number without a point; any other the shortest text that reads back as it.
+    if math.isfinite(value) and abs(value) < 2 ** 63 and value == int(value):
+        return str(int(value))
+    return repr(value)
+
+
 def prop(name, value):
     p = PropertyValue()
     p.Name = name
@@ -165,6 +183,10 @@ class Calc:
         self.selected = (1, 1)
         self.lost = None
         self.cells = {}
+        self.watched = {}  # column -> rows
+        self.reported = {}  # (row, column) -> text last told
+        self.seen = 0  # the last write done
+        self.scanned = 0.0
 
     def connect(self):
         local = uno.getComponentContext()
@@ -298,8 +320,38 @@ class Calc:
                 self.sheet.getCellRangeByPosition(left - 1, top - 1, left + len(rows[0]) - 2,
                                                   top + len(rows) - 2).setDataArray(tuple(tuple(t) for t in rows))
 
+    def watch(self, cells):
+        self.watched = {}
+        for r, c in cells:
+            self.watched.setdefault(c, []).append(r)
+        self.reported = {}
+        self.scan()
+
+    def scan(self):
+        # Each watched column in one call, as far down as its rows go.
+        self.scanned = time.monotonic()
+        changed = []
+        for col, rows in self.watched.items():
+            top = min(rows)
+            values = self.sheet.getCellRangeByPosition(col - 1, top - 1, col - 1, max(rows) - 1).getDataArray()
+            for r in rows:
+                v = values[r - top][0]
+                text = v if isinstance(v, str) else number_text(v)
+                if self.reported.get((r, col)) != text:
+                    self.reported[(r, col)] = text
+                    changed.append([r, col, text])
+        if changed:
+            reply({"cells": changed, "seen": self.seen})
+
     def read(self, row, col):
-        return self.cell(row, col).getString()
+        # A number is read by its value, not as its format shows it: a volume of 1.6 formatted
+        # "0" shows 2, a price shown with a decimal comma reads with a point, and a grouping
+        # shown is no part of it. Text (and a formula's text) is read as it stands.
+        c = self.cell(row, col)
+        kind = c.getType().value
+        if kind == "VALUE" or (kind == "FORMULA" and c.getError() == 0 and c.FormulaResultType2 == 1):
+            return number_text(c.getValue())
+        return c.getString()
 
     def close(self):
         # Calc the user sees stays open; one nobody can see ends with the bridge, its workbook
@@ -322,8 +374,30 @@ class Calc:
                 pass
 
 
+def requests():
+    # The request lines as they come; None each time SCAN_SECONDS pass without one while cells are
+    # watched, and once all that came is handled and the last look is that old.
+    fd = sys.stdin.fileno()
+    pending = b""
+    while True:
+        while b"\n" not in pending:
+            ready, _, _ = select.select([fd], [], [], SCAN_SECONDS if CALC.watched else None)
+            if not ready:
+                yield None
+                continue
+            chunk = os.read(fd, 1 << 16)
+            if not chunk:
+                return
+            pending += chunk
+        line, pending = pending.split(b"\n", 1)
+        yield line
+        if b"\n" not in pending and CALC.watched and time.monotonic() - CALC.scanned >= SCAN_SECONDS:
+            yield None
+
+
 def main():
-    calc = Calc(sys.argv[1:])
+    global CALC
+    calc = CALC = Calc(sys.argv[1:])
     # Told to end (SIGTERM), the bridge closes what it opened as at the end of its input.
     signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(0))
     try:
@@ -340,7 +414,14 @@ def main():
 
 
 def serve(calc):
-    for line in sys.stdin:
+    for line in requests():
+        if line is None:
+            if calc.sheet is not None and not calc.lost:
+                try:
+                    calc.scan()
+                except Exception as e:
+                    calc.went_away(str(e))
+            continue
         try:
             req = json.loads(line)
         except ValueError:
@@ -362,12 +443,19 @@ def serve(calc):
                     reply({"id": req.get("id"), "error": "lost" if calc.lost else "no-workbook"})
             elif op == "write":
                 calc.write(req["steps"])
+                calc.seen = req.get("seq", calc.seen)
+                reply({"done": calc.seen})
+            elif op == "watch":
+                calc.watch(req["cells"])
             elif op == "read":
                 reply({"id": req["id"], "text": calc.read(req["row"], req["col"])})
         except Exception as e:  # Calc went away: every later call fails at once
             calc.went_away(str(e))
             if op == "read":
                 reply({"id": req.get("id"), "error": "lost"})
+
+
+CALC = None
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -29,6 +30,7 @@ constexpr int kQuitMs = 5000;
 
 std::mutex g_handlerLock;
 FailureHandler g_handler;
+LagHandler g_lagHandler;
 
 // The pipe Calc accepts the link on: one per user, so that a Calc the link started before (and
 // the user kept open) is the one talked to next time; $TESSEL_CALC_PIPE names another.
@@ -82,6 +84,14 @@ FailureHandler setFailureHandler(FailureHandler handler)
     std::lock_guard lock(g_handlerLock);
     FailureHandler previous = std::move(g_handler);
     g_handler = std::move(handler);
+    return previous;
+}
+
+LagHandler setLagHandler(LagHandler handler)
+{
+    std::lock_guard lock(g_handlerLock);
+    LagHandler previous = std::move(g_lagHandler);
+    g_lagHandler = std::move(handler);
     return previous;
 }
 
@@ -152,9 +162,17 @@ Error CalcConversation::poke(std::u16string_view item, std::u16string_view text)
     // text cell without it, so "0050" keeps its zeros and matches the user's own "0050".
     if (text.ends_with(u'\''))
         text.remove_suffix(1);
-    QJsonArray step = cellStep("p", *cell);
-    step.append(QString::fromStdU16String(std::u16string(text)));
-    pending_.append(step);
+    const std::pair<int, int> at{cell->row, cell->column};
+    const QString written = QString::fromStdU16String(std::u16string(text));
+    if (pendingTexts_.empty() && pendingSteps_.isEmpty())
+        pendingSince_.start();
+    pendingTexts_[at] = written;
+    // A watched cell reads as written from now on: what the bridge tells of it from before the
+    // write that carries this poke is older.
+    if (const auto w = watched_.find(at); w != watched_.end()) {
+        w->second = written;
+        pokedIn_[at] = sentWrites_ + 1;
+    }
     scheduleFlush();
     return Error::None;
 }
@@ -166,19 +184,21 @@ Error CalcConversation::execute(std::u16string_view macro)
     const std::optional<std::vector<MacroStep>> steps = parseMacro(macro);
     if (!steps)
         return Error::BadMacro;
+    if (pendingTexts_.empty() && pendingSteps_.isEmpty())
+        pendingSince_.start();
     for (const MacroStep& s : *steps) {
         switch (s.kind) {
         case MacroStep::Select:
-            pending_.append(cellStep("s", s.cell));
+            pendingSteps_.append(cellStep("s", s.cell));
             break;
         case MacroStep::Bold:
-            pending_.append(QJsonArray{QStringLiteral("b")});
+            pendingSteps_.append(QJsonArray{QStringLiteral("b")});
             break;
         case MacroStep::FontColour:
-            pending_.append(QJsonArray{QStringLiteral("c"), qint64(paletteColour(s.colourIndex))});
+            pendingSteps_.append(QJsonArray{QStringLiteral("c"), qint64(paletteColour(s.colourIndex))});
             break;
         case MacroStep::ActivateSheet:
-            pending_.append(QJsonArray{QStringLiteral("a"), QString::fromStdU16String(s.sheet)});
+            pendingSteps_.append(QJsonArray{QStringLiteral("a"), QString::fromStdU16String(s.sheet)});
             break;
         }
     }
@@ -194,18 +214,72 @@ void CalcConversation::scheduleFlush()
     QTimer::singleShot(0, QCoreApplication::instance(), [this, alive = std::weak_ptr<bool>(alive_)] {
         if (const auto a = alive.lock(); a && *a) {
             flushQueued_ = false;
-            flush();
+            // One write with the bridge at a time: the next goes when it is done.
+            if (doneWrites_ == sentWrites_)
+                sendPending();
         }
     });
 }
 
 void CalcConversation::flush()
 {
-    if (pending_.isEmpty() || !connected())
+    sendPending();
+}
+
+void CalcConversation::sendPending()
+{
+    if ((pendingTexts_.empty() && pendingSteps_.isEmpty()) || !connected())
         return;
-    const QJsonObject write{{"op", "write"}, {"steps", pending_}};
-    pending_ = QJsonArray();
+    QJsonArray steps;
+    for (const auto& [at, text] : pendingTexts_)
+        steps.append(QJsonArray{QStringLiteral("p"), at.first, at.second, text});
+    for (const QJsonValue& step : pendingSteps_)
+        steps.append(step);
+    if (doneWrites_ == sentWrites_)
+        undoneSince_ = pendingSince_;
+    pendingTexts_.clear();
+    pendingSteps_ = QJsonArray();
+    const QJsonObject write{{"op", "write"}, {"seq", qint64(++sentWrites_)}, {"steps", steps}};
     send(QJsonDocument(write).toJson(QJsonDocument::Compact));
+    if (!lagTimer_ && QCoreApplication::instance() != nullptr) {
+        lagTimer_ = std::make_unique<QTimer>();
+        QObject::connect(lagTimer_.get(), &QTimer::timeout, [this] { checkLag(); });
+        lagTimer_->start(kLateMs / 3);
+    }
+}
+
+void CalcConversation::checkLag()
+{
+    setBehind(doneWrites_ < sentWrites_ && undoneSince_.isValid() && undoneSince_.elapsed() >= kLateMs);
+}
+
+void CalcConversation::setBehind(bool behind)
+{
+    if (behind == behind_)
+        return;
+    behind_ = behind;
+    LagHandler handler;
+    {
+        std::lock_guard lock(g_handlerLock);
+        handler = g_lagHandler;
+    }
+    if (handler)
+        handler(behind);
+}
+
+void CalcConversation::watch(const std::vector<Cell>& cells)
+{
+    if (!connected())
+        return;
+    sendPending();
+    QJsonArray list;
+    watched_.clear();
+    pokedIn_.clear();
+    for (const Cell& c : cells) {
+        list.append(QJsonArray{c.row, c.column});
+        watched_[{c.row, c.column}];
+    }
+    send(QJsonDocument(QJsonObject{{"op", "watch"}, {"cells", list}}).toJson(QJsonDocument::Compact));
 }
 
 Error CalcConversation::request(std::u16string_view item, std::u16string& text)
@@ -215,6 +289,10 @@ Error CalcConversation::request(std::u16string_view item, std::u16string& text)
     const std::optional<Cell> cell = parseItem(item);
     if (!cell)
         return Error::BadItem;
+    if (const auto w = watched_.find({cell->row, cell->column}); w != watched_.end()) {
+        text = w->second.toStdU16String();
+        return Error::None;
+    }
     flush();
     const std::int64_t id = nextId_++;
     const QJsonObject read{{"op", "read"}, {"id", qint64(id)}, {"row", cell->row}, {"col", cell->column}};
@@ -282,6 +360,26 @@ void CalcConversation::handle(const QByteArray& line)
         answeredId_ = answer.value(u"id").toInteger(-2);
         answerText_ = answer.value(u"text").toString();
         answerFailed_ = answer.contains(u"error");
+    } else if (answer.contains(u"done")) {
+        doneWrites_ = answer.value(u"done").toInteger();
+        // The next write goes now, with every value that came meanwhile; its oldest is as old
+        // as the first of them.
+        if (doneWrites_ == sentWrites_) {
+            undoneSince_.invalidate();
+            sendPending();
+        }
+        checkLag();
+    } else if (answer.contains(u"cells")) {
+        const std::int64_t seen = answer.value(u"seen").toInteger();
+        for (const QJsonValue& v : answer.value(u"cells").toArray()) {
+            const QJsonArray c = v.toArray();
+            const std::pair<int, int> at{c.at(0).toInt(), c.at(1).toInt()};
+            const auto w = watched_.find(at);
+            const auto poked = pokedIn_.find(at);
+            if (w == watched_.end() || (poked != pokedIn_.end() && poked->second > seen))
+                continue;
+            w->second = c.at(2).toString();
+        }
     } else if (answer.value(u"ready").toBool()) {
         if (state_ == State::Starting)
             state_ = State::Ready;
@@ -297,7 +395,11 @@ void CalcConversation::fail(Error error, const QString& detail)
     if (state_ == State::Failed || state_ == State::Closed)
         return;
     state_ = State::Failed;
-    pending_ = QJsonArray();
+    pendingTexts_.clear();
+    pendingSteps_ = QJsonArray();
+    watched_.clear();
+    lagTimer_.reset();
+    setBehind(false);
     // The bridge ends now, not at the next start: at the end of its input it closes what it
     // opened (a Calc nobody sees) and ends.
     if (bridge_)
@@ -330,6 +432,12 @@ void CalcConversation::disconnect()
         bridge_->kill();
     bridge_.reset();
     buffer_.clear();
+    pendingTexts_.clear();
+    pendingSteps_ = QJsonArray();
+    watched_.clear();
+    pokedIn_.clear();
+    lagTimer_.reset();
+    setBehind(false);
 }
 
 } // namespace platform::dde

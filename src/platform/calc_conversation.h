@@ -10,10 +10,16 @@
 // build depend on LibreOffice's SDK; the bridge keeps both outside, costs about 0.1 ms per call
 // on top of Calc's own half millisecond, and lets the program run where LibreOffice is absent.
 //
-// Nothing waits on Calc on the window thread but a request (a cell read): pokes and macros are
-// queued and go to the bridge as one write when control returns to the event loop, and the
-// bridge writes a batch as one range where it can. A request before Calc answers (it takes a
-// few seconds to start) waits in a local event loop that repaints but takes no user input.
+// Nothing waits on Calc on the window thread but a request of a cell not watched (a layout's
+// read): pokes and macros are queued and go to the bridge as one write when control returns to
+// the event loop, and the bridge writes a batch as one range where it can. One write is with
+// the bridge at a time: the pokes that come meanwhile wait, each cell keeping only its newest
+// text, and go as the next write once the bridge says the last is done. So a Calc slower than the
+// quotes gets fewer, larger writes of current values, never a growing queue of old ones; once its
+// oldest waiting value is kLateMs old the lag handler hears that the sheet is behind, and again
+// once it has caught up. Watched cells (order rows) are read from what the bridge last sent of
+// them. A request before Calc answers (it takes a few seconds to start) waits in a local event
+// loop that repaints but takes no user input.
 // A Calc that does not answer a request in 5 s, or goes away, ends the conversation: every
 // later transaction fails at once, the bridge ends, and the failure handler hears of it.
 //
@@ -24,15 +30,19 @@
 #include "platform/dde_conversation.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QPointer>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <utility>
 
 class QProcess;
+class QTimer;
 
 namespace platform::dde {
 
@@ -41,6 +51,10 @@ namespace platform::dde {
 // reports it; null ignores such failures.
 using FailureHandler = std::function<void(Error error, const std::u16string& detail)>;
 FailureHandler setFailureHandler(FailureHandler handler);
+
+// Told when the sheet falls behind the values written to it (behind) and when it has caught up.
+using LagHandler = std::function<void(bool behind)>;
+LagHandler setLagHandler(LagHandler handler);
 
 class CalcConversation : public Conversation {
 public:
@@ -53,6 +67,9 @@ public:
     Error request(std::u16string_view item, std::u16string& text) override;
     Error execute(std::u16string_view macro) override;
     void flush() override;
+    void watch(const std::vector<Cell>& cells) override;
+    // How long Calc may keep a written value waiting before the sheet counts as behind.
+    static constexpr int kLateMs = 1500;
     void disconnect() override;
     bool connected() const override { return state_ == State::Starting || state_ == State::Ready; }
 
@@ -63,6 +80,11 @@ private:
     enum class State { Closed, Started, Starting, Ready, Failed };
     void send(const QByteArray& line);
     void scheduleFlush();
+    // Sends what waits as one write.
+    void sendPending();
+    // Tells the lag handler when the sheet falls behind or catches up.
+    void checkLag();
+    void setBehind(bool behind);
     // Reads what the bridge said; false once it has failed or gone.
     bool readAnswers();
     void handle(const QByteArray& line);
@@ -72,7 +94,17 @@ private:
     std::unique_ptr<QProcess> bridge_;
     State state_ = State::Closed;
     std::u16string workbook_;
-    QJsonArray pending_;
+    // Writes waiting: each cell's newest text, and the format steps in order.
+    std::map<std::pair<int, int>, QString> pendingTexts_;
+    QJsonArray pendingSteps_;
+    QElapsedTimer pendingSince_;      // since the first of the waiting writes came
+    std::int64_t sentWrites_ = 0, doneWrites_ = 0;
+    QElapsedTimer undoneSince_;       // since the first value of the oldest write not done came
+    std::unique_ptr<QTimer> lagTimer_;
+    bool behind_ = false;
+    // The watched cells' texts, and the write that last carried a poke of each.
+    std::map<std::pair<int, int>, QString> watched_;
+    std::map<std::pair<int, int>, std::int64_t> pokedIn_;
     bool flushQueued_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     QByteArray buffer_;

@@ -11,7 +11,8 @@
 // Chinese survives whatever the system code page is.
 //
 // Writes may be queued: pokes and executes go out in order with the next flush or request, so
-// a row's changed cells travel as one batch. Failures come back typed and are never thrown.
+// a row's changed cells travel as one batch; a transport may keep only the newest text of a cell
+// while its program is behind. Failures come back typed and are never thrown.
 
 #include <cstdint>
 #include <functional>
@@ -77,11 +78,16 @@ public:
     // Writes a cell's text. A trailing apostrophe marks the text of a text value: a transport
     // whose program keeps such a mark as part of the text writes the text without it.
     virtual Error poke(std::u16string_view item, std::u16string_view text) = 0;
-    // The cell's text as the sheet shows it.
+    // The cell's text: a text cell's as it stands, a number cell's value written plainly (a
+    // point, no grouping, all its digits) whatever its format shows.
     virtual Error request(std::u16string_view item, std::u16string& text) = 0;
     virtual Error execute(std::u16string_view macro) = 0;
-    // Sends the queued writes.
+    // Sends the queued writes now.
     virtual void flush() {}
+    // Keeps these cells' texts at hand: a request of one of them is then answered at once from
+    // what the program last told of it (empty until it first told), or from the link's own
+    // poke there since; the transport hears of the user's changes as they come.
+    virtual void watch(const std::vector<Cell>& cells) { (void)cells; }
     virtual void disconnect() = 0;
     virtual bool connected() const = 0;
 };

@@ -151,9 +151,30 @@ bool DdeLink::LoadFile(const std::u16string& file)
             offset += int(block.columns.size());
         }
         registerRows();
+        watchOrderRows();
     });
 }
 
+void DdeLink::watchOrderRows()
+{
+    // What an order row's check reads: its code, its order cells and their captions. Read from
+    // what the spreadsheet last told of them, the check never waits for it.
+    std::vector<platform::dde::Cell> cells;
+    for (const Block& block : blocks_) {
+        if (std::any_of(block.order.begin(), block.order.end(), [](int32_t c) { return c < 0; }))
+            continue;
+        for (int32_t j : block.order)
+            cells.push_back({1, block.offset + j + 1});
+        for (size_t k = 0; k < block.rows.size(); ++k) {
+            const int row = int(k) + 2;
+            cells.push_back({row, block.offset + 1});
+            for (int32_t j : block.order)
+                cells.push_back({row, block.offset + j + 1});
+        }
+    }
+    if (conversation_ && !cells.empty())
+        conversation_->watch(cells);
+}
 
 bool DdeLink::openSheet(const std::u16string& file, const std::function<void()>& layOut)
 {

@@ -145,6 +145,8 @@ private:
     // nothing (the row keeps the text as its code).
     std::optional<DdeDataCentre::Symbol> findRow(_SYMLISTA& row, const std::u16string& code);
     void registerRows();
+    // Has the transport keep the order rows' cells at hand.
+    void watchOrderRows();
     void writeCaptions();
     void writeAll();
     // Writes the row's values (all of them when forced) and examines its order row.

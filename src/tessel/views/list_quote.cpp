@@ -26,6 +26,7 @@
 #include <QActionGroup>
 #include <QDebug>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
 #include <QCursor>
 #include <QMenu>
@@ -51,6 +52,7 @@ constexpr int kMenuPrev = 3;
 // The spreadsheet link's two messages after the menu's texts.
 constexpr int kCalcClosed = kMenuPrev + 16;
 constexpr int kCalcWithoutWindows = kMenuPrev + 17;
+constexpr int kSheetBehind = kMenuPrev + 18;
 
 std::int64_t argInt(platform::Args a, std::size_t i)
 {
@@ -109,6 +111,9 @@ ListQuote::ListQuote(QWidget* parent, const ViewContext& context) : ChartView(pa
         {u"Boot failure: LibreOffice Calc is installed without windows; install the package libreoffice-calc!",
          u"启动失败：LibreOffice Calc安装时没有窗口；请安装libreoffice-calc软件包！",
          u"啟動失敗：LibreOffice Calc安裝時沒有視窗；請安裝libreoffice-calc套件！"},
+        // kSheetBehind
+        {u"LibreOffice Calc cannot keep up: the sheet's prices are late.",
+         u"LibreOffice Calc跟不上行情：表格中的价格已延迟。", u"LibreOffice Calc跟不上行情：表格中的價格已延遲。"},
     });
 }
 
@@ -476,6 +481,43 @@ void ListQuote::attachDde(const plotrix::DDEAuxDriver& dde)
                                                                                  : kDdeFileUnusable;
         platform::messageBox(view, view->texts_.GetText(text));
     });
+    // A Calc that cannot keep up is said on the view whose list the sheet follows.
+    platform::dde::setLagHandler([view = QPointer<ListQuote>(this)](bool behind) {
+        if (view)
+            view->showSheetBehind(behind);
+    });
+}
+
+void ListQuote::showSheetBehind(bool behind)
+{
+    if (!behind) {
+        if (sheetBehind_)
+            sheetBehind_->hide();
+        return;
+    }
+    if (!sheetBehind_) {
+        sheetBehind_ = new QLabel(q(texts_.GetText(kSheetBehind)), this);
+        sheetBehind_->setObjectName(QStringLiteral("sheetBehind"));
+        sheetBehind_->setStyleSheet(QStringLiteral("QLabel { background: #ffd800; color: #000000; padding: 3px 8px; }"));
+    }
+    sheetBehind_->adjustSize();
+    placeSheetBehind();
+    sheetBehind_->show();
+    sheetBehind_->raise();
+}
+
+void ListQuote::placeSheetBehind()
+{
+    // In the bottom right corner, over the empty end of the list's page bar: the captions and
+    // the rows stay in sight.
+    if (sheetBehind_)
+        sheetBehind_->move(std::max(0, width() - sheetBehind_->width() - 4), std::max(0, height() - sheetBehind_->height() - 4));
+}
+
+void ListQuote::resizeEvent(QResizeEvent* event)
+{
+    ChartView::resizeEvent(event);
+    placeSheetBehind();
 }
 
 void ListQuote::startDde()

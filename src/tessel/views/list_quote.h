@@ -21,6 +21,7 @@
 
 #include "tessel/shell/frame_commands.h"
 
+class QLabel;
 class QMenu;
 
 namespace tessel {
@@ -89,6 +90,10 @@ private:
     void loadDdeFile();
     void attachDde(const plotrix::DDEAuxDriver& dde);
     void orderFromSheet(platform::Args a);
+    // The line over the list that says the sheet's prices are late (Calc cannot keep up).
+    void showSheetBehind(bool behind);
+    void placeSheetBehind();
+    void resizeEvent(QResizeEvent* event) override;
     void showContextMenu();
     void editColumns();
     // Removes the hot commodity from the watch list shown (32999).
@@ -109,6 +114,7 @@ private:
     bool haveList_ = false;
     KtLangText texts_;
     QMenu* ownMenu_ = nullptr;
+    QLabel* sheetBehind_ = nullptr;
 };
 
 } // namespace tessel

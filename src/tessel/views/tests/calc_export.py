@@ -4,6 +4,10 @@
 #                                                test can keep what the sheet shows
 #   calc_export.py PIPE WORKBOOK colours R1C1 ..  prints each cell's font colour, "R1C1=ff0000"
 #   calc_export.py PIPE WORKBOOK close           closes it, as a user closes its window
+#   calc_export.py PIPE WORKBOOK number R1C1 VALUE FORMAT [LOCALE]
+#                                                types a number into a cell shown in a number
+#                                                format (of a locale such as de-DE), as a user of
+#                                                such a sheet has it
 #
 # It ends with os._exit, not by returning: the remote bridge's threads still run while the
 # interpreter is torn down, and about one exit in a hundred and fifty then crashed (a
@@ -45,6 +49,20 @@ def run(pipe, workbook, what, *cells):
     sheet = doc.getSheets().getByIndex(0)
     if what == "close":
         doc.close(True)
+    elif what == "number":
+        item, value, form = cells[0], float(cells[1]), cells[2]
+        language, _, country = (cells[3] if len(cells) > 3 else "en-US").partition("-")
+        locale = uno.createUnoStruct("com.sun.star.lang.Locale")
+        locale.Language, locale.Country = language, country
+        formats = doc.getNumberFormats()
+        key = formats.queryKey(form, locale, False)
+        if key == -1:
+            key = formats.addNew(form, locale)
+        row, col = map(int, re.fullmatch(r"R(\d+)C(\d+)", item).groups())
+        cell = sheet.getCellByPosition(col - 1, row - 1)
+        cell.NumberFormat = key
+        cell.setValue(value)
+        print(cell.getString())
     elif what == "colours":
         for item in cells:
             row, col = map(int, re.fullmatch(r"R(\d+)C(\d+)", item).groups())

@@ -11,7 +11,10 @@
 #include "basic/ktregistry.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/ordaxis_register.h"
+#include "ordaxis/core/login_dlg.h"
 #include "ordaxis/core/tests/sent_orders.h"
+#include "ordaxis/order-entry/confirmation_form.h"
+#include "ordaxis/order-entry/register_order_entry.h"
 #include "penlet/linora_tool.h"
 #include "platform/calc_conversation.h"
 #include "platform/classtable.h"
@@ -25,6 +28,7 @@
 #include "tessel/child/view_types.h"
 #include "tessel/classtree/class_node.h"
 #include "tessel/frame/bus_records.h"
+#include "tessel/frame/pane_update.h"
 #include "tessel/frame/option_selector.h"
 #include "tessel/shell/layout/layout_files.h"
 #include "tessel/views/list_quote.h"
@@ -40,9 +44,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTest>
 #include <QThread>
+#include <QTime>
+#include <QWindow>
 
+#include <QLabel>
+
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -51,12 +62,26 @@ using namespace tessel;
 
 namespace {
 
-constexpr int kStocks = 40;
+constexpr int kStocks = 130;
 constexpr std::uint32_t kSeed = 3;
 
 QString scratch(const QString& name)
 {
     return QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/" + name;
+}
+
+// Runs the test tool beside this test on a workbook the Calc on `pipe` holds (see
+// calc_export.py); what it printed.
+QString runCalcTool(const std::string& pipe, const QString& workbook, const QStringList& what)
+{
+    const QString tool = QString::fromLocal8Bit(std::getenv("TESSEL_SOURCE_DIR")) + "/src/tessel/views/tests/calc_export.py";
+    QProcess run;
+    run.start(QStringLiteral("/usr/bin/python3"), QStringList{tool, QString::fromStdString(pipe), workbook} + what);
+    const bool finished = run.waitForFinished(120000);
+    EXPECT_TRUE(finished && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0)
+        << "calc_export.py " << what.join(' ').toStdString() << ": finished " << finished << ", status " << run.exitStatus()
+        << ", code " << run.exitCode() << ", stderr: " << run.readAllStandardError().toStdString();
+    return QString::fromUtf8(run.readAllStandardOutput());
 }
 
 class DdeCalcTest : public MainFrameTest, public ::testing::WithParamInterface<const char*> {
@@ -71,6 +96,7 @@ protected:
             plotrix::RegisterPlotrixClasses(classes);
             penlet::RegisterPenletClasses(classes);
             RegisterQuoteViews(ViewTypeTable::process());
+            ordaxis::RegisterOrderEntryWindows(ordaxis::OrderWindowFactories::process());
             return true;
         }();
         (void)registered;
@@ -84,8 +110,8 @@ protected:
         MainFrameTest::SetUp();
         orderSim = startDemoOrderServer();
         pointTradingAt(std::to_string(orderSim->port()));
-        // Orders go out at once, without the order form.
-        KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);
+        // Each order in its form, as a trader has it.
+        KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 0);
     }
     void TearDown() override
     {
@@ -185,19 +211,9 @@ protected:
         reader->request(platform::dde::itemName(row, column), text);
         return text;
     }
-    // Runs the test tool beside this test on a workbook Calc holds (see calc_export.py); what it
-    // printed.
-    QString calcTool(const QString& workbook, const QStringList& what)
-    {
-        const QString tool = QString::fromLocal8Bit(std::getenv("TESSEL_SOURCE_DIR")) + "/src/tessel/views/tests/calc_export.py";
-        QProcess run;
-        run.start(QStringLiteral("/usr/bin/python3"), QStringList{tool, QString::fromStdString(pipe), workbook} + what);
-        const bool finished = run.waitForFinished(120000);
-        EXPECT_TRUE(finished && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0)
-            << "calc_export.py " << what.join(' ').toStdString() << ": finished " << finished << ", status " << run.exitStatus()
-            << ", code " << run.exitCode() << ", stderr: " << run.readAllStandardError().toStdString();
-        return QString::fromUtf8(run.readAllStandardOutput());
-    }
+    QString calcTool(const QString& workbook, const QStringList& what) { return runCalcTool(pipe, workbook, what); }
+    // The list's view as a picture.
+    void keepList(ListQuote* view, const QString& name) { EXPECT_TRUE(view->grab().save(scratch(name))); }
     // The sheet as a picture.
     void keepSheet(const QString& workbook, const QString& name) { calcTool(workbook, {scratch(name)}); }
     // A cell's font colour, "rrggbb".
@@ -221,7 +237,6 @@ TEST_P(DdeCalcTest, TheSheetFollowsTheQuoteListAndAnOrderRowTypedInCalcReachesTh
     const bool english = std::string(GetParam()) == "1033";
     ASSERT_TRUE(startFrame());
     ASSERT_TRUE(login());
-    ASSERT_TRUE(tradingLogin());
     std::vector<QByteArray> codes;
     ListQuote* view = openList(codes);
     ASSERT_NE(view, nullptr);
@@ -286,15 +301,18 @@ TEST_P(DdeCalcTest, TheSheetFollowsTheQuoteListAndAnOrderRowTypedInCalcReachesTh
     EXPECT_EQ(cell(2, 1), QString::fromLatin1(codes[0]).toStdU16String());
     EXPECT_EQ(cell(3, 1), QString::fromLatin1(codes[1]).toStdU16String());
 
-    // Order rows as a trader types them while the quotes stream: one good, one without volume.
+    // Order rows as a trader types them while the quotes stream, each confirmed in its form.
     const auto sent = [this] {
         const auto bodies = orderSim->receivedBodies();
         return std::count_if(bodies.begin(), bodies.end(), ordaxistest::isNewOrder);
     };
-    const auto type = [&](int row, const std::u16string& volume) {
-        for (const auto& [column, text] : {std::pair{4, volume}, std::pair{5, price}, std::pair{6, std::u16string(u"ST")},
-                                           std::pair{3, std::u16string(u"B")}})
-            EXPECT_EQ(reader->poke(platform::dde::itemName(row, column), text), platform::dde::Error::None);
+    const auto poke = [&](int row, int column, const std::u16string& text) {
+        EXPECT_EQ(reader->poke(platform::dde::itemName(row, column), text), platform::dde::Error::None);
+    };
+    const auto type = [&](int row, const std::u16string& volume, const std::u16string& at) {
+        for (const auto& [column, text] : {std::pair{4, volume}, std::pair{5, at}, std::pair{6, std::u16string(u"ST")}})
+            poke(row, column, text);
+        poke(row, 3, u"B");
         reader->flush();
     };
     const auto told = [&] {
@@ -303,29 +321,73 @@ TEST_P(DdeCalcTest, TheSheetFollowsTheQuoteListAndAnOrderRowTypedInCalcReachesTh
             all += " [" + QString::fromStdU16String(box.text).toStdString() + "]";
         return all;
     };
+    auto* control = dynamic_cast<ordaxis::COrdaxisCtrl*>(frame->order()->control());
+    ASSERT_NE(control, nullptr);
+    const auto form = [&] { return dynamic_cast<ordaxis::ConfirmationForm*>(control->confirmationOf(ordaxis::kConfirmStock)); };
+    // The row's order comes in its form; the trader reads it and presses OK.
+    const auto confirm = [&](int orders) {
+        ASSERT_TRUE(runUntil([&] { return form() && form()->confirmEnabled(); }, 60000))
+            << "a confirmation opens; S/B of rows 2 and 3 now '" << QString::fromStdU16String(cell(2, 3)).toStdString() << "', '"
+            << QString::fromStdU16String(cell(3, 3)).toStdString() << "', boxes:" << told();
+        form()->okButton()->click();
+        ASSERT_TRUE(runUntil([&] { return sent() == orders; }, 60000)) << "the order server receives order " << orders;
+    };
+    // A quote round's worth of the sheet's own writes: its prices moved on.
+    const auto quotesMoved = [&] {
+        const std::u16string before = cell(2, 2) + u"|" + cell(3, 2) + u"|" + cell(2, 7) + u"|" + cell(3, 7);
+        return runUntil([&] { return cell(2, 2) + u"|" + cell(3, 2) + u"|" + cell(2, 7) + u"|" + cell(3, 7) != before; }, 60000);
+    };
+
+    // Typed before the trading login: the login window says why, the row keeps its S/B, and
+    // goes once trading is logged in.
     ASSERT_EQ(sent(), 0);
-    type(3, u"0");
-    type(2, u"1");
-    // The good row goes out at its stock's next quote.
-    ASSERT_TRUE(runUntil([&] { return sent() == 1; }, 60000))
-        << "the order server receives the order; S/B now '" << QString::fromStdU16String(cell(2, 3)).toStdString()
-        << "', boxes:" << told();
-    EXPECT_TRUE(runUntil([&] { return cell(2, 3).empty(); }, 5000)) << "the order row is consumed";
+    type(2, u"1", price);
+    ASSERT_TRUE(runUntil([&] { return control->loginDialog() && control->loginDialog()->isVisible(); }, 60000));
+    EXPECT_EQ(cell(2, 3), u"B");
+    control->loginDialog()->hide();
+    ASSERT_TRUE(tradingLogin());
+    // An Enter pressed in the sheet and let go once the form has come forward answers nothing;
+    // the trader's own click does.
+    ASSERT_TRUE(runUntil([&] { return form() && form()->confirmEnabled(); }, 60000)) << "boxes:" << told();
+    QWidget elsewhere;
+    elsewhere.show();
+    QTest::sendKeyEvent(QTest::Press, elsewhere.windowHandle(), Qt::Key_Return, QString(), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, form()->windowHandle(), Qt::Key_Return, QString(), Qt::NoModifier);
+    advance(200);
+    ASSERT_NE(form(), nullptr);
+    EXPECT_FALSE(form()->handedOver());
+    confirm(1);
+    EXPECT_TRUE(runUntil([&] { return cell(2, 3).empty(); }, 5000)) << "the order row is taken";
     const auto bodies = orderSim->receivedBodies();
     const auto order = std::find_if(bodies.begin(), bodies.end(), ordaxistest::isNewOrder);
     EXPECT_NE(order->find(codes[0].constData()), std::string::npos) << *order;
-    // The refused row at its stock's next quote: its volume turns red, its S/B stays, nothing
-    // went out for it.
-    EXPECT_TRUE(runUntil([&] { return colourOf(orders, 3, 4) == QStringLiteral("ff0000"); }, 60000));
-    EXPECT_EQ(cell(3, 3), u"B");
-    EXPECT_EQ(colourOf(orders, 3, 4), QStringLiteral("ff0000"));
-    EXPECT_EQ(sent(), 1) << "one order for the good row, none for the refused one";
 
-    // A second order typed into the consumed row while the quotes go on: nothing the link
-    // writes erases it, and it goes out.
-    type(2, u"2");
-    ASSERT_TRUE(runUntil([&] { return sent() == 2; }, 60000))
-        << "S/B now '" << QString::fromStdU16String(cell(2, 3)).toStdString() << "', boxes:" << told();
+    // Two rows typed together: one form after the other, each row sent once, no box.
+    type(2, u"2", price);
+    type(3, u"3", price);
+    ASSERT_TRUE(runUntil([&] { return form() != nullptr; }, 60000));
+    ASSERT_TRUE(quotesMoved()) << "the quotes go on while a form is up";
+    EXPECT_EQ(cell(2, 3).empty() + cell(3, 3).empty(), 1) << "the second row keeps its S/B for its turn";
+    confirm(2);
+    confirm(3);
+    EXPECT_TRUE(runUntil([&] { return cell(2, 3).empty() && cell(3, 3).empty(); }, 5000));
+    EXPECT_TRUE(boxes.calls().empty()) << told();
+
+    // Rows the order refuses keep their S/B, the cell at fault red: a price of 0, and a volume
+    // of 1.6 lots shown as "2" in a cell formatted without decimals (read by its value).
+    const auto red = [&](int column) { return runUntil([&] { return colourOf(orders, 3, column) == QStringLiteral("ff0000"); }, 60000); };
+    type(3, u"1", u"0");
+    EXPECT_TRUE(red(5)) << "the price turns red";
+    EXPECT_EQ(cell(3, 3), u"B");
+    EXPECT_EQ(calcTool(orders, {QStringLiteral("number"), QStringLiteral("R3C4"), QStringLiteral("1.6"), QStringLiteral("0")}).trimmed(),
+              QStringLiteral("2"));
+    poke(3, 5, price);
+    reader->flush();
+    EXPECT_TRUE(red(4)) << "1.6 lots is no whole number of lots";
+    EXPECT_EQ(cell(3, 3), u"B");
+    ASSERT_TRUE(quotesMoved());
+    EXPECT_EQ(form(), nullptr);
+    EXPECT_EQ(sent(), 3) << "nothing goes for the refused rows";
     keepSheet(orders, QStringLiteral("dde_orders_%1.pdf").arg(GetParam()));
 
     // The user closes the workbook: the link says it ended.
@@ -334,6 +396,110 @@ TEST_P(DdeCalcTest, TheSheetFollowsTheQuoteListAndAnOrderRowTypedInCalcReachesTh
     ASSERT_TRUE(runUntil([&] { return boxes.calls().size() > shown; }, 60000));
     EXPECT_EQ(boxes.calls()[shown].text, english ? u"The DDE link has ended: LibreOffice Calc or the DDE file was closed."
                                                  : u"DDE连线已结束：LibreOffice Calc或DDE文件已关闭。");
+}
+
+namespace {
+
+// The Calc this test's link started (its profile's soffice.bin); 0 when none is found.
+pid_t calcOfProfile(const QString& profile)
+{
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toInt(&number));
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!number || !cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray all = cmdline.readAll();
+        if (all.split('\0').value(0).endsWith("soffice.bin") && all.contains(QFileInfo(profile).fileName().toLocal8Bit()))
+            return pid;
+    }
+    return 0;
+}
+
+// Stops a process for as long as it lives, and lets it go on.
+class Stopped {
+public:
+    explicit Stopped(pid_t pid) : pid_(pid) { ::kill(pid_, SIGSTOP); }
+    ~Stopped() { resume(); }
+    void resume()
+    {
+        if (pid_ != 0)
+            ::kill(pid_, SIGCONT);
+        pid_ = 0;
+    }
+    Stopped(const Stopped&) = delete;
+    Stopped& operator=(const Stopped&) = delete;
+
+private:
+    pid_t pid_;
+};
+
+} // namespace
+
+// A trader's sheet of 100 rows with the order columns, and a Calc that stops answering
+// altogether: the terminal goes on with the market (its clock follows the server's at once), the
+// list's view says the sheet is behind, and once Calc answers again the sheet catches up and the
+// line goes.
+TEST_P(DdeCalcTest, AHundredRowSheetNeverHoldsTheTerminalBehindTheMarket)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        << "no LibreOffice: make test installs libreoffice-calc-nogui and python3-uno";
+    ASSERT_TRUE(startFrame());
+    ASSERT_TRUE(login());
+    std::vector<QByteArray> codes;
+    ListQuote* view = openList(codes);
+    ASSERT_NE(view, nullptr);
+    sim.command("quotes start");
+    const QString orders = scratch(QStringLiteral("hundred_%1.xls").arg(GetParam()));
+    {
+        platform::xls::Workbook book;
+        platform::xls::Sheet& sheet = book.AddSheet(QStringLiteral("Sheet1"));
+        const char* captions[] = {"CODE", "PRICE", "BID", "ASK", "TIME", "S/B", "ORDER VOL.", "ORDER PRC", "ORDER TYPE"};
+        for (int c = 0; c < 9; ++c)
+            sheet.Label(0, c, QString::fromLatin1(captions[c]));
+        int row = 1;
+        const quotesim::Universe market{{.seed = kSeed, .stocks = kStocks}};
+        for (const quotesim::USymbol& u : market.symbols())
+            if (row <= 100 && u.kind == quotesim::SymbolKind::Stock && !u.deleted && u.exch == 1)
+                sheet.Label(row++, 0, QString::fromLatin1(u.code));
+        ASSERT_EQ(row, 101) << "a hundred stocks";
+        ASSERT_TRUE(book.Save(orders));
+    }
+    platform::setFileDialogHook([&](const platform::FileDialogCall&) -> std::optional<std::string> { return orders.toStdString(); });
+    view->OnCommand(ID_DDE_LOAD);
+    platform::setFileDialogHook(nullptr);
+    ASSERT_TRUE(readWorkbook(orders));
+    std::u16string last;
+    ASSERT_TRUE(runUntil([&] { return !(last = cell(101, 2)).empty() && last != u"--"; }, 60000)) << "the last row follows";
+    // The terminal's clock has reached the market's time (and runs on from it with the market).
+    const auto clockShows = [&](const char* time) {
+        const auto seconds = [](const QString& t) { return QTime::fromString(t.right(8), QStringLiteral("HH:mm:ss")).msecsSinceStartOfDay(); };
+        const int market = seconds(QString::fromLatin1(time));
+        return runUntil([&] {
+            const int shown = seconds(frame->panes().text(PANE_CLOCK).trimmed());
+            return shown >= market && shown < market + 60000;
+        }, 20000);
+    };
+    const auto behindLine = [&] { return view->findChild<QLabel*>(QStringLiteral("sheetBehind")); };
+
+    const pid_t calc = calcOfProfile(scratch(QStringLiteral("calc-profile-%1").arg(GetParam())));
+    ASSERT_NE(calc, 0) << "the link's Calc";
+    {
+        Stopped stopped(calc);
+        // The market moves on; the terminal's clock with it, whatever the sheet.
+        for (const char* time : {"10:01:00", "10:02:00", "10:03:00"}) {
+            sim.command(QByteArray("clock ") + time);
+            EXPECT_TRUE(clockShows(time)) << time << ": the clock shows " << frame->panes().text(PANE_CLOCK).toStdString();
+        }
+        EXPECT_TRUE(runUntil([&] { return behindLine() && behindLine()->isVisible(); }, 20000)) << "the view says so";
+        EXPECT_TRUE(boxes.calls().empty()) << "the link goes on";
+        keepList(view, QStringLiteral("dde_behind_%1.png").arg(GetParam()));
+    }
+    // Calc answers again: the sheet has the current prices, the line goes.
+    EXPECT_TRUE(runUntil([&] { return behindLine() && !behindLine()->isVisible(); }, 60000));
+    sim.command("clock 10:04:00");
+    EXPECT_TRUE(clockShows("10:04:00"));
+    EXPECT_TRUE(runUntil([&] { return cell(101, 2) != last; }, 60000)) << "the sheet follows again";
 }
 
 namespace {
@@ -426,6 +592,44 @@ TEST(CalcTransport, WritesOnlyItsOwnCellsAndTextsWithoutTheirMark)
     EXPECT_EQ(read(user, 3, 3), u"B") << "the typed order is kept";
     poke(link, 5, 1, u"0050'");
     EXPECT_EQ(read(link, 5, 1), u"0050") << "a text keeps its zeros and loses its mark";
+
+    // A number the user typed is read by its value, whatever its format shows: no rounding to
+    // the shown decimals, a decimal comma read as the point it stands for, no grouping.
+    const struct {
+        const char* value;
+        const char* format;
+        const char* locale;
+        QString shown;
+        std::u16string read;
+    } numbers[] = {
+        {"1.6", "0", "en-US", QStringLiteral("2"), u"1.6"},
+        {"25.55", "0.0", "en-US", QStringLiteral("25.6"), u"25.55"},
+        {"12.345", "0,000", "de-DE", QStringLiteral("12,345"), u"12.345"},
+        {"1", "0,000", "de-DE", QStringLiteral("1,000"), u"1"},
+        {"1000", "#,##0", "en-US", QStringLiteral("1,000"), u"1000"},
+    };
+    int row = 6;
+    for (const auto& n : numbers) {
+        const QString item = QStringLiteral("R%1C1").arg(row);
+        EXPECT_EQ(runCalcTool(pipe, file, {QStringLiteral("number"), item, QString::fromLatin1(n.value),
+                                          QString::fromLatin1(n.format), QString::fromLatin1(n.locale)})
+                      .trimmed(),
+                  n.shown)
+            << n.value;
+        EXPECT_EQ(read(link, row++, 1), n.read) << n.value << " shown " << n.shown.toStdString();
+    }
+
+    // Cells the link watches are read from what the bridge last told of them: the user's
+    // typing reaches them without a read waiting for Calc, and the link's own poke at once.
+    link.watch({{3, 3}, {4, 3}});
+    ASSERT_TRUE(platform::testing::pumpUntil([&] { return read(link, 3, 3) == u"B"; }, 30000));
+    poke(user, 4, 3, u"S");
+    user.flush();
+    EXPECT_TRUE(platform::testing::pumpUntil([&] { return read(link, 4, 3) == u"S"; }, 30000));
+    poke(link, 3, 3, u"");
+    EXPECT_EQ(read(link, 3, 3), u"");
+    EXPECT_EQ(read(link, 4, 2), u"10.05");   // a cell not watched: read after the write has landed
+    EXPECT_EQ(read(user, 3, 3), u"") << "the poke went to Calc as well";
 
     // Another program's link (a second terminal of the user, on the same Calc) is refused the
     // workbook while this one holds it.

@@ -697,6 +697,40 @@ TEST_F(ListQuoteTest, AMissingTemplateOrSpreadsheetIsToldInTheViewsTexts)
     }
 }
 
+// A Calc that cannot keep up with the quotes is said over the list the sheet follows, in the
+// interface's language, until it has caught up.
+TEST_F(ListQuoteTest, ASheetBehindTheMarketIsSaidOverItsList)
+{
+    for (const char* language : {"1033", "2052"}) {
+        ::setenv("TESSEL_UI_LANGUAGE", language, 1);
+        ListQuote* view = openList();
+        ::unsetenv("TESSEL_UI_LANGUAGE");
+        ASSERT_NE(view, nullptr);
+        sendGroup(stocks(3), kMarketGroup, frame->busWindow());
+        ASSERT_TRUE(pump([&] { return engine(view).rowCount() == 3; }));
+        platform::testing::RecordingSheet sheet;
+        view->OnCommand(ID_LIST_DDE_START);
+        const platform::dde::LagHandler told = platform::dde::setLagHandler(nullptr);
+        ASSERT_TRUE(told) << "the view listens for the sheet's lag";
+        EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("sheetBehind")), nullptr);
+        told(true);
+        auto* line = view->findChild<QLabel*>(QStringLiteral("sheetBehind"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(line->text(), std::string(language) == "1033"
+                                    ? QStringLiteral("LibreOffice Calc cannot keep up: the sheet's prices are late.")
+                                    : QStringLiteral("LibreOffice Calc跟不上行情：表格中的价格已延迟。"));
+        EXPECT_LE(line->sizeHint().width(), line->width()) << "the whole line shows";
+        EXPECT_TRUE(view->rect().contains(line->geometry())) << "inside the list's view";
+        advance(200);
+        EXPECT_TRUE(frame->grab().save(qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/sheet_behind_" +
+                                       language + ".png"));
+        told(false);
+        EXPECT_FALSE(line->isVisible());
+        closeList();
+    }
+}
+
 TEST_F(ListQuoteTest, AnOrderRowFromTheSheetGoesToTheTradingControlAsItsMarketWants)
 {
     PointOrderRecorder orders;
