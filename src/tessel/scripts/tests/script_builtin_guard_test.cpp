@@ -116,7 +116,13 @@ TEST_F(BuiltinGuardTest, ALongSortIsStoppedAtTheLimitAndLeavesItsArrayAsItWas)
 // script steps (sort, join, a global match, a long search) as where it is not.
 TEST_F(BuiltinGuardTest, BelowTheSizesEveryBuiltInAnswersAsBefore)
 {
-    ASSERT_TRUE(host.AddCode(u"var s = 'a'.repeat(1 << 22) + 'b' + 'a'.repeat(63), k = 'b' + 'a'.repeat(63);"));
+    // The answers are checked here, not the time: the searches of a 4 M-character text run in
+    // script steps that a loaded machine under the sanitizers takes past the window's 2 s over,
+    // so this host has a call limit no busy machine reaches.
+    ScriptHost patient(std::chrono::minutes(1));
+    patient.SetLanguage(u"JavaScript");
+    patient.AddObject(u"OVDebug", &log, {u"ShowLog"});
+    ASSERT_TRUE(patient.AddCode(u"var s = 'a'.repeat(1 << 22) + 'b' + 'a'.repeat(63), k = 'b' + 'a'.repeat(63);"));
     const struct {
         const char16_t* expression;
         const char16_t* answer;
@@ -157,8 +163,8 @@ TEST_F(BuiltinGuardTest, BelowTheSizesEveryBuiltInAnswersAsBefore)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(narrow(c.expression));
-        ASSERT_TRUE(host.ExecuteStatement(u"ShowLog(String(" + std::u16string(c.expression) + u"), 0);"))
-            << narrow(host.ErrorText());
+        ASSERT_TRUE(patient.ExecuteStatement(u"ShowLog(String(" + std::u16string(c.expression) + u"), 0);"))
+            << narrow(patient.ErrorText());
         EXPECT_EQ(log.lines.back(), c.answer);
     }
 }
