@@ -8,7 +8,7 @@ namespace {
 
 // The guard, run once on the global object with the sizes. Every built-in it uses after the
 // script starts is one it took before: the script may replace the global ones.
-const char kGuard[] = R"JS((function (global, elements, characters, codeCharacters, patternCharacters, searchWork) {
+const char kGuard[] = R"JS((function (global, elements, characters, codeCharacters, patternCharacters, searchWork, patternCost, characterCost) {
   'use strict';
   var apply = Reflect.apply, construct = Reflect.construct, define = Object.defineProperty,
       own = Object.getOwnPropertyDescriptor, protoOf = Object.getPrototypeOf, keysOf = Object.getOwnPropertyNames,
@@ -371,7 +371,7 @@ const char kGuard[] = R"JS((function (global, elements, characters, codeCharacte
     if (apply(dictHas, patterns, [key])) return;
     if (source.length > patternCharacters) refuse('a pattern of ' + source.length + ' characters');
     apply(dictSet, patterns, [key, true]);
-    patternBytes += 2048 + 64 * source.length;
+    patternBytes += patternCost + characterCost * source.length;
   }
   function pattern(p, f) {
     var isRegex = p instanceof Regex;
@@ -518,7 +518,8 @@ BuiltinGuard BuiltinGuard::install(QJSEngine& engine)
     return {engine.evaluate(QString::fromUtf8(kGuard), QStringLiteral("guard"))
                 .call({engine.globalObject(), static_cast<double>(kElements), static_cast<double>(kCharacters),
                        static_cast<double>(kCodeCharacters), static_cast<double>(kPatternCharacters),
-                       static_cast<double>(kSearchWork)})};
+                       static_cast<double>(kSearchWork), static_cast<double>(kPatternBytes),
+                       static_cast<double>(kPatternCharacterBytes)})};
 }
 
 std::size_t BuiltinGuard::patternBytes() const

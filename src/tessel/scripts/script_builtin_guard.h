@@ -23,8 +23,10 @@
 //
 // Patterns compiled from text (new RegExp, a text given to match or search) keep machine code
 // outside the engine's heap, which the host's measure does not see: the guard charges each new
-// pattern and flags about 2 KB and 64 bytes a character (what the engine takes for patterns with
-// counted repeats, the costliest kind), once, and the host adds that to the heap it measures.
+// pattern and flags kPatternBytes and kPatternCharacterBytes a character (what the engine takes
+// for patterns with counted repeats, the costliest kind), once, and the host adds that to the
+// heap it measures. A pattern written in code (a literal) is compiled with its code, and counted
+// with it at the same cost (script_memory.h).
 
 #include <QJSValue>
 
@@ -41,6 +43,9 @@ struct BuiltinGuard {
     static constexpr std::size_t kPatternCharacters = std::size_t{1} << 16;
     // Character comparisons of one text search (about 0.1 s at the worst).
     static constexpr std::size_t kSearchWork = std::size_t{1} << 27;
+    // What a compiled pattern keeps: a part of its own and a part for each character.
+    static constexpr std::size_t kPatternBytes = 2048;
+    static constexpr std::size_t kPatternCharacterBytes = 64;
 
     // Puts the checks in a fresh engine, before any script runs.
     static BuiltinGuard install(QJSEngine& engine);

@@ -1,7 +1,8 @@
 #pragma once
 // What a running JavaScript script holds: its engine's heap (the collector's blocks and large
 // items, and the characters its strings keep outside them) and the code it compiled from text
-// (kept outside the heap, as are the patterns the built-ins' guard charges), measured on the
+// with the patterns its literals compiled (kept outside the heap, as are the patterns the
+// built-ins' guard charges), measured on the
 // engine's thread between calls; and the process's resident memory, which the watchdog's thread
 // reads during a call, when the engine cannot be asked, to see how much the call has taken
 // since. Both against the bound a script's live values have (256 MB, as the VBScript engine's).

@@ -170,7 +170,7 @@ TEST_F(BuiltinGuardTest, BelowTheSizesEveryBuiltInAnswersAsBefore)
 }
 
 // Patterns and functions compiled from text keep their code outside the engine's heap: they
-// count against the bound all the same.
+// count against the bound all the same, and so do the patterns written in such a function.
 TEST(BuiltinGuardMemory, CodeAndPatternsCompiledFromTextCountAgainstTheBound)
 {
     platform::testing::ensureGuiApp();
@@ -181,6 +181,8 @@ TEST(BuiltinGuardMemory, CodeAndPatternsCompiledFromTextCountAgainstTheBound)
     } cases[] = {
         {"patterns", u"kept.push(new RegExp('a' + n + 'b{2,9}(c|d)+'.repeat(20)));", std::size_t{32} << 20},
         {"functions", u"kept.push(Function('var x' + n + ' = [' + '1,'.repeat(1000) + '];'));", std::size_t{64} << 20},
+        {"pattern literals in functions", u"kept.push(Function('return /a' + n + 'b{2,9}(c|d)+'.repeat(20) + '/;'));",
+         std::size_t{64} << 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
