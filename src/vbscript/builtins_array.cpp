@@ -102,8 +102,12 @@ Value fnJoin(Runtime& rt, std::span<Value> a)
     bool first = true;
     for (const Value& e : arr.elements()) {
         rt.checkStop();
+        // A string element's characters are read in place: no copy of a long one.
         const Value v = e.scalar();
-        const std::u16string part = v.isNull() ? std::u16string() : v.toString();
+        std::u16string converted;
+        const std::u16string_view part = v.isString() ? std::u16string_view(v.rawString())
+                                         : v.isNull()  ? std::u16string_view()
+                                                       : std::u16string_view(converted = v.toString());
         checkStringLength(out.size() + (first ? 0 : delimiter.size()) + part.size());
         if (!first)
             out += delimiter;

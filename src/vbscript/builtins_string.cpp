@@ -19,6 +19,16 @@ std::u16string text(const Value& v)
     return v.toString();
 }
 
+// A value's text without a copy when it is a string (the value keeps the characters), else
+// converted into `converted`: a step over a long text holds no second copy of it.
+std::u16string_view textView(const Value& v, std::u16string& converted)
+{
+    if (v.isString())
+        return v.rawString();
+    converted = v.toString();
+    return converted;
+}
+
 int32_t length(std::span<Value> args, size_t i)
 {
     const int32_t n = args[i].scalar().isNull() ? -1 : args[i].toInt32();
@@ -191,13 +201,17 @@ Value fnReplace(Runtime& rt, std::span<Value> a)
     if (start < 1 || count < -1)
         raise(err::InvalidCall);
     const bool textCompare = textCompareArg(a, 5);
-    const std::u16string s = text(expr), f = text(what), r = text(with);
+    std::u16string converted[3];
+    const std::u16string_view s = textView(expr, converted[0]), f = textView(what, converted[1]),
+                              r = textView(with, converted[2]);
     // The result starts at start: what comes before it is left out.
     if (static_cast<size_t>(start) > s.size())
         return Value(u"");
-    const std::u16string_view rest = std::u16string_view(s).substr(static_cast<size_t>(start) - 1);
-    if (f.empty() || count == 0)
+    const std::u16string_view rest = s.substr(static_cast<size_t>(start) - 1);
+    if (f.empty() || count == 0) {
+        checkStringLength(rest.size());
         return Value(rest);
+    }
     std::u16string out;
     size_t pos = 0;
     int32_t done = 0;

@@ -419,7 +419,9 @@ bool Interpreter::appendInPlace(const Stmt& s, Frame& f)
             texts[i] = converted[i] = v->toString();
         length += texts[i].size();
     }
-    checkStringLength(length);
+    // The text is charged already: its growth is asked of the meter as it grows (appendString).
+    if (length > kMaxStringLength)
+        raise(err::OutOfMemory);
     for (int i = count - 1; i >= 0; --i)
         text->appendString(texts[i]);
     return true;

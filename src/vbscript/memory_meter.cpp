@@ -40,11 +40,16 @@ MemoryMeter::Running::~Running()
 void MemoryMeter::charge(std::size_t bytes)
 {
     // live_ never passes bound_, and neither difference can wrap.
+    ensureRoom(bytes);
+    live_ += bytes;
+}
+
+void MemoryMeter::ensureRoom(std::size_t bytes)
+{
     if (bytes > bound_ || live_ > bound_ - bytes) {
         spent_ = true;
         throw Interrupted{};
     }
-    live_ += bytes;
 }
 
 void MemoryMeter::discharge(std::size_t bytes) noexcept

@@ -54,6 +54,9 @@ public:
     // the meter spent. What is in use never passes the bound.
     void charge(std::size_t bytes);
     void discharge(std::size_t bytes) noexcept;
+    // Refuses as charge does, and counts nothing: a step that knows what it will make asks before
+    // it allocates, so what it makes never passes the bound even for a moment.
+    void ensureRoom(std::size_t bytes);
 
     std::size_t live() const { return live_; }
     std::size_t bound() const { return bound_; }

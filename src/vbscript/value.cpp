@@ -4,6 +4,7 @@
 #include "vbscript/memory_meter.h"
 #include "vbscript/numtext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -11,17 +12,16 @@
 
 namespace vbs {
 
-void checkStringLength(size_t length)
-{
-    if (length > kMaxStringLength)
-        raise(err::OutOfMemory);
-}
-
 namespace {
+
+size_t bytesOf(size_t capacity)
+{
+    return sizeof(Text) + capacity * sizeof(char16_t);
+}
 
 size_t bytesOf(const Text& t)
 {
-    return sizeof(Text) + t.str.capacity() * sizeof(char16_t);
+    return bytesOf(t.str.capacity());
 }
 
 // The characters in a Text of their own, charged to the running script's meter.
@@ -53,6 +53,14 @@ void release(Text* t) noexcept
 
 } // namespace
 
+void checkStringLength(size_t length)
+{
+    if (length > kMaxStringLength)
+        raise(err::OutOfMemory);
+    if (MemoryMeter* meter = MemoryMeter::current())
+        meter->ensureRoom(bytesOf(length));
+}
+
 Value::Value(std::u16string v) : type_(Type::Empty)
 {
     u_.s = newText(std::move(v));
@@ -69,11 +77,24 @@ void Value::appendString(std::u16string_view more)
     Text* t = v.u_.s;
     if (t->refs.load(std::memory_order_acquire) != 1) {
         // Shared: this value gets characters of its own.
+        checkStringLength(t->str.size() + more.size());
         std::u16string own;
         own.reserve(t->str.size() + more.size());
         own.append(t->str).append(more);
         v = Value(std::move(own));
         return;
+    }
+    // Grown here, to twice its room but no more than the longest string, so the new block is known,
+    // and asked for, before it is allocated: it is made while the old one is still held.
+    const size_t length = t->str.size() + more.size();
+    if (length > t->str.capacity()) {
+        const size_t capacity = std::max(length, std::min(2 * t->str.capacity(), kMaxStringLength));
+        if (t->meter)
+            t->meter->ensureRoom(bytesOf(capacity));
+        std::u16string grown;
+        grown.reserve(capacity);
+        grown.append(t->str);
+        t->str.swap(grown);
     }
     t->str.append(more);
     if (t->meter && bytesOf(*t) > t->charged) {

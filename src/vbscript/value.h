@@ -49,7 +49,10 @@ struct Text {
 // "Out of memory" before it allocates anything.
 inline constexpr size_t kMaxStringLength = size_t{1} << 24;
 inline constexpr size_t kMaxArrayElements = size_t{1} << 22;
-// Raises 7 when a string of that many characters would pass the limit.
+// Raises 7 when a string of that many characters would pass the limit, and stops the script as
+// its memory meter does when the new string would take it past its bound: a step that makes a
+// string asks before it allocates (a concatenation of two texts near the bound would otherwise
+// make the whole of its result before the meter saw it).
 void checkStringLength(size_t length);
 
 // The subtypes, numbered as VarType() reports them.

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <span>
@@ -28,6 +29,23 @@ using namespace tessel;
 using platform::Variant;
 
 namespace {
+
+// The peak of the process's resident memory since the last reset: a step that allocates a block
+// and touches it raises the peak by the block, whatever is freed after.
+void resetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+std::size_t peakResident()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return static_cast<std::size_t>(std::stoull(line.substr(6))) << 10;
+    return 0;
+}
 
 // A stand-in object that records what the script hands it and gives values back.
 class Recorder : public platform::Dispatch {
@@ -639,6 +657,39 @@ TEST(ScriptHostMemory, AVBScriptPastItsMemoryBoundStopsWithOutOfMemory)
     EXPECT_EQ(quotes, 7) << "the eighth would hold 8 of them and the one it makes: "
                          << QString::fromStdU16String(host.ErrorText()).toStdString();
     EXPECT_EQ(host.ErrorText(), u"Error: Out of memory,   g(n) = Space(16000000) & n; in line 3");
+}
+
+// A VBScript step that makes a text from texts the script holds asks its meter before it
+// allocates the text: past the bound it stops with "Out of memory" and the text is never made.
+// The in-place addition's new block is made while its old one is still held, and is asked for so.
+TEST(ScriptHostMemory, AVBScriptTextPastTheBoundIsRefusedBeforeItIsMade)
+{
+    platform::testing::ensureGuiApp();
+    const struct {
+        const char* what;
+        const char16_t* step;   // s holds 6,000,000 characters (12 MB)
+    } cases[] = {
+        {"a text joined to itself", u"t = s & s"},
+        {"a join of an array", u"t = Join(Array(s, s), \"\")"},
+        {"a replacement", u"t = Replace(s, \"  \", s, 1, 1)"},
+        {"a text added to in place", u"t = \"!\" : t = t & s & s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A text of 24 MB beside s passes 32 MB; a call limit no busy machine reaches. What the
+        // step made before it asked for that text (a first part, at most 12 MB) may stay, the
+        // 24 MB never come.
+        ScriptHost host(std::chrono::minutes(1), std::size_t{32} << 20);
+        host.SetLanguage(u"VBScript");
+        ASSERT_TRUE(host.AddCode(u"Dim s, t\ns = Space(6000000)"));
+        resetPeakResident();
+        const std::size_t before = peakResident();
+        EXPECT_FALSE(host.ExecuteStatement(c.step));
+        const std::size_t grown = peakResident() - before;
+        EXPECT_EQ(host.ErrorText().substr(0, 22), u"Error: Out of memory, ")
+            << QString::fromStdU16String(host.ErrorText()).toStdString();
+        EXPECT_LT(grown, std::size_t{18} << 20) << "the text was made before the stop";
+    }
 }
 
 // What a VBScript keeps beside its strings and arrays, quote after quote, as the shapes a script
