@@ -158,6 +158,9 @@ ScriptHost::ScriptHost(std::chrono::milliseconds callLimit, std::size_t memoryBo
             const std::size_t grown = now > callResident_ ? now - callResident_ : 0;
             return heap_.load(std::memory_order_relaxed) + grown > memoryBound_;
         });
+    textRoom_.fits = [this](std::size_t bytes) { return textFits(bytes); };
+    textRoom_.collect = [this] { engine_->collectGarbage(); };
+    textRoom_.refuse = [this] { watchdog_->stopForMemory(); };
     newEngine();
 }
 
@@ -178,6 +181,7 @@ void ScriptHost::newEngine()
 {
     measured_ = false;
     heap_ = 0;
+    patterns_ = 0;
     kit_ = missing_ = describe_ = callables_ = QJSValue();
     callOnQuote_ = QJSManagedValue();
     guard_ = {};
@@ -198,6 +202,7 @@ void ScriptHost::newEngine()
     if (!isJavaScript(language_))
         return;
     reserveJavaScriptStack();
+    TextRoom::install();
     engine_ = std::make_unique<QJSEngine>();
     global_ = engine_->globalObject();
     bridge_ = std::make_unique<ScriptBridge>(engine_.get());
@@ -227,18 +232,28 @@ void ScriptHost::newEngine()
 
 std::size_t ScriptHost::heldBytes()
 {
-    return javaScriptHeap(*engine_) + guard_.patternBytes();
+    patterns_ = guard_.patternBytes();
+    return javaScriptHeap(*engine_) + patterns_;
+}
+
+bool ScriptHost::textFits(std::size_t bytes)
+{
+    // The heap as it is, garbage of this call included, as the watchdog's measure counts it.
+    const std::size_t held = javaScriptHeap(*engine_) + patterns_;
+    return held <= memoryBound_ && bytes <= memoryBound_ - held;
 }
 
 void ScriptHost::beginJavaScriptCall()
 {
     watchdog_->arm();
+    textWatch_.emplace(textRoom_);
     jobs_->allow(true);
 }
 
 ScriptHost::Ending ScriptHost::endJavaScriptCall()
 {
     jobs_->allow(false);
+    textWatch_.reset();
     if (watchdog_->disarm())
         return watchdog_->firedForMemory() ? Ending::OutOfMemory : Ending::Stopped;
     // Between calls, at most once a tick: the heap as it is, collected first once it has grown by

@@ -15,8 +15,10 @@
 // 7 "Out of memory"; the JavaScript engine's heap is measured between calls (at most
 // once a watchdog tick, after a collection once it has grown by half the room the last one left
 // below the bound) and, during a call, the process's growth since the call's first tick is added
-// to it; past the bound the call fails with "RangeError: Out of memory". Either way the window
-// then resets the host, which frees it all.
+// to it; past the bound the call fails with "RangeError: Out of memory". A JavaScript text the
+// engine is about to join into one block of characters is checked before it is made: a block
+// that would take the heap as it is now past the bound stops the call the same way
+// (script_text_room.h). Either way the window then resets the host, which frees it all.
 // Array buffers and typed arrays, whose bytes lie outside the engine's heap, are not offered, and
 // a JavaScript built-in that would do more in one step than the watchdog can stop or the bound
 // can see is refused before it runs (script_builtin_guard.h).
@@ -34,6 +36,7 @@
 #include "tessel/scripts/script_bridge.h"
 #include "tessel/scripts/script_builtin_guard.h"
 #include "tessel/scripts/script_callback_fields.h"
+#include "tessel/scripts/script_text_room.h"
 #include "vbscript/memory_meter.h"
 
 #include <QJSManagedValue>
@@ -44,6 +47,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,6 +132,8 @@ private:
     void beginJavaScriptCall();
     // What the JavaScript script holds: its engine's heap and compiled code, and its patterns.
     std::size_t heldBytes();
+    // Whether the script may make a text of that many bytes now (the engine's thread, in a call).
+    bool textFits(std::size_t bytes);
     Ending endJavaScriptCall();
     // Evaluates text in a watched call with the promise jobs it makes, the global object's
     // functions listed before and after it when `before` and `after` are given; false, with
@@ -169,6 +175,11 @@ private:
     std::size_t floor_ = 0;
     const std::size_t memoryBound_;
     std::unique_ptr<ScriptWatchdog> watchdog_;
+    // The room the engine's texts are asked for during a JavaScript call, and the bytes of the
+    // patterns the guard charged when last measured (the room cannot run the guard's code).
+    TextRoom textRoom_;
+    std::optional<TextRoom::Watch> textWatch_;
+    std::size_t patterns_ = 0;
     std::vector<std::u16string> procedures_;
     bool hasOnQuote_ = false;
     std::vector<std::u16string> codeLines_;

@@ -497,6 +497,42 @@ TEST(ScriptHostMemory, AJavaScriptPastItsMemoryBoundStopsWithItsOwnOutOfMemoryEr
         ASSERT_TRUE(host.RunOnQuote(1, 1)) << QString::fromStdU16String(host.ErrorText()).toStdString();
 }
 
+// One step that makes a text from texts the script holds (a join, a template, an addition in
+// place, or the first read of a text made of parts) is checked before the engine makes the
+// text's block of characters: past the bound it stops the script there, the block never made,
+// where it used to make it first and be stopped after (a script holding half its bound took the
+// terminal a whole bound further in that one step).
+TEST(ScriptHostMemory, AJavaScriptTextPastTheBoundIsRefusedBeforeItIsMade)
+{
+    platform::testing::ensureGuiApp();
+    const struct {
+        const char* what;
+        const char16_t* kept;   // beside the text of 16 M characters in s (32 MB)
+        const char16_t* step;
+    } cases[] = {
+        {"a text joined to itself", u"", u"var t = s + s;"},
+        {"a template of two texts", u"", u"var t = `${s}${s}`;"},
+        {"a text added to in place", u"", u"var t = s; t += s;"},
+        {"a text of parts read", u"var k = s.toUpperCase();", u"var t = s + '!'; t.indexOf('?');"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // What is kept and the block of 64 MB (32 MB for the parts read) pass 96 MB; a call limit
+        // no busy machine reaches.
+        ScriptHost host(std::chrono::minutes(1), std::size_t{96} << 20);
+        host.SetLanguage(u"JavaScript");
+        ASSERT_TRUE(host.AddCode(u"var s = 'x'.repeat(1 << 24), made = false;" + std::u16string(c.kept)));
+        resetPeakResident();
+        const std::size_t before = peakResident();
+        EXPECT_FALSE(host.ExecuteStatement(c.step + std::u16string(u" made = true;")));
+        const std::size_t grown = peakResident() - before;
+        EXPECT_EQ(host.ErrorText().substr(0, 32), u"Error: RangeError: Out of memory");
+        EXPECT_LT(grown, std::size_t{16} << 20) << "the block was made before the stop";
+        EXPECT_TRUE(host.ExecuteStatement(u"if (made) throw new Error('the step ran to its end');"))
+            << QString::fromStdU16String(host.ErrorText()).toStdString();
+    }
+}
+
 TEST(ScriptHostLanguage, VBScriptAndJavaScriptHaveEnginesOtherLanguagesNone)
 {
     platform::testing::ensureGuiApp();
