@@ -41,7 +41,10 @@ protected:
     void SetUp() override
     {
         platform::testing::ensureGuiApp();   // the engine needs the application object
-        made.emplace();                       // the window's limit and bound
+        // The window's bound, and a call limit no busy machine reaches: these tests check what
+        // the built-ins answer, and a loaded machine took more than the window's 2 s to build
+        // the megabytes of text some refusals are asked with.
+        made.emplace(std::chrono::minutes(1));
         host.SetLanguage(u"JavaScript");
         host.AddObject(u"OVDebug", &log, {u"ShowLog"});
     }
@@ -101,10 +104,11 @@ TEST_F(BuiltinGuardTest, ALongSortIsStoppedAtTheLimitAndLeavesItsArrayAsItWas)
     ScriptHost quick(std::chrono::milliseconds(300));
     quick.SetLanguage(u"JavaScript");
     quick.AddObject(u"OVDebug", &log, {u"ShowLog"});
-    ASSERT_TRUE(quick.AddCode(u"var a = [], n = 0;\nfunction more() { for (var i = 0; i < 20000; i++, n++) a[n] = (n * 7919) % 1000003; }\n"
+    ASSERT_TRUE(quick.AddCode(u"var a = [], n = 0;\nfunction more() { for (var i = 0; i < 2000; i++, n++) a[n] = (n * 7919) % 1000003; }\n"
                               u"function ALGO_Init() { a.sort(); }"));
-    // Built in short calls, which a loaded machine runs within the limit.
-    for (int k = 0; k < 50; ++k)
+    // Built in short calls (a few milliseconds each), which a loaded machine runs within the
+    // limit: calls ten times as long passed it with eighty jobs running on eight cores.
+    for (int k = 0; k < 500; ++k)
         ASSERT_TRUE(quick.ExecuteStatement(u"more();"));
     EXPECT_FALSE(quick.ExecuteStatement(u"ALGO_Init();"));
     EXPECT_EQ(quick.ErrorText(), u"Error: the script ran longer than 0.3 s and was stopped, ALGO_Init();; line unknown");
