@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <tuple>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -223,6 +224,10 @@ void OrderSimServer::sendHeartbeat() {
     post([this] { broadcast(framed(heartbeatBody())); });
 }
 
+void OrderSimServer::holdClock(int date, int time) {
+    post([this, date, time] { heldClock_ = std::make_pair(date, time); });
+}
+
 void OrderSimServer::sendBody(std::string body) {
     post([this, body = std::move(body)] { broadcast(framed(body)); });
 }
@@ -268,7 +273,10 @@ bool OrderSimServer::waitForBody(const std::function<bool(const std::string&)>& 
 
 std::string OrderSimServer::heartbeatBody() const {
     int date = 0, time = 0;
-    time_.dateTime(date, time);
+    if (heldClock_)
+        std::tie(date, time) = *heldClock_;
+    else
+        time_.dateTime(date, time);
     return heartbeatText(date, time) + "263=" + options_.hostName + ";";
 }
 

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace ordersim {
@@ -75,6 +76,10 @@ public:
     void stall(int ms);
     void sendDamaged(Damage kind);
     void sendHeartbeat();
+    // From now on the heartbeats say this date (yyyymmdd) and time of day (hhmmss) and no other,
+    // as a server whose clock was set and stands still (a time of 0: a server with no time to
+    // give). Reports keep the market's time.
+    void holdClock(int date, int time);
     // A plain body, framed, to every connection.
     void sendBody(std::string body);
     // Bytes as they stand, to every connection.
@@ -155,6 +160,7 @@ private:
     int64_t lastStamp_ = 0;
     mutable MarketTime time_;
     std::optional<std::string> nextOrderError_;
+    std::optional<std::pair<int, int>> heldClock_;   // the date and time heartbeats say (holdClock)
     RiskValues riskAnswer_;
     PriceFeed feed_;
     OrderBook book_{feed_};

@@ -48,7 +48,9 @@ protected:
         Recorder::registerAll();
         ASSERT_EQ(MV_OrderInit(), 0);
         ordersim::SimOptions options;
-        options.heartbeatMs = 0; // heartbeats only when a test sends one
+        // Heartbeats only when a test sends one: they are what these tests watch, and the link
+        // counts its silence on the test's clock (g_tick), so no wall time ends it.
+        options.heartbeatMs = 0;
         options.matchMs = 0;
         sim = std::make_unique<ordersim::OrderSimServer>(options);
         port = sim->start();
@@ -467,7 +469,9 @@ TEST_F(Loopback, AnOrderIsAcceptedChangedFilledAndCancelledAndSurvivesARelogin) 
     EXPECT_EQ(MV_GetReport('T', "9A95", "0012345"), 1);
     ASSERT_TRUE(pumpUntil([&] { return onlyOrder() && onlyOrder()->Main.Cdi == 'D' && onlyOrder()->Main.mqty == 2; }));
     EXPECT_EQ(finalState(), "10/2/0/8");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    QCoreApplication::processEvents();
+    // A heartbeat after the history: once the library has answered it, it has read the history.
+    const int echoes = bodiesStartingWith("1=8;2=8;");
+    sim->sendHeartbeat();
+    ASSERT_TRUE(waitBody("1=8;2=8;", echoes + 1));
     EXPECT_EQ(brokel::client()->orderBook().entries().size(), 1u) << "no duplicate";
 }

@@ -6,7 +6,7 @@
 #include "demo_accounts.h"
 #include "recorder.h"
 #include "reference_feed.h"
-#include "sim_server.h"
+#include "demo_order_server.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +33,8 @@ protected:
                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
         fs::remove_all(folder);
         fs::create_directories(folder);
-        ordersim::SimOptions options;
-        options.heartbeatMs = 0; // heartbeats only when a test sends one
-        options.matchMs = 0;
-        sim = std::make_unique<ordersim::OrderSimServer>(options);
-        port = sim->start();
-        ASSERT_NE(port, 0);
+        sim = startDemoOrderServer();
+        port = sim->port();
     }
 
     void TearDown() override {
@@ -246,4 +242,14 @@ TEST_F(Files, CompressedSymbolFileIsGzipAndItsRowsArrive) {
     ASSERT_TRUE(pumpUntil([] { return Recorder::instance().has("active", 257); }));
     EXPECT_TRUE(Recorder::instance().has("active", 256));
     EXPECT_EQ(brokel::client()->reference().symbols(1).size(), 13u) << "the same rows, updated in place";
+}
+
+// A test's demo order server beats as a live one does: one that would stay silent, whose order
+// link would end itself after 30 s, is refused where the test starts it.
+TEST(DemoOrderServer, ASilentServerIsRefused) {
+    for (const int heartbeatMs : {0, -1}) {
+        EXPECT_THROW(startDemoOrderServer(heartbeatMs), std::invalid_argument) << heartbeatMs;
+        EXPECT_THROW(startDemoOrderServer(demoOrderServerOptions(heartbeatMs)), std::invalid_argument) << heartbeatMs;
+    }
+    EXPECT_NE(startDemoOrderServer(1)->port(), 0) << "a server that beats starts";
 }

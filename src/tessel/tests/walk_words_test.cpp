@@ -93,12 +93,6 @@ class WordsWalkTest : public WaysInTest {
 protected:
     // A generated market, so that the orders and positions are of commodities the data centre knows.
     QStringList simArguments() const override { return {"--stocks", "40"}; }
-    ordersim::SimOptions orderSimOptions() const override
-    {
-        ordersim::SimOptions options = WaysInTest::orderSimOptions();
-        options.heartbeatMs = 2000;   // the order link stays up through the walk
-        return options;
-    }
 
     void SetUp() override
     {

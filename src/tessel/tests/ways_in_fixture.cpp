@@ -1,6 +1,7 @@
 #include "ways_in_fixture.h"
 
 #include "basic/ktregistry.h"
+#include "brokel/tests/demo_order_server.h"
 #include "ordaxis/core/login_dlg.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_register.h"
@@ -202,32 +203,17 @@ void WaysInTest::SetUp()
     }();
     (void)registered;
     MainFrameTest::SetUp();
-    setTrading(true);
-    ASSERT_TRUE(startOrderServer());
+    startOrderServer();
 }
 
-bool WaysInTest::startOrderServer()
+void WaysInTest::startOrderServer()
 {
     orderSim.reset();
-    orderSim = std::make_unique<ordersim::OrderSimServer>(orderSimOptions());
-    const std::uint16_t port = orderSim->start();
-    if (port == 0)
-        return false;
-    pointTradingAt(std::to_string(port));
+    orderSim = startDemoOrderServer();
+    pointTradingAt(std::to_string(orderSim->port()));
     // The trading module is loaded once per process and reads its server at load; each start is
     // against its own order server, so the module starts again as on a load.
     ordaxis::COrdaxisApp::instance().InitInstance();
-    return true;
-}
-
-ordersim::SimOptions WaysInTest::orderSimOptions() const
-{
-    ordersim::SimOptions options;
-    // Heartbeats as a live server sends them: the order link closes after 30 s of silence, and
-    // a walk on a loaded machine can go that long without a question to the server.
-    options.heartbeatMs = 2000;
-    options.matchMs = 0;
-    return options;
 }
 
 void WaysInTest::TearDown()
@@ -355,7 +341,7 @@ void WaysInTest::walkEveryLanguage(const std::function<void(CaptionWalk&)>& each
         ::setenv("TESSEL_UI_LANGUAGE", language, 1);
         // Each language a fresh start of the trading module against an order server of its own:
         // no language trades on the orders and positions another left.
-        ASSERT_TRUE(startOrderServer());
+        startOrderServer();
         ASSERT_TRUE(startAssembled());
         ASSERT_TRUE(login());
         ASSERT_TRUE(tradingLogin());

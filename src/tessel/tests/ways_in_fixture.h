@@ -81,12 +81,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The demo order server's: heartbeats every 2 s, and no fills of its own unless a test asks.
-    virtual ordersim::SimOptions orderSimOptions() const;
     static void setTrading(bool on);
-    // A demo order server of its own (the previous one stopped), the trading control pointed at
-    // it and the trading module started again, as a fresh start of the program has them.
-    bool startOrderServer();
+    // A demo order server of its own (the previous one stopped; heartbeats every 2 s, no fills of
+    // its own unless a test asks), the trading control pointed at it and the trading module
+    // started again, as a fresh start of the program has them.
+    void startOrderServer();
     // The frame as the program puts it together: its quote windows and technical-analysis
     // windows plugged in.
     bool startAssembled();

@@ -481,3 +481,31 @@ TEST(SimClock, ReportsFillsAndHeartbeatsCarryTheQuoteServersMarketClock) {
     EXPECT_EQ(beat["19"], "20261216");
     EXPECT_EQ(beat["20"], "123456");
 }
+
+// A clock a test set is what every heartbeat says from then on, those the server sends of its
+// own as well as those asked for; the reports keep the market's time.
+TEST(SimClock, AHeldClockIsWhatEveryHeartbeatSaysAndReportsKeepTheMarkets) {
+    SimOptions o;
+    o.password = "demo1234";
+    o.heartbeatMs = 20;
+    o.matchMs = 0;
+    OrderSimServer sim(o);
+    const uint16_t port = sim.start();
+    ASSERT_NE(port, 0);
+    sim.holdClock(20240115, 93005);   // taken by the server before it takes the client below
+    WireClient client(port);
+    ASSERT_TRUE(client.connected);
+    for (int beats = 0; beats < 3; ++beats) {
+        auto beat = fields(client.next("1=8;2=8;"));
+        EXPECT_EQ(beat["19"], "20240115") << beats;
+        EXPECT_EQ(beat["20"], "93005") << beats;
+    }
+    client.send("1=9;2=1;48=T;4=9A95;5=0012345;47=demo1234;97=v;123=GZ;96=x;190=0:0:0:0;");
+    ASSERT_NE(client.next("1=9;2=1;59=1;"), "");
+    client.send("1=1;2=1;4=9A95;5=0012345;48=T;6=I;11=0;12=C;13=2330;14=1;16=S0;17=B;51=1;52=0;181=MKT;");
+    auto sent = fields(client.next("1=1;2=1;"));
+    MarketTime computer;
+    int today = 0, now = 0;
+    computer.dateTime(today, now);
+    EXPECT_EQ(sent["19"], std::to_string(today));
+}

@@ -4,7 +4,7 @@
 
 #include "control_fixture.h"
 #include "demo_accounts.h"
-#include "sim_server.h"
+#include "brokel/tests/demo_order_server.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,12 +41,8 @@ protected:
         std::filesystem::create_directories(folder);
         control->SetOrderPath(folder.c_str());
         control->Init();
-        ordersim::SimOptions options;
-        options.heartbeatMs = 2000;   // as a live server
-        options.matchMs = 0;
-        sim = std::make_unique<ordersim::OrderSimServer>(options);
-        port = sim->start();
-        ASSERT_NE(port, 0);
+        sim = startDemoOrderServer();
+        port = sim->port();
         const std::string id(ordersim::kDemoLoginId);
         ASSERT_EQ(control->PraLogIn(0, "", id.c_str(), "demo1234", "127.0.0.1", port), 0);
         ASSERT_TRUE(pumpUntil([this] { return control->kernel().AccountList.GetCount() == 3; }));

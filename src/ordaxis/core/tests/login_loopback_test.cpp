@@ -13,7 +13,7 @@
 #include "ordaxis/core/maccount_dlg.h"
 #include "ordaxis/core/order_send.h"
 #include "ordaxis/core/trade_script.h"
-#include "sim_server.h"
+#include "brokel/tests/demo_order_server.h"
 
 #include "platform/codepage.h"
 #include "platform/dlg_item.h"
@@ -75,12 +75,8 @@ protected:
         std::filesystem::create_directories(folder);
         control->SetOrderPath(folder.c_str());
         control->Init();
-        ordersim::SimOptions options;
-        options.heartbeatMs = 0;
-        options.matchMs = 0;
-        sim = std::make_unique<ordersim::OrderSimServer>(options);
-        port = sim->start();
-        ASSERT_NE(port, 0);
+        sim = startDemoOrderServer();
+        port = sim->port();
         COrdaxisApp& module = control->module();
         module.loggedIn = false;
         module.Host = u"127.0.0.1";
@@ -194,7 +190,7 @@ TEST_F(LoginLoopback, TheScriptObjectSendsUpperCasedFieldsAndRefusesWhatDoesNotC
                   platform::DISP_E_OVERFLOW)
             << qty;
     }
-    pumpUntil([] { return false; }, 300);
+    ASSERT_TRUE(sentSoFarArrived(*sim));
     EXPECT_EQ(ordersReceived(), 1) << "nothing sent for a field that did not convert";
 }
 
@@ -384,7 +380,7 @@ TEST_F(LoginLoopback, AutomaticOrdersLeaveTheFileOneCommandAtATime)
     dialog.noSendBox()->setChecked(true);
     dialog.Tick();
     EXPECT_EQ(dialog.state(), -6);
-    pumpUntil([] { return false; }, 300);
+    ASSERT_TRUE(sentSoFarArrived(*sim));
     EXPECT_EQ(ordersReceived(), 2);
 
     // A file others may write is not taken: the window stops and says why.

@@ -4,7 +4,8 @@
 
 #include "basic/ktregistry.h"
 #include "demo_accounts.h"
-#include "sim_server.h"
+#include "reference_feed.h"
+#include "brokel/tests/demo_order_server.h"
 
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
@@ -39,13 +40,10 @@ protected:
         control->SetOrderPath(folder.c_str());
         control->Init();
         control->AddHWnd(platform::handleToInt(window.handle()));
-        ordersim::SimOptions options;
-        options.heartbeatMs = 0;
-        options.matchMs = 0;
+        ordersim::SimOptions options = demoOrderServerOptions();
         options.maxLot = 4;
-        sim = std::make_unique<ordersim::OrderSimServer>(options);
-        port = sim->start();
-        ASSERT_NE(port, 0);
+        sim = startDemoOrderServer(options);
+        port = sim->port();
         login();
     }
     void TearDown() override
@@ -219,8 +217,10 @@ TEST_F(OrdersLoopback, ALostLinkAndANewLoginRebuildEachOrderOnce)
     control->GetReport('T', "9A95", "0012345");   // as the order windows ask after a login
     // The server's history of both orders comes again; each order is one row.
     ASSERT_TRUE(pumpUntil([this] { return control->kernel().ReportRows.GetCount() == 2 && row()->Status == 'Y'; }));
-    pumpUntil([] { return false; }, 300);
+    // A heartbeat after the history: once the library has taken it, it has read the history.
+    ASSERT_TRUE(serverClockTaken(*sim, ordersim::TradingDate(), 93005));
     EXPECT_EQ(control->kernel().ReportRows.GetCount(), 2);
+    ASSERT_TRUE(sentSoFarArrived(*sim));
     EXPECT_EQ(ordersReceived(), 2);   // nothing was sent again
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The order forms against the demo servers: one demo quote server and data centre for the whole
 // test binary, and per test a trading control bound to the data centre and logged in to its own
-// demo order server, with the server's date and time set by a heartbeat.
+// demo order server, with the server's date and time set on the server, which its heartbeats say.
 
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_app.h"
@@ -11,6 +11,7 @@
 
 #include "basic/ktregistry.h"
 #include "brokel/brokel.h"
+#include "brokel/tests/demo_order_server.h"
 #include "demo_accounts.h"
 #include "reference_feed.h"
 #include "sim_server.h"
@@ -19,7 +20,6 @@
 #include "platform/messagebox.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -132,9 +132,8 @@ protected:
         control->SetOrderPath(scratchFolder("orders").c_str());
         control->Init();
         control->AddHWnd(platform::handleToInt(window.handle()));
-        sim = std::make_unique<ordersim::OrderSimServer>(simOptions());
-        const std::uint16_t port = sim->start();
-        ASSERT_NE(port, 0);
+        sim = startDemoOrderServer(simOptions());
+        const std::uint16_t port = sim->port();
         const std::string id(ordersim::kDemoLoginId);
         ASSERT_EQ(control->PraLogIn(0, "", id.c_str(), "demo1234", "127.0.0.1", port), 0);
         ASSERT_TRUE(pump([this] { return control->kernel().AccountList.GetCount() == 3; }));
@@ -169,37 +168,20 @@ protected:
     }
     // The program's edition (Config.ini [MenuInfo] Type) the control is made in.
     virtual std::string edition() const { return {}; }
-    // The order server of a test: no heartbeats, orders matched only when placed or when told.
-    virtual ordersim::SimOptions simOptions() const
-    {
-        ordersim::SimOptions options;
-        options.heartbeatMs = 0;
-        options.matchMs = 0;
-        return options;
-    }
-    // The server's date and time as its heartbeat says them. The order library ignores a
-    // heartbeat it reads more than 100 ms after it arrived, as a busy machine can make it do:
-    // the server repeats it, as a live server sends one after another, until one is taken.
+    // The order server of a test: heartbeats as a live server's, orders matched only when
+    // placed or when told.
+    virtual ordersim::SimOptions simOptions() const { return demoOrderServerOptions(); }
+    // The server's date and time, which its heartbeats say from now on, once the order library
+    // has taken them.
     bool serverClock(int date, int time)
     {
-        const std::string heartbeat =
-            "1=8;2=8;19=" + std::to_string(date) + ";20=" + std::to_string(time) + ";263=order-sim;";
-        QElapsedTimer sent;
-        sent.start();
-        sim->sendBody(heartbeat);
-        return pump([&] {
-            int d = 0, t = 0;
-            MV_GetDateTime(&d, &t);
-            if (d == date && t == time)
-                return true;
-            if (sent.elapsed() >= kHeartbeatRepeatMs) {
-                sim->sendBody(heartbeat);
-                sent.restart();
-            }
-            return false;
-        });
+        return serverClockTaken(*sim, date, time, [this](const std::function<bool()>& done) { return pump(done); });
     }
-    static constexpr int kHeartbeatRepeatMs = 500;
+    // Once it holds, what the order library sent so far has reached the server.
+    bool sentSoFarArrived()
+    {
+        return ::sentSoFarArrived(*sim, [this](const std::function<bool()>& done) { return pump(done); });
+    }
     // New orders the server received.
     int ordersReceived() const
     {

@@ -5,7 +5,7 @@
 
 #include "demo_accounts.h"
 #include "ordaxis/core/order_send.h"
-#include "sim_server.h"
+#include "brokel/tests/demo_order_server.h"
 
 #include "platform/codepage.h"
 #include "platform/tests/wait.h"
@@ -37,13 +37,8 @@ protected:
         std::filesystem::create_directories(folder);
         control->SetOrderPath(folder.c_str());
         control->Init();
-        ordersim::SimOptions options;
-        options.heartbeatMs = 0;
-        options.matchMs = 0;
-        sim = std::make_unique<ordersim::OrderSimServer>(options);
-        const std::uint16_t port = sim->start();
-        ASSERT_NE(port, 0);
-        ASSERT_EQ(control->PraLogIn(0, "", std::string(ordersim::kDemoLoginId).c_str(), "demo1234", "127.0.0.1", port), 0);
+        sim = startDemoOrderServer();
+        ASSERT_EQ(control->PraLogIn(0, "", std::string(ordersim::kDemoLoginId).c_str(), "demo1234", "127.0.0.1", sim->port()), 0);
         ASSERT_TRUE(pumpUntil([&] {
             return control->kernel().AccountList.GetCount() == 3 && control->kernel().ExchInfoList.GetCount() >= 2;
         }));

@@ -6,7 +6,7 @@
 #include "demo_accounts.h"
 #include "ordaxis/core/order_send.h"
 #include "ordaxis/core/trading_bus.h"
-#include "sim_server.h"
+#include "brokel/tests/demo_order_server.h"
 #include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 
 #include <QPushButton>
@@ -37,17 +37,14 @@ protected:
         std::filesystem::create_directories(folder);
         control->SetOrderPath(folder.c_str());
         control->Init();
-        ordersim::SimOptions options;
-        options.heartbeatMs = 0;
-        options.matchMs = 0;
+        ordersim::SimOptions options = demoOrderServerOptions();
         options.onRequest = [this](const std::string& line) {
             std::lock_guard<std::mutex> lock(cancelsMutex);
             if (line.rfind("cancel ", 0) == 0)
                 cancelLines.push_back(line);
         };
-        sim = std::make_unique<ordersim::OrderSimServer>(options);
-        port = sim->start();
-        ASSERT_NE(port, 0);
+        sim = startDemoOrderServer(options);
+        port = sim->port();
     }
     void TearDown() override
     {

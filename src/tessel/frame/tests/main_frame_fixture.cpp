@@ -1,6 +1,7 @@
 #include "main_frame_fixture.h"
 
 #include "basic/ktregistry.h"
+#include "platform/registry.h"
 #include "tessel/frame/login_dialog.h"
 
 #include "platform/tests/wait.h"
@@ -50,6 +51,8 @@ bool MainFrameTest::startFrame()
 
 void MainFrameTest::pointTradingAt(const std::string& port)
 {
+    KtRegistry config(u"Tessel\\Config");
+    platform::registry::deleteValue(config.KeyPath(), u"OrderOff");
     KtRegistry link(u"Order\\Link");
     link.WriteString(u"Host0", u"127.0.0.1");
     link.WriteString(u"Port0", std::u16string(port.begin(), port.end()));

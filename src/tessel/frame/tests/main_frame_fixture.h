@@ -45,8 +45,8 @@ protected:
     // Waits for the option bar's months (of a market with options). As they come, the bar hands
     // its first month's chain to the active quote window: a test's own groups go after that.
     bool optionMonthsShown();
-    // Sets the trading control's server 0 to a demo order server on this machine's port, with
-    // the login ID remembered.
+    // Switches trading on and sets the trading control's server 0 to a demo order server on this
+    // machine's port, with the login ID remembered.
     static void pointTradingAt(const std::string& port);
 
     platform::ManualClock clock;

@@ -4,7 +4,7 @@
 // both; Ctrl+O turns the quote window into the order-mode window. Each test runs in the UI
 // language it is given and keeps its screenshots under that language's name.
 
-#include "demo_order_server.h"
+#include "brokel/tests/demo_order_server.h"
 #include "main_frame_fixture.h"
 
 #include "basic/ktregistry.h"

@@ -1,7 +1,7 @@
 // The order report window in the main frame: the demo layout's report pane asks the real order
 // object for it before the trading login and embeds it; after F3 it lists the demo order
 // server's orders.
-#include "demo_order_server.h"
+#include "brokel/tests/demo_order_server.h"
 #include "main_frame_fixture.h"
 
 #include "basic/ktregistry.h"

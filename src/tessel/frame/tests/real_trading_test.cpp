@@ -3,7 +3,7 @@
 // in the trading pane and the extra-account window, and an order placed, changed and cancelled
 // through the control is listed by a window registered with it; the compact window's click
 // orders reach the order server as their kept list has them.
-#include "demo_order_server.h"
+#include "brokel/tests/demo_order_server.h"
 #include "main_frame_fixture.h"
 
 #include "basic/ktregistry.h"

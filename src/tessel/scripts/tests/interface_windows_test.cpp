@@ -3,7 +3,7 @@
 // server; the JSON service console merging the data centre's answers into the request file's
 // answer file.
 #include "child_windows.h"
-#include "demo_order_server.h"
+#include "brokel/tests/demo_order_server.h"
 #include "main_frame_fixture.h"
 
 #include "basic/ktregistry.h"

@@ -12,7 +12,7 @@
 #include "platform/tests/wait.h"
 #include "quonda/drivers/cdquonda.h"
 #include "quonda/quondaregister.h"
-#include "sim_server.h"
+#include "brokel/tests/demo_order_server.h"
 
 #include <gtest/gtest.h>
 
@@ -97,12 +97,8 @@ TEST(RealOrdaxis, HostOrderLoginAccountsBusAndALostLink)
     quonda::QuondaRegisterClasses(classes);
     ordaxis::OrdaxisRegisterClasses(classes);
 
-    ordersim::SimOptions options;
-    options.heartbeatMs = 0;
-    options.matchMs = 0;
-    ordersim::OrderSimServer sim(options);
-    const std::uint16_t port = sim.start();
-    ASSERT_NE(port, 0);
+    const auto sim = startDemoOrderServer();
+    const std::uint16_t port = sim->port();
 
     quonda::CDQuonda quote;
     ASSERT_TRUE(quote.Create(u"", false, QRect(), nullptr, quonda::CDQuonda::kControlId));
@@ -177,26 +173,26 @@ TEST(RealOrdaxis, HostOrderLoginAccountsBusAndALostLink)
     EXPECT_EQ(window.codes.back(), platform::BUS_ORDERPANEL);
 
     // An account removed by the server leaves the list.
-    sim.sendBody(ordersim::accountNoticeBody(ordersim::AccountNotice::Removed, *ordersim::findDemoAccount("9805678"), {}));
+    sim->sendBody(ordersim::accountNoticeBody(ordersim::AccountNotice::Removed, *ordersim::findDemoAccount("9805678"), {}));
     ASSERT_TRUE(pumpUntil([&] { return !window.noticeTypes.empty(); }));
     EXPECT_EQ(kernel.AccountList.GetCount(), 2);
 
     // Account notices on the server's command reach the host and the order windows.
     mainTypes.clear();
     const ordersim::DemoAccount& stock = *ordersim::findDemoAccount("0012345");
-    sim.sendBody(ordersim::accountNoticeBody(ordersim::AccountNotice::FirstLogin, stock, {}));
-    sim.sendBody(ordersim::accountNoticeBody(ordersim::AccountNotice::Message, stock, "Server closes at 13:30"));
+    sim->sendBody(ordersim::accountNoticeBody(ordersim::AccountNotice::FirstLogin, stock, {}));
+    sim->sendBody(ordersim::accountNoticeBody(ordersim::AccountNotice::Message, stock, "Server closes at 13:30"));
     ASSERT_TRUE(pumpUntil([&] { return mainTypes.size() >= 4; }));
     EXPECT_EQ(mainTypes, (std::vector<std::int64_t>{516, 1, 515, 1}));   // each message text follows as type 1
     EXPECT_EQ(window.noticeTypes, (std::vector<std::int32_t>{518, 516, 1, 515, 1}));
 
     // Each account that joined asked for its orders of the day (before the link goes, which drops
     // what is still queued).
-    EXPECT_TRUE(pumpUntil([&] { return reportQueries(sim) >= 3; }));
-    EXPECT_EQ(reportQueries(sim), 3);
+    EXPECT_TRUE(pumpUntil([&] { return reportQueries(*sim) >= 3; }));
+    EXPECT_EQ(reportQueries(*sim), 3);
 
     // The link drops: the connect event comes from the library's thread, OnConnect runs here.
-    sim.dropLinks();
+    sim->dropLinks();
     ASSERT_TRUE(pumpUntil([&] { return window.connectCodes.size() >= 2; }));
     EXPECT_EQ(window.connectCodes.back(), -1);
     for (const auto thread : connectThreads)
@@ -227,8 +223,8 @@ TEST(RealOrdaxis, HostOrderLoginAccountsBusAndALostLink)
     order.control()->call(ordaxis::ctrl::kDelHWnd, {platform::Variant(platform::handleToInt(window.handle()))});
     EXPECT_TRUE(control->bus().windows().empty());
     // And each at the new login.
-    EXPECT_TRUE(pumpUntil([&] { return reportQueries(sim) >= 6; }));
-    EXPECT_EQ(reportQueries(sim), 6);
+    EXPECT_TRUE(pumpUntil([&] { return reportQueries(*sim) >= 6; }));
+    EXPECT_EQ(reportQueries(*sim), 6);
 }
 
 TEST(RealOrdaxis, ThePwbEditionAsksForTheReportsOfEachNewAccount)
@@ -244,12 +240,8 @@ TEST(RealOrdaxis, ThePwbEditionAsksForTheReportsOfEachNewAccount)
     setenv("TESSEL_PROGRAM_DIR", (scratch + "pwb").c_str(), 1);
     ordaxis::OrdaxisRegisterClasses(platform::ClassTable::process());
 
-    ordersim::SimOptions options;
-    options.heartbeatMs = 0;
-    options.matchMs = 0;
-    ordersim::OrderSimServer sim(options);
-    const std::uint16_t port = sim.start();
-    ASSERT_NE(port, 0);
+    const auto sim = startDemoOrderServer();
+    const std::uint16_t port = sim->port();
     ordaxis::CDOrdaxis order;
     ASSERT_TRUE(order.Create(u"", false, QRect(0, 0, 10, 10), nullptr, ordaxis::CDOrdaxis::kControlId));
     auto* control = dynamic_cast<ordaxis::COrdaxisCtrl*>(order.control());
@@ -264,6 +256,6 @@ TEST(RealOrdaxis, ThePwbEditionAsksForTheReportsOfEachNewAccount)
                                               text("127.0.0.1"), platform::Variant(static_cast<std::int32_t>(port))})
             .toInt64(),
         0);
-    EXPECT_TRUE(pumpUntil([&] { return reportQueries(sim) >= 3; }));
-    EXPECT_EQ(reportQueries(sim), 3);
+    EXPECT_TRUE(pumpUntil([&] { return reportQueries(*sim) >= 3; }));
+    EXPECT_EQ(reportQueries(*sim), 3);
 }

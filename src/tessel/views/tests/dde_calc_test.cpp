@@ -5,7 +5,7 @@
 // row typed into it in Calc, and the demo order server receives that order. Pictures of the
 // sheet and of the quote list beside it are kept in English and in Chinese.
 #include "demo_accounts.h"
-#include "demo_order_server.h"
+#include "brokel/tests/demo_order_server.h"
 #include "main_frame_fixture.h"
 
 #include "basic/ktregistry.h"

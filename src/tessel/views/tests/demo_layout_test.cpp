@@ -7,6 +7,7 @@
 #include "main_frame_fixture.h"
 
 #include "basic/ktregistry.h"
+#include "brokel/tests/demo_order_server.h"
 #include "ordaxis/core/com_order.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/login_dlg.h"
@@ -25,7 +26,6 @@
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/datawin/drawdatadlg.h"
 #include "plotrix/quotelist/quotelist_engine.h"
-#include "sim_server.h"
 #include "tessel/child/child_frame.h"
 #include "tessel/child/frm_view.h"
 #include "tessel/child/quote_documents.h"
@@ -92,9 +92,7 @@ protected:
         // The program's windows run on real timers.
         platform::TimerClock::setProcessDefault(nullptr);
         // The demo order server as `make run` starts it: heartbeats every 10 s, a match pass a second.
-        orderSim = std::make_unique<ordersim::OrderSimServer>(ordersim::SimOptions{});
-        ASSERT_NE(orderSim->start(), 0);
-        platform::registry::deleteValue(KtRegistry(u"Tessel\\Config").KeyPath(), u"OrderOff");
+        orderSim = startDemoOrderServer(ordersim::SimOptions{});
         pointTradingAt(std::to_string(orderSim->port()));
     }
     void TearDown() override
