@@ -68,10 +68,10 @@ protected:
     }
     std::size_t changesReceived() const { return bodiesOfAction('C').size(); }
     std::size_t cancelsAtServer() const { return bodiesOfAction('D').size(); }
-    // Runs the event loop a little, so that anything sent would have arrived.
+    // Waits until anything sent so far has arrived.
     void drain()
     {
-        pump([] { return false; }, 600);
+        EXPECT_TRUE(sentSoFarArrived());
     }
     // The text of the last message box, or empty when there were no more than `seen` boxes.
     std::u16string boxAfter(std::size_t seen) const

@@ -398,7 +398,7 @@ TEST_F(MoneyQueryPositions, ALivePriceRepaintsItsCellsOnTheScreen)
     // The margin profit's cell (column 10) in window coordinates.
     const QRect cell = rows().GetSubItemRect(s, 10).translated(rows().viewport()->mapTo(mq.get(), QPoint()));
     ASSERT_TRUE(platform::testing::pumpUntil([&] { return !shown().isNull(); }, platform::testing::kPatienceMs));
-    QTest::qWait(50);
+    mq->repaint();   // the old profit painted in full before the price moves
     const QImage before = shown().copy(cell);
 
     market().price(u"1101", 4, 46);
@@ -409,7 +409,7 @@ TEST_F(MoneyQueryPositions, ALivePriceRepaintsItsCellsOnTheScreen)
     // The totals under the columns follow within a frame, on the screen too.
     EXPECT_TRUE(platform::testing::pumpUntil(
         [&] { return summary(PositionListPage::IDC_TOTAL_MARGIN) == "3,000"; }, platform::testing::kPatienceMs));
-    QTest::qWait(50);
+    mq->repaint();   // the picture kept shows the totals as they now stand
     const QString folder = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/shots";
     QDir().mkpath(folder);
     EXPECT_TRUE(shown().save(folder + "/money_query_estimate_live_repaint.png"));

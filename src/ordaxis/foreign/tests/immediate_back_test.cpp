@@ -349,7 +349,9 @@ TEST_F(ImmediateWindow, ALiveOrderAddsItsRowOnTopAndItsHistoryIsAskedFor)
     ASSERT_TRUE(pump([&] { return w->list()->GetItemCount() == 1; }));
     EXPECT_TRUE(cell(*w, 0, 3).startsWith(QStringLiteral("OEI2612")));
     EXPECT_EQ(cell(*w, 0, 7), QStringLiteral("0/2"));
-    pump([] { return false; }, 500);
+    // A heartbeat after the reports the server sent so far: once the library has taken it, it
+    // has read them.
+    ASSERT_TRUE(serverClock(20261211, 93006));
     EXPECT_EQ(w->list()->GetItemCount(), 1);
 
     // The status cell asks the order server for the order's history and its fills.

@@ -412,7 +412,7 @@ TEST_F(QuickOrder, LadderClicksSendAtTheClickedPriceMarkTheWorkingOrdersAndCance
         const double at = c.flags == 0x104 ? high : low;
         click(stock, at, c.flags);
         if (!c.side) {
-            pump([] { return false; }, 300);
+            ASSERT_TRUE(sentSoFarArrived());
             EXPECT_TRUE(bodies("I", from).empty()) << c.flags;
             continue;
         }
@@ -447,10 +447,10 @@ TEST_F(QuickOrder, LadderClicksSendAtTheClickedPriceMarkTheWorkingOrdersAndCance
     // the buy marker always does, at that price only.
     std::size_t from = sim->receivedBodies().size();
     click(stock, low, 0x48);
-    pump([] { return false; }, 300);
+    ASSERT_TRUE(sentSoFarArrived());
     EXPECT_TRUE(bodies("D", from).empty());
     click(stock, next, 0x15, 5);
-    pump([] { return false; }, 300);
+    ASSERT_TRUE(sentSoFarArrived());
     EXPECT_TRUE(bodies("D", from).empty());
     click(stock, low, 0x15, 5);
     ASSERT_TRUE(pump([&] { return bodies("D", from).size() == 3; }));
@@ -615,7 +615,7 @@ TEST_F(QuickOrder, LoggedOutClicksSayWhyAndPostNothingButTheOptionsSellButton)
     EXPECT_EQ(newBoxes()[0].text, u"張數必須在設定範圍內1~499");
     EXPECT_EQ(w.stockPanel()->m_LotRangeError, 1);
     EXPECT_EQ(w.stockPanel()->lotEdit()->text(), QStringLiteral("1"));
-    pump([] { return false; }, 300);
+    ASSERT_TRUE(sentSoFarArrived());
     EXPECT_TRUE(bodies("I", from).empty());
 
     // New ranges relabel all three panels.
@@ -776,7 +776,7 @@ TEST_F(QuickOrder, APriceClickCancelsTheSelectedAccountsOrdersThereAndLeavesAnot
     const std::size_t from = sim->receivedBodies().size();
     click(stock, low, 0x15, 5);
     ASSERT_TRUE(pump([&] { return bodies("D", from).size() == 1; }));
-    pump([] { return false; }, 1000);   // the library spaces its frames: a second would be out by now
+    ASSERT_TRUE(sentSoFarArrived());
     EXPECT_EQ(bodies("D", from).size(), 1u);
 }
 

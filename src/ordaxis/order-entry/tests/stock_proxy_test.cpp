@@ -218,8 +218,11 @@ TEST_F(StockForm, RiskAnswersChooseTheWarning)
         ASSERT_NE(form, nullptr);
         form->grabForm();   // the first paint asks
         ASSERT_TRUE(form->riskQuerySent());
-        // Whatever the server answered to the form's own query is replaced by the case's answer.
-        pump([] { return false; }, 300);
+        // The server's answer to the form's own query comes first: it grades every symbol 2,
+        // which warns of a cash or a margin order and of no other. The case's answer replaces it.
+        if (c.oType != '1') {
+            ASSERT_TRUE(pump([form] { return !form->warningStatic()->text().isEmpty(); })) << c.oType;
+        }
         form->warningStatic()->clear();
         ActiveEventRecord active;
         active.Type = 520;

@@ -10,6 +10,9 @@
 
 #include <QScrollBar>
 
+#include <algorithm>
+#include <iterator>
+
 namespace positiontest {
 namespace {
 
@@ -276,11 +279,12 @@ TEST_F(StockPositions, TheProfitPageShowsRoundedProfitsAndAddsTheShownTextsInIts
         const QWidget* w = window->control(id);
         return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size());
     };
+    const auto underColumns = [&](const Place& p) {
+        return QRect(columnLeft(p.first), list().geometry().bottom() + 1 + p.top, columnRight(p.last) - columnLeft(p.first), p.height);
+    };
     const auto placedUnderColumns = [&] {
         for (const Place& p : places) {
-            EXPECT_EQ(onWindow(p.id),
-                      QRect(columnLeft(p.first), list().geometry().bottom() + 1 + p.top, columnRight(p.last) - columnLeft(p.first), p.height))
-                << p.id;
+            EXPECT_EQ(onWindow(p.id), underColumns(p)) << p.id;
             EXPECT_TRUE(window->control(p.id)->isVisible()) << p.id;
         }
     };
@@ -296,7 +300,9 @@ TEST_F(StockPositions, TheProfitPageShowsRoundedProfitsAndAddsTheShownTextsInIts
     ASSERT_GT(list().horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(captioncheck::clippedCaptions(*window), std::vector<std::string>());
     list().horizontalScrollBar()->setValue(list().horizontalScrollBar()->maximum());
-    platform::testing::pumpFor(50);
+    EXPECT_TRUE(platform::testing::pumpUntil([&] {
+        return std::all_of(std::begin(places), std::end(places), [&](const Place& p) { return onWindow(p.id) == underColumns(p); });
+    })) << "the totals follow the list's scroll";
     placedUnderColumns();
     EXPECT_GE(columnLeft(13), list().geometry().left());
     EXPECT_LE(columnRight(13), list().geometry().right() + 1);

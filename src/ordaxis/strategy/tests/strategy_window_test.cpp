@@ -54,6 +54,7 @@
 #include "platform/tests/recording_browser.h"
 #include <QScreen>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -667,7 +668,7 @@ TEST_F(StrategyWindows, ATouchBuyAboveTheMarketFiresOnceAndALostLinkClearsTheStr
     ASSERT_EQ(control->PraLogIn(0, "", id.c_str(), "demo1234", "127.0.0.1", sim->port()), 0);
     ASSERT_TRUE(pump([&] { return COrdaxisApp::instance().loggedIn; }));
     ASSERT_TRUE(pushLast(*w, *chosenFuture, w->ladder().PriceOfRow(lastRow - 5)));
-    market->pump([] { return false; }, 300);
+    ASSERT_TRUE(sentSoFarArrived());
     EXPECT_EQ(ordersReceived(), before + 1);
     EXPECT_TRUE(ordaxistest::sentOrdersMatch(*sim, "sent_orders/strategy_touch.txt"));
 }
@@ -724,8 +725,15 @@ TEST_F(StrategyWindows, DirectOrdersFromTheLadderAndTheCancelOfItsRow)
     ASSERT_TRUE(pump([&] { return w->ladderList()->GetItemText(row, StrategyLadder::kSellOrders) == QStringLiteral("3"); }));
     EXPECT_EQ(w->controls().totals.sellOrders->text(), QStringLiteral("3"));
     // Column 8 of another row cancels nothing; of its own row it cancels the order.
+    const auto cancelsSent = [&] {
+        const auto bodies = sim->receivedBodies();
+        return std::count_if(bodies.begin(), bodies.end(), [](const std::string& b) {
+            return b.rfind("1=1;", 0) == 0 && b.find(";6=D;") != std::string::npos;
+        });
+    };
     w->OnLadderClick(row + 1, StrategyLadder::kSellCancel);
-    market->pump([] { return false; }, 300);
+    ASSERT_TRUE(sentSoFarArrived());
+    EXPECT_EQ(cancelsSent(), 0);
     EXPECT_EQ(w->ladderList()->GetItemText(row, StrategyLadder::kSellOrders), QStringLiteral("3"));
     w->OnLadderClick(row, StrategyLadder::kSellCancel);
     ASSERT_TRUE(pump([&] { return w->ladderList()->GetItemText(row, StrategyLadder::kSellOrders).isEmpty(); }));
@@ -1093,7 +1101,7 @@ TEST_F(StrategyWindows, ATrailingCloseOfAFilledLongFollowsTheMarketAndSellsItOnc
     EXPECT_EQ(tags.at(181), "MKT");
     EXPECT_EQ(tags.at(101), "IOC");
     ASSERT_TRUE(pushLast(*w, *chosenFuture, w->ladder().PriceOfRow(row - 1)));
-    market->pump([] { return false; }, 300);
+    ASSERT_TRUE(sentSoFarArrived());
     EXPECT_EQ(ordersReceived(), before + 2) << "sold once";
     // The trailing moves and the fire are the strategy's own lines; the dialog wrote none.
     EXPECT_GT(std::filesystem::file_size(w->logPath()), logSize);

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -245,7 +246,7 @@ TEST_F(WebWindowTest, AccountWindowHasNoSystemMenuWhileMinimised)
 {
     CAccounting dlg(nullptr);
     dlg.show();
-    ordaxistest::pumpUntil([] { return false; }, 30);
+    ASSERT_TRUE(ordaxistest::pumpUntil([&] { return dlg.windowHandle() && dlg.windowHandle()->isExposed(); }));
     EXPECT_TRUE(dlg.hasSystemMenu());
 
     dlg.setWindowState(Qt::WindowMinimized);
