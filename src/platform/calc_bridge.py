@@ -6,7 +6,10 @@
 # this process.
 #
 # Requests, one JSON object a line:
-#   {"op": "open", "file": PATH, "sheet": NAME}   -> {"ready": true} or {"error": KIND, "detail": TEXT}
+#   {"op": "open", "file": PATH, "sheet": NAME, "afresh": BOOL}
+#                                                 -> {"ready": true} or {"error": KIND, "detail": TEXT}
+#     (a workbook Calc already has open is talked to as it stands there, or, afresh, closed and
+#     opened again from its file: a copy the program has just written)
 #   {"op": "write", "seq": N, "steps": [STEP, ...]} -> {"done": N} once written (a lost Calc answers
 #                                                    {"lost": TEXT} once)
 #   {"op": "watch", "cells": [[R, C], ...]}       -> from then on {"cells": [[R, C, TEXT], ...], "seen": N}
@@ -16,7 +19,9 @@
 #   {"op": "quit"}
 # STEP: ["p", row, col, text] writes a cell's text (as a text cell), ["s", row, col] selects a
 # cell, ["b"] makes the selected cell bold, ["c", rgb] colours its font, ["a", sheet] activates a
-# sheet. Rows and columns are 1-based. The texts of one write go to Calc in as few ranges as can
+# sheet, ["n", text] sets the selected cell's note (an empty text takes away a note the link
+# wrote there, one that begins with LINK_NOTE, and the red of its font), ["t", text] sets the
+# workbook window's title. Rows and columns are 1-based. The texts of one write go to Calc in as few ranges as can
 # be, each range made only of the write's own cells (see write_texts).
 #
 # The program never waits for a write, and reads the watched cells (an order row's) from what this
@@ -25,7 +30,8 @@
 #
 # Error kinds: "no-uno" (python3-uno missing), "no-program" (no soffice), "no-windows" (a Calc
 # without windows, the no-GUI package, asked to open a workbook on a display), "start-failed"
-# (soffice did not answer in time), "no-workbook" (the workbook could not be opened), "in-use"
+# (soffice did not answer in time), "not-answering" (a Calc already running on the pipe did not
+# take the connection in ANSWER_SECONDS: it has stopped), "no-workbook" (the workbook could not be opened), "in-use"
 # (another program's link holds the workbook), "lost" (Calc went away).
 #
 # One Calc serves every link of the user (the pipe is the user's): two terminals of one user
@@ -63,6 +69,10 @@ START_SECONDS = float(os.environ.get("TESSEL_CALC_START_SECONDS", "60"))
 # has ended (killed while Calc started) would name init, which never ends, as the workbook's holder.
 PROGRAM = os.getppid()
 SCAN_SECONDS = 0.1
+# How long a running Calc may take to answer the connection: the link's time-out of a request.
+ANSWER_SECONDS = 5.0
+# How every note the link writes begins (kLinkNoteLead in dde_conversation.h).
+LINK_NOTE = "Tessel"
 
 
 # A Calc nobody sees ends with its bridge, however the bridge ends (killed too): a guard process
@@ -193,10 +203,34 @@ class Calc:
         resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
         return resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % self.pipe)
 
+    def connect_in_time(self):
+        # The connection to a Calc already listening on the pipe, or NoConnectException at once
+        # when none listens; None when one listens but has not answered in ANSWER_SECONDS (it has
+        # stopped: the attempt is left hanging, and the bridge ends without waiting for it).
+        outcome = {}
+
+        def attempt():
+            try:
+                outcome["ctx"] = self.connect()
+            except Exception as e:
+                outcome["error"] = e
+
+        thread = threading.Thread(target=attempt, daemon=True)
+        thread.start()
+        thread.join(ANSWER_SECONDS)
+        if thread.is_alive():
+            return None
+        if "error" in outcome:
+            raise outcome["error"]
+        return outcome["ctx"]
+
     def start(self):
         # A Calc already listening on the pipe (one started for the link before) is used as it is.
         try:
-            return self.connect(), None
+            ctx = self.connect_in_time()
+            if ctx is None:
+                return "not-answering", "LibreOffice Calc did not answer in %g s" % ANSWER_SECONDS
+            return ctx, None
         except NoConnectException:
             pass
         soffice = shutil.which("soffice") or shutil.which("libreoffice")
@@ -229,7 +263,7 @@ class Calc:
                 time.sleep(0.1)
         return "start-failed", "soffice did not answer in %g s" % START_SECONDS
 
-    def open(self, path, sheet_name):
+    def open(self, path, sheet_name, afresh):
         ctx, detail = self.start()
         if isinstance(ctx, str):
             return {"error": ctx, "detail": detail}
@@ -244,6 +278,15 @@ class Calc:
             c = components.nextElement()
             if hasattr(c, "getURL") and c.getURL() == url:
                 doc = c
+        if doc is not None and afresh:
+            try:
+                doc.close(True)
+            except Exception as e:
+                return {"error": "no-workbook", "detail": str(e)}
+            doc = None
+        elif doc is not None and hasattr(doc, "setTitle"):
+            # The window's own title again: the mark of a link that left it goes.
+            doc.setTitle(os.path.basename(path))
         if doc is None:
             try:
                 doc = desktop.loadComponentFromURL(url, "_default", 0, (prop("Hidden", self.headless),))
@@ -287,10 +330,29 @@ class Calc:
                 self.cell(*self.selected).CharWeight = 150.0  # bold
             elif s[0] == "c":
                 self.cell(*self.selected).CharColor = s[1]
+            elif s[0] == "n":
+                self.note(self.selected, s[1])
+            elif s[0] == "t":
+                self.doc.setTitle(s[1])
             elif s[0] == "a":
                 sheets = self.doc.getSheets()
                 if sheets.hasByName(s[1]):
                     self.doc.getCurrentController().setActiveSheet(sheets.getByName(s[1]))
+
+    def note(self, at, text):
+        notes = self.sheet.getAnnotations()
+        cell = self.cell(*at)
+        if text:
+            notes.insertNew(cell.getCellAddress(), text)
+            return
+        if not cell.getAnnotation().getString().startswith(LINK_NOTE):
+            return
+        for i in range(notes.getCount()):
+            p = notes.getByIndex(i).getPosition()
+            if (p.Row, p.Column) == (at[0] - 1, at[1] - 1):
+                notes.removeByIndex(i)
+                break
+        cell.CharColor = -1  # the font's own colour again
 
     def write_texts(self, pokes):
         # Only the write's own cells: a cell outside it may hold what the user typed since this
@@ -437,7 +499,7 @@ def serve(calc):
             continue
         try:
             if op == "open":
-                reply(calc.open(req["file"], req.get("sheet", "Sheet1")))
+                reply(calc.open(req["file"], req.get("sheet", "Sheet1"), bool(req.get("afresh"))))
             elif calc.sheet is None or calc.lost:
                 if op == "read":
                     reply({"id": req.get("id"), "error": "lost" if calc.lost else "no-workbook"})

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <mutex>
+#include <vector>
 
 #include <unistd.h>
 
@@ -27,6 +28,8 @@ constexpr char kPython[] = "/usr/bin/python3";
 // A request waits this long for Calc; one sent while Calc starts waits for the start as well.
 constexpr int kRequestMs = 5000;
 constexpr int kQuitMs = 5000;
+// How long a read waits for Calc with the window thread held: about a frame.
+constexpr int kPlainWaitMs = 20;
 
 std::mutex g_handlerLock;
 FailureHandler g_handler;
@@ -69,12 +72,70 @@ Error errorOfKind(const QString& kind)
         return Error::StartFailed;
     if (kind == u"no-workbook")
         return Error::NoWorkbook;
+    if (kind == u"not-answering")
+        return Error::Timeout;
     return Error::Lost;
 }
 
 QJsonArray cellStep(const char* op, const Cell& cell)
 {
     return QJsonArray{QString::fromLatin1(op), cell.row, cell.column};
+}
+
+// Bridges told to quit that have not ended yet. Each ends on its own, or is killed once kQuitMs
+// have passed; a program that ends meanwhile waits for them then, so that what they were told
+// last (the mark on a workbook the link leaves) reaches Calc.
+std::vector<QPointer<QProcess>>& leavingBridges()
+{
+    static std::vector<QPointer<QProcess>> bridges;
+    return bridges;
+}
+
+void waitForLeavingAtExit()
+{
+    for (const QPointer<QProcess>& bridge : leavingBridges())
+        if (bridge && !bridge->waitForFinished(kQuitMs))
+            bridge->kill();
+    leavingBridges().clear();
+}
+
+void letBridgeEnd(std::unique_ptr<QProcess> bridge)
+{
+    if (QCoreApplication::instance() == nullptr) {
+        if (!bridge->waitForFinished(kQuitMs))
+            bridge->kill();
+        bridge->waitForFinished();
+        return;
+    }
+    if (bridge->state() == QProcess::NotRunning)
+        return;
+    static const bool atExit = [] {
+        qAddPostRoutine(waitForLeavingAtExit);
+        return true;
+    }();
+    (void)atExit;
+    QProcess* process = bridge.release();
+    process->setParent(QCoreApplication::instance());
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    QTimer::singleShot(kQuitMs, process, [process] { process->kill(); });
+    std::vector<QPointer<QProcess>>& bridges = leavingBridges();
+    std::erase_if(bridges, [](const QPointer<QProcess>& p) { return p.isNull(); });
+    bridges.emplace_back(process);
+}
+
+// Runs the event loop, without user input, until every leaving bridge has ended.
+void waitForLeavingBridges()
+{
+    for (const QPointer<QProcess>& bridge : leavingBridges()) {
+        if (!bridge || bridge->state() == QProcess::NotRunning)
+            continue;
+        QEventLoop loop;
+        QObject::connect(bridge.data(), &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(bridge.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
+        QTimer::singleShot(kQuitMs + 1000, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    std::erase_if(leavingBridges(), [](const QPointer<QProcess>& p) { return p.isNull() || p->state() == QProcess::NotRunning; });
 }
 
 } // namespace
@@ -109,9 +170,13 @@ QString CalcConversation::bridgePath()
     return !set.isEmpty() ? set : QString::fromStdString(programFolder()) + QStringLiteral("calc_bridge.py");
 }
 
-Error CalcConversation::open(const std::u16string& workbook)
+Error CalcConversation::open(const std::u16string& workbook, bool afresh)
 {
     disconnect();
+    // A headless Calc is ended by the bridge that started it once that bridge is told to quit:
+    // a bridge still ending would end the Calc this one is about to talk to.
+    if (headless())
+        waitForLeavingBridges();
     if (!QFileInfo(QString::fromLatin1(kPython)).isExecutable() || !QFileInfo::exists(bridgePath()) ||
         (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() &&
          QStandardPaths::findExecutable(QStringLiteral("libreoffice")).isEmpty()))
@@ -135,6 +200,7 @@ Error CalcConversation::open(const std::u16string& workbook)
         return Error::StartFailed;
     }
     workbook_ = workbook;
+    afresh_ = afresh;
     state_ = State::Started;
     return Error::None;
 }
@@ -145,7 +211,8 @@ Error CalcConversation::connect(std::u16string_view, std::u16string_view topic)
         return Error::NoConversation;
     QJsonObject open{{"op", "open"},
                      {"file", QString::fromStdU16String(workbook_)},
-                     {"sheet", QString::fromStdU16String(std::u16string(topic))}};
+                     {"sheet", QString::fromStdU16String(std::u16string(topic))},
+                     {"afresh", afresh_}};
     send(QJsonDocument(open).toJson(QJsonDocument::Compact));
     state_ = State::Starting;
     return Error::None;
@@ -199,6 +266,12 @@ Error CalcConversation::execute(std::u16string_view macro)
             break;
         case MacroStep::ActivateSheet:
             pendingSteps_.append(QJsonArray{QStringLiteral("a"), QString::fromStdU16String(s.sheet)});
+            break;
+        case MacroStep::Note:
+            pendingSteps_.append(QJsonArray{QStringLiteral("n"), QString::fromStdU16String(s.text)});
+            break;
+        case MacroStep::WindowTitle:
+            pendingSteps_.append(QJsonArray{QStringLiteral("t"), QString::fromStdU16String(s.text)});
             break;
         }
     }
@@ -314,16 +387,21 @@ Error CalcConversation::request(std::u16string_view item, std::u16string& text)
 bool CalcConversation::waitFor(const std::function<bool()>& done, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
+    QElapsedTimer slow;
     while (!done()) {
         if (deadline.hasExpired() || !bridge_)
             return false;
-        if (state_ == State::Ready) {
-            // Calc answers in about a millisecond: a plain wait, with no event handled meanwhile.
-            if (bridge_->waitForReadyRead(int(deadline.remainingTime())))
+        if (state_ == State::Ready && !slow.isValid()) {
+            // Calc answers in about a millisecond: a plain wait, with no event handled meanwhile,
+            // for as long as a frame lasts.
+            if (bridge_->waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), kPlainWaitMs))))
                 readAnswers();
+            else
+                slow.start();
             continue;
         }
-        // Calc is still starting (seconds): the windows keep painting, but take no input.
+        // Calc is still starting (seconds), or it has stopped answering: the windows keep
+        // painting and the quotes keep coming, but nothing is typed meanwhile.
         QEventLoop loop;
         QObject::connect(bridge_.get(), &QProcess::readyReadStandardOutput, &loop, &QEventLoop::quit);
         QObject::connect(bridge_.get(), &QProcess::finished, &loop, &QEventLoop::quit);
@@ -425,12 +503,11 @@ void CalcConversation::disconnect()
     flush();
     state_ = State::Closed;
     QObject::disconnect(bridge_.get(), nullptr, nullptr, nullptr);
-    // The bridge closes a workbook nobody sees and the Calc it started, then ends.
+    // The bridge closes a workbook nobody sees and the Calc it started, then ends. Nothing waits
+    // for that here: a bridge stuck on a Calc that stopped answering would hold the window thread.
     send(QByteArrayLiteral("{\"op\":\"quit\"}"));
     bridge_->closeWriteChannel();
-    if (!bridge_->waitForFinished(kQuitMs))
-        bridge_->kill();
-    bridge_.reset();
+    letBridgeEnd(std::move(bridge_));
     buffer_.clear();
     pendingTexts_.clear();
     pendingSteps_ = QJsonArray();

@@ -20,8 +20,12 @@
 // once it has caught up. Watched cells (order rows) are read from what the bridge last sent of
 // them. A request before Calc answers (it takes a few seconds to start) waits in a local event
 // loop that repaints but takes no user input.
-// A Calc that does not answer a request in 5 s, or goes away, ends the conversation: every
-// later transaction fails at once, the bridge ends, and the failure handler hears of it.
+// A request of a Calc that does not answer at once waits with the event loop running (the
+// windows paint, the quotes come; nothing typed is taken meanwhile). A Calc that does not answer
+// a request in 5 s (Timeout), or one already running that does not take the bridge's connection
+// in as long (it has stopped: Timeout), or goes away (Lost), ends the conversation: every later
+// transaction fails at once, the bridge ends, and the failure handler hears of it. Ending a
+// conversation never waits for its bridge: a bridge stuck on a stopped Calc ends on its own.
 //
 // Calc runs headless where nobody could see it (an offscreen platform, or TESSEL_CALC_HEADLESS).
 // On a display, a Calc installed without windows (the no-GUI package) is not started: it would
@@ -61,7 +65,7 @@ public:
     CalcConversation();
     ~CalcConversation() override;
 
-    Error open(const std::u16string& workbook) override;
+    Error open(const std::u16string& workbook, bool afresh = false) override;
     Error connect(std::u16string_view service, std::u16string_view topic) override;
     Error poke(std::u16string_view item, std::u16string_view text) override;
     Error request(std::u16string_view item, std::u16string& text) override;
@@ -94,6 +98,7 @@ private:
     std::unique_ptr<QProcess> bridge_;
     State state_ = State::Closed;
     std::u16string workbook_;
+    bool afresh_ = false;
     // Writes waiting: each cell's newest text, and the format steps in order.
     std::map<std::pair<int, int>, QString> pendingTexts_;
     QJsonArray pendingSteps_;

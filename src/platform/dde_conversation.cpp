@@ -66,6 +66,11 @@ std::optional<MacroStep> parseCall(std::u16string_view name, const std::vector<s
         step.cell = *cell;
         return step;
     }
+    if ((name == u"NOTE" || name == u"WINDOW.TITLE") && args.size() == 1) {
+        step.kind = name == u"NOTE" ? MacroStep::Note : MacroStep::WindowTitle;
+        step.text = args[0];
+        return step;
+    }
     if (name != u"FONT.PROPERTIES")
         return std::nullopt;
     // Bold is the font style, the second argument; the colour the tenth; nothing else is used.

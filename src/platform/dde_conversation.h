@@ -50,16 +50,23 @@ std::optional<Cell> parseItem(std::u16string_view item);
 
 // One step of a macro string.
 struct MacroStep {
-    enum Kind { ActivateSheet, Select, Bold, FontColour } kind = Select;
+    enum Kind { ActivateSheet, Select, Bold, FontColour, Note, WindowTitle } kind = Select;
     std::u16string sheet; // ActivateSheet
     Cell cell;            // Select
     int colourIndex = 0;  // FontColour: an index of the spreadsheet's default palette
+    std::u16string text;  // Note (empty: the link's own note goes), WindowTitle
     bool operator==(const MacroStep&) const = default;
 };
 
+// How every note the link writes begins: [NOTE()] takes away only a note that begins so, and
+// leaves the user's own notes (calc_bridge.py knows it too).
+inline constexpr std::u16string_view kLinkNoteLead = u"Tessel";
+
 // The steps of the macro strings the link sends: [WORKBOOK.ACTIVATE("s")], [SELECT("RrCc")],
 // [FONT.PROPERTIES(,"Bold")] and [FONT.PROPERTIES(,,,,,,,,,"n")] (the colour is the tenth
-// argument), any number in a row. Nothing for a string with anything else in it.
+// argument), [NOTE("text")] (the selected cell's note; [NOTE()] takes away a note the link wrote
+// there, with its red) and [WINDOW.TITLE("text")] (the workbook window's title), any number in
+// a row. Nothing for a string with anything else in it.
 std::optional<std::vector<MacroStep>> parseMacro(std::u16string_view macro);
 
 // The RGB value (0xRRGGBB) of an index of the default 56-colour palette; 0 (black) outside it.
@@ -70,8 +77,10 @@ public:
     virtual ~Conversation() = default;
 
     // Asks the spreadsheet program to open the workbook (it starts the program when needed).
-    // Returns at once; the program may still be starting when it returns.
-    virtual Error open(const std::u16string& workbook) = 0;
+    // Returns at once; the program may still be starting when it returns. A workbook the
+    // program already has open is talked to as it stands there, unless `afresh`: then it is
+    // opened again from its file (one the caller has just written).
+    virtual Error open(const std::u16string& workbook, bool afresh = false) = 0;
     // Connects to the sheet `topic` of the opened workbook. NoConversation when the program does
     // not answer (yet): every later transaction then fails.
     virtual Error connect(std::u16string_view service, std::u16string_view topic) = 0;

@@ -20,17 +20,28 @@ TEST(DdeMacros, TheLinksFourStringsBecomeSteps)
 {
     const auto activate = parseMacro(u"[WORKBOOK.ACTIVATE(\"Sheet1\")]");
     ASSERT_TRUE(activate);
-    EXPECT_EQ(*activate, (std::vector<MacroStep>{{MacroStep::ActivateSheet, u"Sheet1", {}, 0}}));
+    EXPECT_EQ(*activate, (std::vector<MacroStep>{{MacroStep::ActivateSheet, u"Sheet1", {}, 0, {}}}));
 
     const auto bold = parseMacro(u"[SELECT(\"R1C3\")][FONT.PROPERTIES(,\"Bold\")]");
     ASSERT_TRUE(bold);
-    EXPECT_EQ(*bold, (std::vector<MacroStep>{{MacroStep::Select, {}, {1, 3}, 0}, {MacroStep::Bold, {}, {}, 0}}));
+    EXPECT_EQ(*bold, (std::vector<MacroStep>{{MacroStep::Select, {}, {1, 3}, 0, {}}, {MacroStep::Bold, {}, {}, 0, {}}}));
 
     const auto colour = parseMacro(u"[SELECT(\"R7C2\")][FONT.PROPERTIES(,,,,,,,,,\"5\")]");
     ASSERT_TRUE(colour);
-    EXPECT_EQ(*colour, (std::vector<MacroStep>{{MacroStep::Select, {}, {7, 2}, 0}, {MacroStep::FontColour, {}, {}, 5}}));
+    EXPECT_EQ(*colour, (std::vector<MacroStep>{{MacroStep::Select, {}, {7, 2}, 0, {}}, {MacroStep::FontColour, {}, {}, 5, {}}}));
 
     EXPECT_EQ(parseMacro(u"[SELECT(\"R1C1\")]")->front().cell, (Cell{1, 1}));
+
+    // A note in words on a cell (a comma inside its quotes is part of it), the link's note taken
+    // away, and the window's title.
+    const auto note = parseMacro(u"[SELECT(\"R7C1\")][NOTE(\"Tessel: not followed, see A2\")][NOTE()]");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(*note, (std::vector<MacroStep>{{MacroStep::Select, {}, {7, 1}, 0, {}},
+                                             {MacroStep::Note, {}, {}, 0, u"Tessel: not followed, see A2"},
+                                             {MacroStep::Note, {}, {}, 0, u""}}));
+    const auto title = parseMacro(u"[WINDOW.TITLE(\"DDeFile.xls (no longer followed)\")]");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(*title, (std::vector<MacroStep>{{MacroStep::WindowTitle, {}, {}, 0, u"DDeFile.xls (no longer followed)"}}));
 }
 
 TEST(DdeMacros, AnythingElseIsRefusedWhole)
@@ -38,7 +49,8 @@ TEST(DdeMacros, AnythingElseIsRefusedWhole)
     for (std::u16string_view bad :
          {u"", u"SELECT(\"R1C1\")", u"[SELECT(\"R1C1\")", u"[SELECT(\"B2\")]", u"[RUN(\"x\")]",
           u"[SELECT(\"R1C1\")][FORMULA(\"=1\")]", u"[FONT.PROPERTIES(\"Arial\",\"Bold\")]",
-          u"[FONT.PROPERTIES(,,,,,,,,,\"x\")]", u"[WORKBOOK.ACTIVATE(\"Sheet1)]"})
+          u"[FONT.PROPERTIES(,,,,,,,,,\"x\")]", u"[WORKBOOK.ACTIVATE(\"Sheet1)]",
+          u"[NOTE(\"a\",\"R1C1\")]", u"[WINDOW.TITLE(\"a\",\"b\")]"})
         EXPECT_FALSE(parseMacro(bad).has_value()) << std::string(bad.begin(), bad.end());
 }
 

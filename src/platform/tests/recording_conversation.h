@@ -26,10 +26,14 @@ struct SheetState {
     std::function<void()> onRequest;
 
     std::u16string opened;
+    bool openedAfresh = false;
     int conversations = 0;
     std::map<std::pair<int, int>, std::u16string> cells;
     std::set<std::pair<int, int>> bold;
     std::map<std::pair<int, int>, int> colours;
+    // Cells' notes, and the workbook window's title as the link set it.
+    std::map<std::pair<int, int>, std::u16string> notes;
+    std::u16string windowTitle;
     std::pair<int, int> selected{0, 0};
     std::u16string activeSheet;
     // Transactions in order: "poke R1C1 text", "request R2C1", "execute [..]".
@@ -53,9 +57,10 @@ class RecordingConversation : public dde::Conversation {
 public:
     explicit RecordingConversation(std::shared_ptr<SheetState> sheet) : sheet_(std::move(sheet)) {}
 
-    dde::Error open(const std::u16string& workbook) override
+    dde::Error open(const std::u16string& workbook, bool afresh = false) override
     {
         sheet_->opened = workbook;
+        sheet_->openedAfresh = afresh;
         return sheet_->openError;
     }
     dde::Error connect(std::u16string_view, std::u16string_view topic) override
@@ -104,6 +109,17 @@ public:
                 sheet_->bold.insert(sheet_->selected);
             else if (s.kind == dde::MacroStep::FontColour)
                 sheet_->colours[sheet_->selected] = s.colourIndex;
+            else if (s.kind == dde::MacroStep::Note && !s.text.empty())
+                sheet_->notes[sheet_->selected] = s.text;
+            else if (s.kind == dde::MacroStep::Note) {
+                // The link's own note goes with its red; another's stays.
+                const auto note = sheet_->notes.find(sheet_->selected);
+                if (note != sheet_->notes.end() && note->second.starts_with(dde::kLinkNoteLead)) {
+                    sheet_->notes.erase(note);
+                    sheet_->colours.erase(sheet_->selected);
+                }
+            } else if (s.kind == dde::MacroStep::WindowTitle)
+                sheet_->windowTitle = s.text;
             else
                 sheet_->activeSheet = s.sheet;
         }

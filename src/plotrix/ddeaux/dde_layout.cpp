@@ -12,6 +12,8 @@ namespace {
 
 // Columns read from a sheet at most, and rows per block.
 constexpr int kMaxColumns = 255, kMaxRows = 100;
+// How far down the rows under a list's end are looked at for codes that are not followed.
+constexpr int kLastRowLooked = 1000;
 
 template <class T>
 std::vector<T> pageOf(const std::vector<T>& rows, size_t count)
@@ -59,6 +61,7 @@ void DdeLink::layoutFromPage(const PanelPage& page)
     for (size_t k = 0; k < a.rows.size(); ++k)
         a.cells.push_back(pageOf(page.cellsA[k], a.columns.size()));
     insertCodeColumn(a);
+    a.info.assign(a.rows.size(), RowInfo{.known = true});
     if (!page.tLayout) {
         blocks_.push_back(std::move(a));
         return;
@@ -81,6 +84,7 @@ void DdeLink::layoutFromPage(const PanelPage& page)
         b.cells.emplace_back(cells.rbegin(), cells.rend());
     }
     insertCodeColumn(b);
+    b.info.assign(b.rows.size(), RowInfo{.known = true});
     blocks_.push_back(std::move(a));
     blocks_.push_back(std::move(b));
 }
@@ -112,6 +116,7 @@ void DdeLink::readCaptions()
 
 void DdeLink::readRows(Block& block, int offset)
 {
+    const bool codes = !block.columns.empty() && block.columns[0].fieldId == kCodeField;
     for (int k = 0; k < kMaxRows; ++k) {
         std::optional<DdeDataCentre::Symbol> symbol;
         for (size_t j = 0; j < block.columns.size(); ++j) {
@@ -120,10 +125,14 @@ void DdeLink::readRows(Block& block, int offset)
                 block.order[size_t(code - kSideColumn)] = int32_t(j);
             const std::u16string text(CutCellText(request(k + 2, offset + int(j) + 1, kDataBytes)));
             if (j == 0) {
-                if (text.empty())
+                if (text.empty()) {
+                    if (codes)
+                        markRowsAfter(k + 2, offset + 1, true);
                     return;
+                }
                 block.rows.emplace_back();
                 block.cells.emplace_back();
+                block.info.emplace_back();
             }
             _QUOTEDATAN_S cell;
             cell.nFieldID = code;
@@ -131,7 +140,9 @@ void DdeLink::readRows(Block& block, int offset)
             if (code == kCodeField) {
                 symbol = findRow(block.rows.back(), text);
                 if (!symbol)
-                    colour(k + 2, offset + int(j) + 1, kRed);
+                    markRow(k + 2, offset + int(j) + 1, linkWords_.Text(LinkWords::kUnknownCode));
+                else
+                    block.info.back() = {.known = true, .decimals = symbol->decimals, .fractions = symbol->fracDenominator != 0};
             } else if (symbol) {
                 cell.decimals = symbol->decimals;
                 cell.fracDenominator = symbol->fracDenominator;
@@ -141,6 +152,21 @@ void DdeLink::readRows(Block& block, int offset)
                 cell.nFieldID = kNotWritten;
             block.cells.back().push_back(cell);
         }
+    }
+    if (codes)
+        markRowsAfter(kMaxRows + 1, offset + 1, false);
+}
+
+void DdeLink::markRowsAfter(int lastRow, int column, bool blank)
+{
+    // Down to the last row a list may have, and past it as long as codes follow one another.
+    const std::u16string why = blank ? linkWords_.Text(LinkWords::kAfterListEnd, CellName(lastRow, column))
+                                     : linkWords_.Text(LinkWords::kBeyondLastRow);
+    for (int row = lastRow + 1; row <= kLastRowLooked; ++row) {
+        if (!CutCellText(request(row, column, kDataBytes)).empty())
+            markRow(row, column, why);
+        else if (row > kMaxRows + 1)
+            return;
     }
 }
 

@@ -99,7 +99,7 @@ void DdeLink::handOn()
     refused_[found.row] = {found.texts, answer};
 }
 
-bool DdeLink::begin(const std::u16string& file)
+bool DdeLink::begin(const std::u16string& file, bool afresh)
 {
     // An earlier conversation ends first. Its writes are flushed in order before it closes, so
     // nothing waits here for them to land.
@@ -111,10 +111,11 @@ bool DdeLink::begin(const std::u16string& file)
     conversation_ = platform::dde::create();
     if (!conversation_)
         return false;
-    if (conversation_->open(file) != platform::dde::Error::None) {
+    if (conversation_->open(file, afresh) != platform::dde::Error::None) {
         conversation_.reset();
         return false;
     }
+    workbook_ = file;
     // A program that does not answer yet leaves the conversation unconnected: the layout's
     // writes then fail quietly, as every later transaction does.
     conversation_->connect(kService, kTopic);
@@ -125,6 +126,11 @@ void DdeLink::endConversation()
 {
     if (!conversation_)
         return;
+    // The workbook may stay open with the prices last written: its window says they stand still.
+    const std::u16string name = workbook_.substr(workbook_.find_last_of(u"/\\") + 1);
+    std::u16string title = linkWords_.Text(LinkWords::kLeft, name);
+    std::erase(title, u'"');
+    execute(u"[WINDOW.TITLE(\"" + title + u"\")]");
     conversation_->flush();
     conversation_->disconnect();
     conversation_.reset();
@@ -132,9 +138,10 @@ void DdeLink::endConversation()
 
 bool DdeLink::Open(const std::u16string& file, const PanelPage& page)
 {
-    return openSheet(file, [&] {
+    // The file is a fresh copy of the template: a window still showing an older one shows it anew.
+    return openSheet(file, true, [&] {
         layoutFromPage(page);
-        registerRows();
+        registerRows(false);
         execute(u"[WORKBOOK.ACTIVATE(\"Sheet1\")]");
         writeCaptions();
     });
@@ -142,7 +149,7 @@ bool DdeLink::Open(const std::u16string& file, const PanelPage& page)
 
 bool DdeLink::LoadFile(const std::u16string& file)
 {
-    return openSheet(file, [&] {
+    return openSheet(file, false, [&] {
         blocks_.emplace_back();
         readCaptions();
         int offset = 0;
@@ -150,7 +157,7 @@ bool DdeLink::LoadFile(const std::u16string& file)
             readRows(block, offset);
             offset += int(block.columns.size());
         }
-        registerRows();
+        registerRows(true);
         watchOrderRows();
     });
 }
@@ -176,11 +183,11 @@ void DdeLink::watchOrderRows()
         conversation_->watch(cells);
 }
 
-bool DdeLink::openSheet(const std::u16string& file, const std::function<void()>& layOut)
+bool DdeLink::openSheet(const std::u16string& file, bool afresh, const std::function<void()>& layOut)
 {
     bool opened = false;
     guarded([&] {
-        if (!begin(file))
+        if (!begin(file, afresh))
             return;
         opened = true;
         closeRows();
@@ -206,8 +213,10 @@ void DdeLink::closeRows()
     blocks_.clear();
 }
 
-void DdeLink::registerRows()
+void DdeLink::registerRows(bool unmarkFollowed)
 {
+    // Registration -> the code cell of the row that follows it.
+    std::map<int64_t, std::pair<int, int>> followedAt;
     int offset = 0;
     for (Block& block : blocks_) {
         block.offset = offset;
@@ -216,6 +225,23 @@ void DdeLink::registerRows()
         for (size_t k = 0; k < block.rows.size(); ++k) {
             _SYMLISTA& row = block.rows[k];
             row.hInfo = data_.RegSymbol(row.exch, row.sExch, fieldText(row.symbol));
+            RowInfo& info = block.info[k];
+            // A row of no known commodity is never written and takes no order: it is marked.
+            if (!info.known)
+                continue;
+            const int sheetRow = int(k) + 2, codeColumn = block.offset + 1;
+            const auto [first, fresh] = followedAt.try_emplace(row.hInfo, sheetRow, codeColumn);
+            info.followed = fresh;
+            if (!fresh) {
+                for (_QUOTEDATAN_S& cell : block.cells[k])
+                    if (cell.nFieldID != kCodeField)
+                        cell.nFieldID = kNotWritten;
+                markRow(sheetRow, codeColumn,
+                        linkWords_.Text(LinkWords::kFollowedElsewhere, CellName(first->second.first, first->second.second)));
+                continue;
+            }
+            if (unmarkFollowed)
+                unmarkRow(sheetRow, codeColumn);
             block.index.push_back({int32_t(k), row.hInfo});
         }
         std::stable_sort(block.index.begin(), block.index.end(),
@@ -272,7 +298,7 @@ void DdeLink::writeRow(Block& block, size_t row, bool forced)
         if (cell.nFieldID == kStrikeField)
             colour(sheetRow, sheetColumn, kBlue);
     }
-    if (std::none_of(block.order.begin(), block.order.end(), [](int32_t c) { return c < 0; }))
+    if (block.info[row].followed && std::none_of(block.order.begin(), block.order.end(), [](int32_t c) { return c < 0; }))
         checkOrderRow(block, row);
 }
 
@@ -339,7 +365,9 @@ void DdeLink::checkOrderRow(Block& block, size_t row)
     // is mended.
     const std::optional<int> typeWord = words_.Find(type);
     const bool typeOk = typeWord && *typeWord != OrderWords::kBuy && *typeWord != OrderWords::kSell;
-    const bool priceOk = CheckOrderNumber(price, true);
+    // A price finer than the commodity's prices would be cut to another price on its way out.
+    const RowInfo& info = block.info[row];
+    const bool priceOk = CheckOrderNumber(price, true) && (info.fractions || WithinDecimals(price, info.decimals));
     const std::optional<int32_t> size = OrderVolume(volume);
     markOrderCell(sheetRow, column(kType), !typeOk);
     markOrderCell(sheetRow, column(kPrice), !priceOk);
@@ -386,6 +414,19 @@ bool DdeLink::rowStillHolds(const Block& block, size_t row)
             return false;
     }
     return true;
+}
+
+void DdeLink::markRow(int row, int column, const std::u16string& why)
+{
+    std::u16string note = why;
+    std::erase(note, u'"');
+    colour(row, column, kRed);
+    execute(macroCell(u"[SELECT(\"%s\")][NOTE(\"", row, column) + note + u"\")]");
+}
+
+void DdeLink::unmarkRow(int row, int column)
+{
+    execute(macroCell(u"[SELECT(\"%s\")][NOTE()]", row, column));
 }
 
 void DdeLink::poke(int row, int column, std::u16string_view text)

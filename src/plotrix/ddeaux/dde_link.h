@@ -13,6 +13,7 @@
 
 #include "plotrix/common/records.h"
 #include "plotrix/ddeaux/dde_tables.h"
+#include "plotrix/ddeaux/dde_words.h"
 #include "plotrix/drivers/ddeaux_ids.h"
 #include "platform/dde_conversation.h"
 
@@ -117,10 +118,18 @@ private:
         int32_t row;
         int64_t registration;
     };
+    // What the link knows of a row beside its symbol.
+    struct RowInfo {
+        bool known = false;    // the data centre knows its code
+        bool followed = false; // quote updates reach it: the first row of its registration
+        uint8_t decimals = 0;  // the commodity's price decimals
+        bool fractions = false; // its prices are fractions
+    };
     struct Block {
         std::vector<_SYMLISTA> rows;
         std::vector<_FIELDN> columns;
         std::vector<std::vector<_QUOTEDATAN_S>> cells;
+        std::vector<RowInfo> info;
         std::vector<IndexEntry> index;
         OrderColumns order{-1, -1, -1, -1};
         int offset = 0; // columns of the blocks before it
@@ -131,8 +140,8 @@ private:
     bool guarded(const std::function<void()>& call);
 
     // Opens the workbook, lays the sheet out (layOut registers the rows) and writes every row.
-    bool openSheet(const std::u16string& file, const std::function<void()>& layOut);
-    bool begin(const std::u16string& file);
+    bool openSheet(const std::u16string& file, bool afresh, const std::function<void()>& layOut);
+    bool begin(const std::u16string& file, bool afresh);
     void endConversation();
     void closeRows();
     // Layout from the panel (dde_open.cpp) and from the sheet (dde_loadfile.cpp).
@@ -141,10 +150,15 @@ private:
     void insertCodeColumn(Block& block);
     void readCaptions();
     void readRows(Block& block, int offset);
+    // Marks the rows under a list's end that hold a code: they are not followed.
+    void markRowsAfter(int lastRow, int column, bool blank);
     // The row of a code typed into the sheet: its symbol as the data centre describes it, or
     // nothing (the row keeps the text as its code).
     std::optional<DdeDataCentre::Symbol> findRow(_SYMLISTA& row, const std::u16string& code);
-    void registerRows();
+    // Registers every row and indexes the rows it follows: a code that stands in more than one
+    // row is followed in the first (the first block that holds it, its first row there); the
+    // others are marked and never written. A row followed loses an earlier load's mark.
+    void registerRows(bool unmarkFollowed);
     // Has the transport keep the order rows' cells at hand.
     void watchOrderRows();
     void writeCaptions();
@@ -158,6 +172,10 @@ private:
     bool rowStillHolds(const Block& block, size_t row);
     // Red on an order cell that keeps its row from going out; the mark goes when the cell passes.
     void markOrderCell(int row, int column, bool failing);
+    // A row's code cell turns red with a note that says why the row is not followed; unmarking
+    // takes away such a note of the link's (and its red), never the user's own.
+    void markRow(int row, int column, const std::u16string& why);
+    void unmarkRow(int row, int column);
 
     // The conversation, each failing quietly: a spreadsheet that went away loses nothing here.
     // A poke of the text a cell already shows (as last read or written) is not sent: the
@@ -174,6 +192,9 @@ private:
     OrderSink onOrder_;
     FieldTable fields_;
     OrderWords words_;
+    LinkWords linkWords_;
+    // The workbook talked to, for the title left on it.
+    std::u16string workbook_;
     std::vector<Block> blocks_;
     std::unique_ptr<platform::dde::Conversation> conversation_;
     // What each cell shows as far as the link knows: the text it last read or wrote there.

@@ -2,6 +2,7 @@
 
 #include "basic/numberformat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -196,6 +197,15 @@ std::optional<int32_t> OrderVolume(std::u16string text)
     if (n == 0)
         return std::nullopt;
     return int32_t(n);
+}
+
+bool WithinDecimals(std::u16string_view number, uint8_t decimals)
+{
+    const size_t point = number.find(u'.');
+    if (point == std::u16string_view::npos)
+        return true;
+    const std::u16string_view past = number.substr(std::min(number.size(), point + 1 + decimals));
+    return past.find_first_not_of(u'0') == std::u16string_view::npos;
 }
 
 } // namespace plotrix::dde

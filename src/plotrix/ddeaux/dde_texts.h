@@ -40,6 +40,9 @@ std::u16string UpperLatin(std::u16string_view text);
 // are removed. Beyond that, the text must be a number: digits, at most one decimal point, and
 // a volume has none (a hand-typed word in an order cell must not become an order).
 bool CheckOrderNumber(std::u16string& text, bool allowPoint);
+// Whether a number that passed the number check names no finer price than `decimals` places
+// (digits past them may only be zeros: "900.550" is 900.55, "900.555" is finer).
+bool WithinDecimals(std::u16string_view number, uint8_t decimals);
 // An order row's volume: a text that passes the number check without a point and is a whole
 // number from 1 to 2,147,483,647; nothing otherwise.
 std::optional<int32_t> OrderVolume(std::u16string text);

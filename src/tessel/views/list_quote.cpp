@@ -53,6 +53,7 @@ constexpr int kMenuPrev = 3;
 constexpr int kCalcClosed = kMenuPrev + 16;
 constexpr int kCalcWithoutWindows = kMenuPrev + 17;
 constexpr int kSheetBehind = kMenuPrev + 18;
+constexpr int kCalcStopped = kMenuPrev + 19;
 
 std::int64_t argInt(platform::Args a, std::size_t i)
 {
@@ -114,6 +115,9 @@ ListQuote::ListQuote(QWidget* parent, const ViewContext& context) : ChartView(pa
         // kSheetBehind
         {u"LibreOffice Calc cannot keep up: the sheet's prices are late.",
          u"LibreOffice Calc跟不上行情：表格中的价格已延迟。", u"LibreOffice Calc跟不上行情：表格中的價格已延遲。"},
+        // kCalcStopped
+        {u"The DDE link has ended: LibreOffice Calc stopped answering.", u"DDE连线已结束：LibreOffice Calc停止响应。",
+         u"DDE連線已結束：LibreOffice Calc停止回應。"},
     });
 }
 
@@ -478,6 +482,7 @@ void ListQuote::attachDde(const plotrix::DDEAuxDriver& dde)
         const int text = error == Error::NoProgram || error == Error::StartFailed ? kNoSpreadsheet
                          : error == Error::NoWindows                             ? kCalcWithoutWindows
                          : error == Error::Lost                                  ? kCalcClosed
+                         : error == Error::Timeout                               ? kCalcStopped
                                                                                  : kDdeFileUnusable;
         platform::messageBox(view, view->texts_.GetText(text));
     });
@@ -579,6 +584,14 @@ void ListQuote::orderFromSheet(platform::Args a)
     } else if (exch == 1) {
         result = orders.SheetOrder(hInfo, 'C', first(type), first(side), price.c_str(), size, nullptr, nullptr, 0);
     } else if (exch == 2) {
+        // A futures row's order type is its time in force: a stock's word (ST, MT, SS) is none,
+        // and would go out as an order type the trader never chose.
+        const std::optional<ordaxis::TimeInForce> tif = ordaxis::TimeInForceOf(type);
+        if (tif != ordaxis::TimeInForce::ROD && tif != ordaxis::TimeInForce::IOC && tif != ordaxis::TimeInForce::FOK) {
+            if (answer)
+                *answer = sheetAnswer(ordaxis::SheetOrderResult::BadType);
+            return;
+        }
         const bool noPoc = quonda::SymbolAuxDriver(context_.symbolAux).get_Poc().empty();
         result = orders.SheetOrder(hInfo, noPoc ? 'T' : 'O', '9', first(side), price.c_str(), size, type.c_str(), "LMT", 'N');
     }

@@ -60,6 +60,8 @@ TEST_F(DdeOpen, LaysTheListOutWithACodeColumnInFrontAndWritesEveryCell)
     EXPECT_EQ(cell(2, 6), u"");
     EXPECT_EQ(sheet->log.back(), u"execute [SELECT(\"R1C1\")]");
     EXPECT_EQ(data.registered, (std::vector<int64_t>{1001, 1002}));
+    // The copy is new: a window still showing an older one shows it anew.
+    EXPECT_TRUE(sheet->openedAfresh);
     // A sheet laid out by Open takes no orders: it never reads a cell.
     EXPECT_EQ(sheet->count(u"request"), 0);
 }
@@ -100,6 +102,8 @@ TEST_F(DdeOpen, ASymbolListedTwiceIsWrittenInOneRow)
     data.byCode[u"2330"].values[4] = 600.0;
     link->ItemChange(1001);
     EXPECT_EQ(sheet->count(u"poke"), 1);
+    // The other row says which row follows it.
+    EXPECT_EQ((sheet->notes[{3, 1}]), u"Tessel: this row is not followed; the same code is followed in A2.");
 }
 
 TEST_F(DdeOpen, TheTLayoutPutsCallsStrikeAndMirroredPutsSideBySide)
@@ -229,6 +233,79 @@ TEST_F(DdeLoadFile, AdoptsTheSheetsCaptionsBlocksAndCodes)
     EXPECT_EQ(cell(3, 2), u"");
     EXPECT_EQ(link->Rows(0).size(), 2u);
     EXPECT_EQ(link->Rows(1).size(), 1u);
+    // The user's workbook is talked to as it stands in the spreadsheet program.
+    EXPECT_FALSE(sheet->openedAfresh);
+}
+
+// Every row with a code is followed, or its code cell is red with a note that says why: a code
+// that stands higher up already, a row under the empty cell that ends the list, a code no
+// commodity has. Such a row is never written and sends no order.
+TEST_F(DdeLoadFile, RowsTheLinkDoesNotFollowAreMarkedInWordsAndSendNoOrder)
+{
+    sheet->cells[{3, 1}] = u"2330";
+    sheet->cells[{5, 1}] = u"2330";
+    sheet->cells[{6, 1}] = u"9999";
+    // An earlier load's mark on a row that now follows, and a note of the user's own.
+    sheet->notes[{2, 1}] = u"Tessel: this row is not followed; no commodity has this code.";
+    sheet->colours[{2, 1}] = 3;
+    sheet->notes[{2, 8}] = u"my futures";
+    for (int row : {3, 5}) {
+        sheet->cells[{row, 4}] = u"B";
+        sheet->cells[{row, 5}] = u"1";
+        sheet->cells[{row, 6}] = u"612.5";
+        sheet->cells[{row, 7}] = u"ROD";
+    }
+    ASSERT_TRUE(link->LoadFile(u"f.xls"));
+    link->ItemChange(1001);
+    EXPECT_TRUE(orders.empty());
+    EXPECT_EQ(cell(3, 4), u"B");
+    EXPECT_EQ(cell(5, 4), u"B");
+    EXPECT_EQ(cell(2, 2), u"612.50");
+    EXPECT_EQ(cell(3, 2), u"") << "the second 2330 is not written";
+    EXPECT_EQ(link->Rows(0).size(), 2u) << "the list ends at the empty row";
+    const struct {
+        int row;
+        std::u16string_view note;
+    } marked[] = {
+        {3, u"Tessel: this row is not followed; the same code is followed in A2."},
+        {5, u"Tessel: this row is not followed; the list ends at the empty cell A4 above."},
+        {6, u"Tessel: this row is not followed; the list ends at the empty cell A4 above."},
+    };
+    for (const auto& m : marked) {
+        EXPECT_EQ((sheet->notes[{m.row, 1}]), m.note) << m.row;
+        EXPECT_EQ((sheet->colours[{m.row, 1}]), 3) << m.row;
+    }
+    EXPECT_FALSE(sheet->notes.contains({2, 1})) << "the followed row's old mark goes";
+    EXPECT_FALSE(sheet->colours.contains({2, 1}));
+    EXPECT_EQ((sheet->notes[{2, 8}]), u"my futures") << "the user's own note stays";
+    // An unknown code above the list's end says so too.
+    sheet->cells[{3, 1}] = u"9999";
+    ASSERT_TRUE(link->LoadFile(u"f.xls"));
+    EXPECT_EQ((sheet->notes[{3, 1}]), u"Tessel: this row is not followed; no commodity has this code.");
+}
+
+TEST_F(DdeLoadFile, RowsPastTheHundredthAreMarked)
+{
+    data.add(3, u"2317");
+    for (int row = 3; row <= 103; ++row)
+        sheet->cells[{row, 1}] = row <= 101 ? u"9999" : u"2317";
+    ASSERT_TRUE(link->LoadFile(u"f.xls"));
+    EXPECT_EQ(link->Rows(0).size(), 100u);
+    for (int row : {102, 103})
+        EXPECT_EQ((sheet->notes[{row, 1}]), u"Tessel: this row is not followed; a list follows 100 rows at most.") << row;
+    EXPECT_FALSE(sheet->notes.contains({104, 1}));
+}
+
+// A workbook the link leaves for another stays open with the prices last written: its window's
+// title says they stand still.
+TEST_F(DdeLoadFile, AWorkbookTheLinkLeavesSaysItsPricesStandStill)
+{
+    ASSERT_TRUE(link->LoadFile(u"/home/u/mine.xls"));
+    EXPECT_EQ(sheet->windowTitle, u"");
+    ASSERT_TRUE(link->LoadFile(u"/home/u/other.xls"));
+    EXPECT_EQ(sheet->windowTitle, u"mine.xls - no longer followed by Tessel, its prices stand still");
+    link.reset();
+    EXPECT_EQ(sheet->windowTitle, u"other.xls - no longer followed by Tessel, its prices stand still");
 }
 
 TEST_F(DdeLoadFile, ASheetWithoutCodeFirstHasABlockThatIsNeverWritten)
@@ -287,6 +364,7 @@ TEST_F(DdeLoadFile, AnOrderRowThatFailsKeepsItsSideAndTurnsTheFailingCellsRed)
         {u"B", u"5'000", u"123.5", u"ROD", {5}},              // a mark inside is not the end of it
         {u"S", u"1.5", u"10", u"I", {5}},                     // a volume with a point
         {u"B", u"10", u"abc", u"ROD", {6}},                   // a word typed as the price
+        {u"B", u"10", u"612.555", u"ROD", {6}},               // finer than the commodity's prices
         {u"B", u"10", u"123.50000000000000000000000000abc", u"ROD", {6}}, // long, bad at its end
         {u"B", u"10", u"10", u"SELL", {7}},                   // a side word as the type
         {u"B", u"10", u"10", u"LIMIT", {7}},                  // a type the words lack
@@ -307,11 +385,12 @@ TEST_F(DdeLoadFile, AnOrderRowThatFailsKeepsItsSideAndTurnsTheFailingCellsRed)
         }
     }
     // Mended, the row goes out at the next quote, and the marks go.
-    typeOrder(u"B", u"10", u"10", u"ROD");
+    typeOrder(u"B", u"10", u"10.500", u"ROD");
     sheet->log.clear();
     link->ItemChange(1001);
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(orders[0].size, 10);
+    EXPECT_EQ(orders[0].price, u"10.500") << "a price on the commodity's decimals, written longer";
     EXPECT_EQ(cell(2, 4), u"");
     for (int column : {5, 6, 7})
         EXPECT_EQ(colour(column), 1) << column;

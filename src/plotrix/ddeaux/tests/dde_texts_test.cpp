@@ -1,6 +1,8 @@
 // The spreadsheet link's tables and cell texts, as tables of cases.
 #include "plotrix/ddeaux/dde_tables.h"
 #include "plotrix/ddeaux/dde_texts.h"
+#include "plotrix/ddeaux/dde_words.h"
+#include "platform/dde_conversation.h"
 
 #include "plotrix/common/records.h"
 
@@ -180,6 +182,42 @@ TEST(DdeOrderNumbers, AVolumeIsAWholeNumberFromOneToTheLargest32BitOneAsTyped)
     };
     for (const auto& c : cases)
         EXPECT_EQ(OrderVolume(std::u16string(c.text)).value_or(0), c.volume) << narrow(c.text);
+}
+
+TEST(DdeOrderNumbers, APriceFinerThanTheCommoditysPricesIsNotWithinItsDecimals)
+{
+    const struct {
+        std::u16string_view number;
+        uint8_t decimals;
+        bool within;
+    } cases[] = {
+        {u"900.55", 2, true},  {u"900.550", 2, true}, {u"900", 2, true},    {u"900.5", 2, true},
+        {u"900.555", 2, false}, {u"900.5501", 2, false}, {u"17500", 0, true}, {u"17500.0", 0, true},
+        {u"17500.5", 0, false}, {u".001", 2, false},     {u"1.", 0, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithinDecimals(c.number, c.decimals), c.within) << narrow(c.number) << " with " << int(c.decimals);
+}
+
+TEST(DdeWords, NotesBeginWithTheLeadTheTransportKnowsAndNameCellsAsTheSheetDoes)
+{
+    for (const char* language : {"1033", "2052", "1028"}) {
+        setenv("TESSEL_UI_LANGUAGE", language, 1);
+        LinkWords words;
+        for (LinkWords::Word w : {LinkWords::kFollowedElsewhere, LinkWords::kAfterListEnd, LinkWords::kBeyondLastRow,
+                                  LinkWords::kUnknownCode})
+            EXPECT_TRUE(words.Text(w, u"A2").starts_with(platform::dde::kLinkNoteLead)) << language << " " << int(w);
+        EXPECT_NE(words.Text(LinkWords::kAfterListEnd, u"A4").find(u"A4"), std::u16string::npos) << language;
+        EXPECT_TRUE(words.Text(LinkWords::kLeft, u"mine.xls").starts_with(u"mine.xls - ")) << language;
+    }
+    unsetenv("TESSEL_UI_LANGUAGE");
+    const struct {
+        int row, column;
+        std::u16string_view name;
+    } cells[] = {{1, 1, u"A1"}, {5, 26, u"Z5"}, {12, 27, u"AA12"}, {3, 28, u"AB3"}, {101, 52, u"AZ101"}, {2, 53, u"BA2"},
+                 {7, 702, u"ZZ7"}, {7, 703, u"AAA7"}};
+    for (const auto& c : cells)
+        EXPECT_EQ(CellName(c.row, c.column), c.name) << c.column;
 }
 
 // Values from the data centre that no cell can show as a number: the inputs a fuzzer over the

@@ -3,6 +3,9 @@
 #   calc_export.py PIPE WORKBOOK PDF             saves its first sheet as a PDF file, so that a
 #                                                test can keep what the sheet shows
 #   calc_export.py PIPE WORKBOOK colours R1C1 ..  prints each cell's font colour, "R1C1=ff0000"
+#   calc_export.py PIPE WORKBOOK texts R1C1 ..    prints each cell's text, "R1C1=text"
+#   calc_export.py PIPE WORKBOOK notes R1C1 ..    prints each cell's note, "R1C1=note"
+#   calc_export.py PIPE WORKBOOK title           prints the title of its window
 #   calc_export.py PIPE WORKBOOK close           closes it, as a user closes its window
 #   calc_export.py PIPE WORKBOOK number R1C1 VALUE FORMAT [LOCALE]
 #                                                types a number into a cell shown in a number
@@ -63,10 +66,18 @@ def run(pipe, workbook, what, *cells):
         cell.NumberFormat = key
         cell.setValue(value)
         print(cell.getString())
-    elif what == "colours":
+    elif what in ("colours", "texts", "notes"):
         for item in cells:
             row, col = map(int, re.fullmatch(r"R(\d+)C(\d+)", item).groups())
-            print("%s=%06x" % (item, sheet.getCellByPosition(col - 1, row - 1).CharColor & 0xFFFFFF))
+            cell = sheet.getCellByPosition(col - 1, row - 1)
+            if what == "colours":
+                print("%s=%06x" % (item, cell.CharColor & 0xFFFFFF))
+            elif what == "texts":
+                print("%s=%s" % (item, cell.getString()))
+            else:
+                print("%s=%s" % (item, cell.getAnnotation().getString()))
+    elif what == "title":
+        print(doc.getTitle())
     else:
         # The columns wide enough for their texts.
         try:

@@ -49,6 +49,8 @@
 #include <QTest>
 #include <QThread>
 #include <QTime>
+#include <QTimer>
+#include <QElapsedTimer>
 #include <QWindow>
 
 #include <QLabel>
@@ -117,6 +119,7 @@ protected:
     {
         reader.reset();
         MainFrameTest::TearDown();
+        keeper.reset();
         orderSim.reset();
         ::setenv("TESSEL_UI_LANGUAGE", "1033", 1);
     }
@@ -193,6 +196,22 @@ protected:
         return view;
     }
 
+    // Starts the test's Calc with a workbook of its own, as a user's Calc runs before the link
+    // and after it: a workbook the link leaves stays open in it, and a Calc that stops is not
+    // ended with the link's bridge.
+    bool keepCalc()
+    {
+        const QString file = scratch(QStringLiteral("keeper_%1.xls").arg(GetParam()));
+        platform::xls::Workbook book;
+        book.AddSheet(QStringLiteral("Sheet1"));
+        if (!QDir().mkpath(scratch({})) || !book.Save(file))
+            return false;
+        keeper = platform::dde::create();
+        std::u16string text;
+        return keeper && keeper->open(file.toStdU16String()) == platform::dde::Error::None &&
+               keeper->connect(u"EXCEL", u"Sheet1") == platform::dde::Error::None &&
+               keeper->request(u"R1C1", text) == platform::dde::Error::None;
+    }
     // A conversation of the test's own with the Calc that holds the workbook, once Calc has it
     // open (it leaves its lock file beside it): the two would otherwise race to open it.
     bool readWorkbook(const QString& workbook)
@@ -225,7 +244,7 @@ protected:
 
     std::string pipe;
     std::unique_ptr<ordersim::OrderSimServer> orderSim;
-    std::unique_ptr<platform::dde::Conversation> reader;
+    std::unique_ptr<platform::dde::Conversation> reader, keeper;
 };
 
 } // namespace
@@ -235,6 +254,7 @@ TEST_P(DdeCalcTest, TheSheetFollowsTheQuoteListAndAnOrderRowTypedInCalcReachesTh
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         << "no LibreOffice: make test installs libreoffice-calc-nogui and python3-uno";
     const bool english = std::string(GetParam()) == "1033";
+    ASSERT_TRUE(keepCalc());
     ASSERT_TRUE(startFrame());
     ASSERT_TRUE(login());
     std::vector<QByteArray> codes;
@@ -273,8 +293,27 @@ TEST_P(DdeCalcTest, TheSheetFollowsTheQuoteListAndAnOrderRowTypedInCalcReachesTh
     keepSheet(copy, QStringLiteral("dde_sheet_%1.pdf").arg(GetParam()));
     EXPECT_TRUE(frame->grab().save(scratch(QStringLiteral("dde_quote_list_%1.png").arg(GetParam()))));
 
-    // A sheet of the user's: captions in several forms, two stocks, the four order columns and
-    // the trade time.
+    // Start the DDE again while Calc still shows the copy, with a column an older page had
+    // beside the list's: the sheet is the fresh copy, not the old page.
+    const QString oldColumn = QStringLiteral("R1C%1").arg(columns + 1);
+    EXPECT_EQ(reader->poke(oldColumn.toStdU16String(), u"BID[104]"), platform::dde::Error::None);
+    EXPECT_EQ(cell(1, columns + 1), u"BID[104]");
+    // The test's own conversation ends before the link's: it would tell of the copy's closing.
+    reader.reset();
+    view->OnCommand(ID_DDE_START);
+    const auto textOf = [&](const QString& item) { return calcTool(copy, {QStringLiteral("texts"), item}).trimmed().section('=', 1); };
+    EXPECT_TRUE(runUntil([&] { return !textOf(QStringLiteral("R2C2")).isEmpty() && textOf(oldColumn).isEmpty(); }, 60000))
+        << "the old page's column: " << textOf(oldColumn).toStdString();
+    EXPECT_TRUE(boxes.calls().empty());
+
+    // A sheet of the user's: captions in several forms, two stocks, a futures row, the four order
+    // columns and the trade time.
+    QByteArray futures;
+    const quotesim::Universe market{{.seed = kSeed, .stocks = kStocks}};
+    for (const quotesim::USymbol& u : market.symbols())
+        if (futures.isEmpty() && u.kind == quotesim::SymbolKind::Future && !u.deleted && u.exch == 2)
+            futures = u.code;
+    ASSERT_FALSE(futures.isEmpty());
     const QString orders = scratch(QStringLiteral("orders_%1.xls").arg(GetParam()));
     {
         platform::xls::Workbook book;
@@ -284,6 +323,14 @@ TEST_P(DdeCalcTest, TheSheetFollowsTheQuoteListAndAnOrderRowTypedInCalcReachesTh
             sheet.Label(0, c, QString::fromLatin1(captions[c]));
         sheet.Label(1, 0, QString::fromLatin1(codes[0]));
         sheet.Label(2, 0, QString::fromLatin1(codes[1]));
+        // A futures row typed with a stock's order type, ready to go.
+        const char* futuresOrder[] = {"B", "1", "100", "ST"};
+        sheet.Label(3, 0, QString::fromLatin1(futures));
+        for (int c = 0; c < 4; ++c)
+            sheet.Label(3, c + 2, QString::fromLatin1(futuresOrder[c]));
+        // The first code again, an empty row, and a code under it.
+        sheet.Label(4, 0, QString::fromLatin1(codes[0]));
+        sheet.Label(6, 0, QString::fromLatin1(codes[2]));
         ASSERT_TRUE(book.Save(orders));
     }
     // The test's own conversation with the first workbook ends before the link's does: it
@@ -300,6 +347,23 @@ TEST_P(DdeCalcTest, TheSheetFollowsTheQuoteListAndAnOrderRowTypedInCalcReachesTh
     // The user's own codes stay as typed: the link neither rewrites nor marks them.
     EXPECT_EQ(cell(2, 1), QString::fromLatin1(codes[0]).toStdU16String());
     EXPECT_EQ(cell(3, 1), QString::fromLatin1(codes[1]).toStdU16String());
+    // The copy the link left stays open in Calc with the prices it last had: its window says so.
+    const QString left = calcTool(copy, {QStringLiteral("title")}).trimmed();
+    EXPECT_TRUE(left.startsWith(QStringLiteral("DDeFile.xls - ")) &&
+                left.contains(english ? QStringLiteral("no longer followed") : QStringLiteral("不再跟踪")))
+        << left.toStdString();
+    // Rows the link does not follow say why on their code: the first code again (followed in
+    // A2), and the code under the empty row 6.
+    const QStringList notes = calcTool(orders, {QStringLiteral("notes"), QStringLiteral("R5C1"), QStringLiteral("R7C1")}).trimmed().split('\n');
+    ASSERT_EQ(notes.size(), 2) << notes.join('|').toStdString();
+    EXPECT_TRUE(notes[0].startsWith(QStringLiteral("R5C1=Tessel")) && notes[0].contains(QStringLiteral("A2"))) << notes[0].toStdString();
+    EXPECT_TRUE(notes[1].startsWith(QStringLiteral("R7C1=Tessel")) && notes[1].contains(QStringLiteral("A6"))) << notes[1].toStdString();
+    EXPECT_EQ(colourOf(orders, 5, 1), QStringLiteral("ff0000"));
+    EXPECT_EQ(cell(5, 2), u"") << "the second row of the code is not written";
+    // The futures row typed ST: no time in force for a futures order; its type turns red and it
+    // keeps its S/B.
+    EXPECT_TRUE(runUntil([&] { return colourOf(orders, 4, 6) == QStringLiteral("ff0000"); }, 60000)) << "the futures row's type";
+    EXPECT_EQ(cell(4, 3), u"B");
 
     // Order rows as a trader types them while the quotes stream, each confirmed in its form.
     const auto sent = [this] {
@@ -444,6 +508,8 @@ TEST_P(DdeCalcTest, AHundredRowSheetNeverHoldsTheTerminalBehindTheMarket)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         << "no LibreOffice: make test installs libreoffice-calc-nogui and python3-uno";
+    const bool english = std::string(GetParam()) == "1033";
+    ASSERT_TRUE(keepCalc());
     ASSERT_TRUE(startFrame());
     ASSERT_TRUE(login());
     std::vector<QByteArray> codes;
@@ -472,14 +538,12 @@ TEST_P(DdeCalcTest, AHundredRowSheetNeverHoldsTheTerminalBehindTheMarket)
     std::u16string last;
     ASSERT_TRUE(runUntil([&] { return !(last = cell(101, 2)).empty() && last != u"--"; }, 60000)) << "the last row follows";
     // The terminal's clock has reached the market's time (and runs on from it with the market).
-    const auto clockShows = [&](const char* time) {
+    const auto reached = [&](const char* time) {
         const auto seconds = [](const QString& t) { return QTime::fromString(t.right(8), QStringLiteral("HH:mm:ss")).msecsSinceStartOfDay(); };
-        const int market = seconds(QString::fromLatin1(time));
-        return runUntil([&] {
-            const int shown = seconds(frame->panes().text(PANE_CLOCK).trimmed());
-            return shown >= market && shown < market + 60000;
-        }, 20000);
+        const int market = seconds(QString::fromLatin1(time)), shown = seconds(frame->panes().text(PANE_CLOCK).trimmed());
+        return shown >= market && shown < market + 60000;
     };
+    const auto clockShows = [&](const char* time) { return runUntil([&] { return reached(time); }, 20000); };
     const auto behindLine = [&] { return view->findChild<QLabel*>(QStringLiteral("sheetBehind")); };
 
     const pid_t calc = calcOfProfile(scratch(QStringLiteral("calc-profile-%1").arg(GetParam())));
@@ -500,6 +564,36 @@ TEST_P(DdeCalcTest, AHundredRowSheetNeverHoldsTheTerminalBehindTheMarket)
     sim.command("clock 10:04:00");
     EXPECT_TRUE(clockShows("10:04:00"));
     EXPECT_TRUE(runUntil([&] { return cell(101, 2) != last; }, 60000)) << "the sheet follows again";
+
+    // Calc stops again, and the trader loads the sheet anew. The link waits for Calc with the
+    // terminal running on: its clock follows the market meanwhile (the window clock follows the
+    // wall clock here, as the program's timers do), and the link ends saying why.
+    reader.reset();
+    {
+        Stopped stopped(calc);
+        const std::size_t told = boxes.calls().size();
+        sim.command("clock 10:05:00");
+        bool followed = false;
+        QElapsedTimer wall;
+        wall.start();
+        qint64 moved = 0;
+        QTimer windowClock;
+        QObject::connect(&windowClock, &QTimer::timeout, [&] {
+            clock.advance(wall.elapsed() - moved);
+            moved = wall.elapsed();
+            followed = followed || reached("10:05:00");
+        });
+        windowClock.start(20);
+        platform::setFileDialogHook([&](const platform::FileDialogCall&) -> std::optional<std::string> { return orders.toStdString(); });
+        view->OnCommand(ID_DDE_LOAD);
+        platform::setFileDialogHook(nullptr);
+        windowClock.stop();
+        EXPECT_TRUE(followed) << "the terminal followed the market while the link waited; its clock shows "
+                              << frame->panes().text(PANE_CLOCK).toStdString();
+        ASSERT_TRUE(runUntil([&] { return boxes.calls().size() > told; }, 60000));
+        EXPECT_EQ(boxes.calls()[told].text, english ? u"The DDE link has ended: LibreOffice Calc stopped answering."
+                                                    : u"DDE连线已结束：LibreOffice Calc停止响应。");
+    }
 }
 
 namespace {
@@ -636,6 +730,32 @@ TEST(CalcTransport, WritesOnlyItsOwnCellsAndTextsWithoutTheirMark)
     const QString open = QStringLiteral("{\"op\":\"open\",\"file\":\"%1\",\"sheet\":\"Sheet1\"}").arg(file);
     const QStringList args{QStringLiteral("--headless"), QStringLiteral("--pipe"), QString::fromStdString(pipe)};
     EXPECT_TRUE(bridgeAnswer(open, QProcessEnvironment::systemEnvironment(), args, true).contains(QStringLiteral("\"in-use\"")));
+
+    // Calc stops answering. A read waits for it with the event loop running, then ends the
+    // conversation as a time-out; a bridge that comes to that Calc is told so within a
+    // request's time; and ending the conversation does not wait on its stuck bridge.
+    const pid_t calc = calcOfProfile(scratch(QStringLiteral("calc-profile-transport")));
+    ASSERT_NE(calc, 0);
+    Stopped stopped(calc);
+    std::vector<platform::dde::Error> failures;
+    const platform::dde::FailureHandler previous =
+        platform::dde::setFailureHandler([&](platform::dde::Error e, const std::u16string&) { failures.push_back(e); });
+    int turns = 0;
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, [&] { ++turns; });
+    turn.start(50);
+    std::u16string text;
+    EXPECT_EQ(link.request(u"R40C1", text), platform::dde::Error::Timeout);
+    turn.stop();
+    EXPECT_GT(turns, 10) << "the window thread went on while the read waited";
+    EXPECT_TRUE(platform::testing::pumpUntil([&] { return !failures.empty(); }, 30000));
+    EXPECT_EQ(failures, std::vector<platform::dde::Error>{platform::dde::Error::Timeout});
+    EXPECT_TRUE(bridgeAnswer(open, QProcessEnvironment::systemEnvironment(), args).contains(QStringLiteral("\"not-answering\"")));
+    QElapsedTimer ending;
+    ending.start();
+    link.disconnect();
+    EXPECT_LT(ending.elapsed(), 2000) << "ending the conversation waited on its bridge";
+    platform::dde::setFailureHandler(previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DdeCalcTest, ::testing::Values("1033", "2052"),
