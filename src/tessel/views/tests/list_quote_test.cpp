@@ -690,6 +690,7 @@ TEST_F(ListQuoteTest, AMissingTemplateOrSpreadsheetIsToldInTheViewsTexts)
         {platform::dde::Error::StartFailed, u"Boot failure: system may not be installed LibreOffice Calc!"},
         {platform::dde::Error::NoWorkbook,
          u"Boot failure: DDE file cannot be used, may need to close the current LibreOffice Calc first!"},
+        {platform::dde::Error::Timeout, u"The DDE link has ended: LibreOffice Calc stopped answering."},
     };
     for (const auto& c : cases) {
         told(c.error, u"detail");
@@ -752,10 +753,10 @@ TEST_F(ListQuoteTest, AnOrderRowFromTheSheetGoesToTheTradingControlAsItsMarketWa
     }
     ASSERT_TRUE(stock && future && foreign);
     // The answer the link reads back: what the trading control did with the row.
-    const auto fire = [&](std::int64_t hInfo, std::uint16_t exch) {
+    const auto fire = [&](std::int64_t hInfo, std::uint16_t exch, const char16_t* type = u"ROD") {
         std::int32_t answer = -1;
         const std::vector<platform::Variant> args{platform::Variant(hInfo), platform::Variant(exch), platform::Variant(u"B"),
-                                                  platform::Variant(u"ROD"), platform::Variant(u"123.5"),
+                                                  platform::Variant(type), platform::Variant(u"123.5"),
                                                   platform::Variant(std::int32_t(1000)), platform::Variant::byRef(&answer)};
         view->chart()->events().invokeEvent(plotrix::plotrixctrl::event::kOnDDETrading, args);
         return plotrix::ddeaux::OrderAnswer(answer);
@@ -781,5 +782,10 @@ TEST_F(ListQuoteTest, AnOrderRowFromTheSheetGoesToTheTradingControlAsItsMarketWa
     EXPECT_EQ(fire(stock, 1), OrderAnswer::BadVolume);
     EXPECT_EQ(fire(stock, 1), OrderAnswer::BadType);
     EXPECT_EQ(fire(stock, 1), OrderAnswer::Refused);
+    // A futures row's type is its time in force: a stock's type (ST, MT, SS pass as 0, 3, 4)
+    // is refused there and nothing goes to the trading control.
+    for (const char16_t* stockType : {u"0", u"3", u"4"})
+        EXPECT_EQ(fire(future, 2, stockType), OrderAnswer::BadType);
+    EXPECT_EQ(orders.calls.size(), 6u);
     delete view;
 }
