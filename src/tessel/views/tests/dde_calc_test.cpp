@@ -72,14 +72,25 @@ QString scratch(const QString& name)
     return QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/" + name;
 }
 
+// Saves a test's workbook afresh. A Calc of an earlier run that was ended by force left its lock
+// file beside the workbook; the next Calc would take the workbook as another user's.
+bool saveWorkbook(platform::xls::Workbook& book, const QString& path)
+{
+    const QFileInfo file(path);
+    QFile::remove(file.absolutePath() + "/.~lock." + file.fileName() + "#");
+    return book.Save(path);
+}
+
 // Runs the test tool beside this test on a workbook the Calc on `pipe` holds (see
 // calc_export.py); what it printed.
-QString runCalcTool(const std::string& pipe, const QString& workbook, const QStringList& what)
+QString runCalcTool(const std::string& pipe, const QString& workbook, const QStringList& what, bool mayFail = false)
 {
     const QString tool = QString::fromLocal8Bit(std::getenv("TESSEL_SOURCE_DIR")) + "/src/tessel/views/tests/calc_export.py";
     QProcess run;
     run.start(QStringLiteral("/usr/bin/python3"), QStringList{tool, QString::fromStdString(pipe), workbook} + what);
     const bool finished = run.waitForFinished(120000);
+    if (mayFail && !(finished && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0))
+        return {};
     EXPECT_TRUE(finished && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0)
         << "calc_export.py " << what.join(' ').toStdString() << ": finished " << finished << ", status " << run.exitStatus()
         << ", code " << run.exitCode() << ", stderr: " << run.readAllStandardError().toStdString();
@@ -104,9 +115,13 @@ protected:
         (void)registered;
         ::setenv("TESSEL_UI_LANGUAGE", GetParam(), 1);
         // Calc in a profile and on a pipe of this test's own, without windows.
-        const QByteArray profile = scratch(QStringLiteral("calc-profile-%1").arg(GetParam())).toLocal8Bit();
+        // Each test a Calc of its own: a Calc an earlier test ended may still be on its way out,
+        // and one started on its profile or its pipe would hand over to it.
+        const QString test = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()).section('/', 0, 0);
+        profileName = QStringLiteral("calc-profile-%1-%2").arg(test.left(12), GetParam());
+        const QByteArray profile = scratch(profileName).toLocal8Bit();
         ::setenv("TESSEL_CALC_PROFILE", profile.constData(), 1);
-        pipe = "tessel-dde-test-" + std::to_string(QCoreApplication::applicationPid()) + "-" + GetParam();
+        pipe = "tessel-dde-test-" + std::to_string(QCoreApplication::applicationPid()) + "-" + test.left(12).toStdString() + "-" + GetParam();
         ::setenv("TESSEL_CALC_PIPE", pipe.c_str(), 1);
         ::setenv("TESSEL_CALC_HEADLESS", "1", 1);
         MainFrameTest::SetUp();
@@ -204,7 +219,7 @@ protected:
         const QString file = scratch(QStringLiteral("keeper_%1.xls").arg(GetParam()));
         platform::xls::Workbook book;
         book.AddSheet(QStringLiteral("Sheet1"));
-        if (!QDir().mkpath(scratch({})) || !book.Save(file))
+        if (!QDir().mkpath(scratch({})) || !saveWorkbook(book, file))
             return false;
         keeper = platform::dde::create();
         std::u16string text;
@@ -230,7 +245,10 @@ protected:
         reader->request(platform::dde::itemName(row, column), text);
         return text;
     }
-    QString calcTool(const QString& workbook, const QStringList& what) { return runCalcTool(pipe, workbook, what); }
+    QString calcTool(const QString& workbook, const QStringList& what, bool mayFail = false)
+    {
+        return runCalcTool(pipe, workbook, what, mayFail);
+    }
     // The list's view as a picture.
     void keepList(ListQuote* view, const QString& name) { EXPECT_TRUE(view->grab().save(scratch(name))); }
     // The sheet as a picture.
@@ -243,6 +261,7 @@ protected:
     }
 
     std::string pipe;
+    QString profileName;
     std::unique_ptr<ordersim::OrderSimServer> orderSim;
     std::unique_ptr<platform::dde::Conversation> reader, keeper;
 };
@@ -301,7 +320,10 @@ TEST_P(DdeCalcTest, TheSheetFollowsTheQuoteListAndAnOrderRowTypedInCalcReachesTh
     // The test's own conversation ends before the link's: it would tell of the copy's closing.
     reader.reset();
     view->OnCommand(ID_DDE_START);
-    const auto textOf = [&](const QString& item) { return calcTool(copy, {QStringLiteral("texts"), item}).trimmed().section('=', 1); };
+    // Asked while Calc opens the copy anew, the tool may meet the window that is closing.
+    const auto textOf = [&](const QString& item) {
+        return calcTool(copy, {QStringLiteral("texts"), item}, true).trimmed().section('=', 1);
+    };
     EXPECT_TRUE(runUntil([&] { return !textOf(QStringLiteral("R2C2")).isEmpty() && textOf(oldColumn).isEmpty(); }, 60000))
         << "the old page's column: " << textOf(oldColumn).toStdString();
     EXPECT_TRUE(boxes.calls().empty());
@@ -331,7 +353,7 @@ TEST_P(DdeCalcTest, TheSheetFollowsTheQuoteListAndAnOrderRowTypedInCalcReachesTh
         // The first code again, an empty row, and a code under it.
         sheet.Label(4, 0, QString::fromLatin1(codes[0]));
         sheet.Label(6, 0, QString::fromLatin1(codes[2]));
-        ASSERT_TRUE(book.Save(orders));
+        ASSERT_TRUE(saveWorkbook(book, orders));
     }
     // The test's own conversation with the first workbook ends before the link's does: it
     // would tell of the workbook's closing.
@@ -464,20 +486,30 @@ TEST_P(DdeCalcTest, TheSheetFollowsTheQuoteListAndAnOrderRowTypedInCalcReachesTh
 
 namespace {
 
-// The Calc this test's link started (its profile's soffice.bin); 0 when none is found.
+// The Calc running on the test's profile: its newest soffice.bin that is not ending (one of an
+// earlier test may still be on its way out); 0 when none is found.
 pid_t calcOfProfile(const QString& profile)
 {
+    pid_t found = 0;
+    qulonglong newest = 0;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool number = false;
         const pid_t pid = pid_t(entry.toInt(&number));
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        if (!number || !cmdline.open(QIODevice::ReadOnly))
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry)), stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!number || !cmdline.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly))
             continue;
         const QByteArray all = cmdline.readAll();
-        if (all.split('\0').value(0).endsWith("soffice.bin") && all.contains(QFileInfo(profile).fileName().toLocal8Bit()))
-            return pid;
+        if (!all.split('\0').value(0).endsWith("soffice.bin") || !all.contains(QFileInfo(profile).fileName().toLocal8Bit()))
+            continue;
+        // After the name in brackets: the state, then the start time as the 20th field.
+        const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
+        const qulonglong startedAt = fields.value(19).toULongLong();
+        if (fields.value(0) != "Z" && fields.value(0) != "X" && startedAt >= newest) {
+            newest = startedAt;
+            found = pid;
+        }
     }
-    return 0;
+    return found;
 }
 
 // Stops a process for as long as it lives, and lets it go on.
@@ -529,7 +561,7 @@ TEST_P(DdeCalcTest, AHundredRowSheetNeverHoldsTheTerminalBehindTheMarket)
             if (row <= 100 && u.kind == quotesim::SymbolKind::Stock && !u.deleted && u.exch == 1)
                 sheet.Label(row++, 0, QString::fromLatin1(u.code));
         ASSERT_EQ(row, 101) << "a hundred stocks";
-        ASSERT_TRUE(book.Save(orders));
+        ASSERT_TRUE(saveWorkbook(book, orders));
     }
     platform::setFileDialogHook([&](const platform::FileDialogCall&) -> std::optional<std::string> { return orders.toStdString(); });
     view->OnCommand(ID_DDE_LOAD);
@@ -546,7 +578,7 @@ TEST_P(DdeCalcTest, AHundredRowSheetNeverHoldsTheTerminalBehindTheMarket)
     const auto clockShows = [&](const char* time) { return runUntil([&] { return reached(time); }, 20000); };
     const auto behindLine = [&] { return view->findChild<QLabel*>(QStringLiteral("sheetBehind")); };
 
-    const pid_t calc = calcOfProfile(scratch(QStringLiteral("calc-profile-%1").arg(GetParam())));
+    const pid_t calc = calcOfProfile(scratch(profileName));
     ASSERT_NE(calc, 0) << "the link's Calc";
     {
         Stopped stopped(calc);
@@ -652,7 +684,7 @@ TEST(CalcTransport, WritesOnlyItsOwnCellsAndTextsWithoutTheirMark)
     ASSERT_TRUE(QDir().mkpath(scratch({})));
     platform::xls::Workbook book;
     book.AddSheet(QStringLiteral("Sheet1"));
-    ASSERT_TRUE(book.Save(file));
+    ASSERT_TRUE(saveWorkbook(book, file));
     platform::dde::CalcConversation link, user;
     ASSERT_EQ(link.open(file.toStdU16String()), platform::dde::Error::None);
     ASSERT_EQ(link.connect(u"EXCEL", u"Sheet1"), platform::dde::Error::None);
