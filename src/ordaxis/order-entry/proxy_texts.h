@@ -6,7 +6,7 @@
 namespace ordaxis::proxytexts {
 
 inline constexpr char16_t kExchangeNoticeEn[] =
-    u"Your order relating to price limit and stock warning status is subject to the exchange\u2019s announcement.";
+    u"Your order relating to price limit and stock warning status shall subject to exchange\u2019s announcement.";
 inline constexpr char16_t kExchangeNoticeSc[] =
     u"明确之下单价位及异常有价证券等限制，投资人应以盘中揭示资讯为主管监管公告资料为准";
 inline constexpr char16_t kExchangeNoticeTc[] =

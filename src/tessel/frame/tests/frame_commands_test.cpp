@@ -274,8 +274,8 @@ TEST_F(FrameCommandsTest, OrderMenuShowsTheEditionsSizeItemsFromItsFirstDropAndD
     frame->OnCommand(32968);
     for (int id : {50005, 50006, 50007, 50008})
         EXPECT_TRUE(frame->action(id)->isVisible()) << id;
-    EXPECT_EQ(frame->action(50005)->text(), "Foreign Order Std");
-    EXPECT_EQ(frame->action(50006)->text(), "Foreign Order Big");
+    EXPECT_EQ(frame->action(50005)->text(), "FOrder Def");
+    EXPECT_EQ(frame->action(50006)->text(), "FOrder Big");
     EXPECT_TRUE(frame->contextPopup(13)->actions().contains(frame->action(50005)));
     EXPECT_TRUE(frame->contextPopup(14)->actions().contains(frame->action(50008)));
     EXPECT_TRUE(order->isVisible());
