@@ -390,9 +390,7 @@ void DlgMoneyQuery::fillAccounts()
 void DlgMoneyQuery::AddAccountItem(const tagSETACCOUNTEVENT& a, int labelText)
 {
     accountCopies_.push_back(a);
-    accounts_->addItem(Main(labelText) + QString::fromLatin1(a.BranchNo.view().data(), qsizetype(a.BranchNo.view().size())) +
-                           QLatin1Char('-') +
-                           QString::fromLatin1(a.Account.view().data(), qsizetype(a.Account.view().size())),
+    accounts_->addItem(AccountLabel(Main(labelText), a.BranchNo.view(), a.Account.view()),
                        int(accountCopies_.size() - 1));
 }
 

@@ -133,6 +133,12 @@ QString JoinWords(const QString& first, const QString& second)
     return first + second;
 }
 
+QString AccountLabel(const QString& kind, std::string_view branch, std::string_view account)
+{
+    return JoinWords(kind, QString::fromLatin1(branch.data(), qsizetype(branch.size())) + QLatin1Char('-') +
+                               QString::fromLatin1(account.data(), qsizetype(account.size())));
+}
+
 std::size_t LinkAppendText(std::u16string& destination, std::u16string_view source)
 {
     destination += source;

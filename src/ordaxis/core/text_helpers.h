@@ -50,6 +50,9 @@ std::u16string ConcatText(const char16_t* prefix, std::u16string_view text);
 // give "OEI2612 Overseas Equity Index", "General" and "Stock" "General Stock", while "2330" and
 // "台積電" stay "2330台積電".
 QString JoinWords(const QString& first, const QString& second);
+// An account as the account lists name it: its kind's word, the branch, "-" and the account
+// number, the word joined as JoinWords joins it: "證券9A95-0012345", "Securities 9A95-0012345".
+QString AccountLabel(const QString& kind, std::string_view branch, std::string_view account);
 
 // The link-formatter table.
 // Appends source to destination; the bytes appended, terminator included.

@@ -7,6 +7,7 @@
 #include "ordaxis/core/margin_query.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/price_text.h"
+#include "ordaxis/core/text_helpers.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/grid/grid_bitmaps.h"
 #include "ordaxis/grid/grid_texts.h"
@@ -451,8 +452,7 @@ void NineCheckPanel::FillAccounts()
         copy.AccountType = a->AccountType;
         copy.id_cmt = a->id_cmt;
         copy.TypeOrder = a->TypeOrder;
-        items.emplace_back(accountPrefix(a->AccountType) + QString::fromLatin1(a->BranchNo.view()) + u'-' +
-                               QString::fromLatin1(a->Account.view()),
+        items.emplace_back(AccountLabel(accountPrefix(a->AccountType), a->BranchNo.view(), a->Account.view()),
                            &copy);
     }
     // A sorted list: the items stand in label order.

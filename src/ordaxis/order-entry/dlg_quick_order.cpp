@@ -6,6 +6,7 @@
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
+#include "ordaxis/core/text_helpers.h"
 #include "ordaxis/order-entry/dlg_chioce_tree.h"
 #include "ordaxis/order-entry/dlg_sym_info.h"
 #include "ordaxis/order-entry/sym_info.h"
@@ -188,8 +189,7 @@ void DlgQuickOrder::addAccounts()
         if (label < 0)
             continue;
         m_Accounts.push_back(std::make_unique<tagSETACCOUNTEVENT>(a));
-        accounts_->addItem(text(label) + QString::fromLatin1(a.BranchNo.view()) + QStringLiteral("-") +
-                               QString::fromLatin1(a.Account.view()),
+        accounts_->addItem(AccountLabel(text(label), a.BranchNo.view(), a.Account.view()),
                            QVariant::fromValue(reinterpret_cast<quintptr>(m_Accounts.back().get())));
     }
 }

@@ -9,6 +9,7 @@
 #include "ordaxis/core/order_send.h"
 #include "ordaxis/core/preset_ranges.h"
 #include "ordaxis/core/service_helpers.h"
+#include "ordaxis/core/text_helpers.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/order-entry/bar_messages.h"
@@ -242,7 +243,7 @@ void DlgSimpleOrder::OnInitDialog()
             if (prefix < 0)
                 continue;
             accountCopies_.push_back(a);
-            accounts_->addItem(text(prefix) + QString::fromStdString(narrow(a.BranchNo) + "-" + narrow(a.Account)),
+            accounts_->addItem(AccountLabel(text(prefix), narrow(a.BranchNo), narrow(a.Account)),
                                int(accountCopies_.size() - 1));
             if (a.AccountType == 'T') {
                 addMarket('S', kSecurities);
@@ -313,7 +314,7 @@ void DlgSimpleOrder::RefreshAccounts()
             const QString prefix = a.AccountType == 'T' ? text(kMarketSecurities)
                                    : a.AccountType == 'F' ? text(kMarketFutures)
                                                           : text(kBoth);
-            accounts_->addItem(prefix + QString::fromStdString(narrow(a.BranchNo) + "-" + narrow(a.Account)),
+            accounts_->addItem(AccountLabel(prefix, narrow(a.BranchNo), narrow(a.Account)),
                                int(accountCopies_.size() - 1));
         }
         markets_->setCurrentIndex(0);

@@ -8,6 +8,7 @@
 #include "ordaxis/core/dialog_window.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/stored_zoom.h"
+#include "ordaxis/core/text_helpers.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/order-report/report_texts.h"
 #include "ordaxis/order-report/summary_strip.h"
@@ -340,8 +341,7 @@ void COrderReportDlg::addAccount(const tagSETACCOUNTEVENT& a, int kindText)
     AccountEntry e{std::string(a.BranchNo.view()), std::string(a.Account.view()), std::string(a.Name.view()),
                    std::string(a.Id.view()), a.AccountType, a.id_cmt, a.TypeOrder};
     accounts_.push_back(e);
-    accountCombo_->addItem(text(kindText) + QString::fromStdString(e.branchNo) + QLatin1Char('-') +
-                           QString::fromStdString(e.account));
+    accountCombo_->addItem(AccountLabel(text(kindText), e.branchNo, e.account));
 }
 
 void COrderReportDlg::FillAccounts()

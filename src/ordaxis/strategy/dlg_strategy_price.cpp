@@ -6,6 +6,7 @@
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/text_helpers.h"
 #include "ordaxis/order-entry/dlg_quick_order.h"
 #include "ordaxis/order-entry/dlg_sym_info.h"
 #include "ordaxis/strategy/dlg_explain.h"
@@ -389,8 +390,7 @@ void CDlgStrategyPrice::fillAccounts()
         if (prefix < 0)
             continue;
         m_Accounts.push_back(std::make_unique<tagSETACCOUNTEVENT>(a));
-        accounts_->addItem(text(prefix) + QString::fromLatin1(a.BranchNo.view()) + QStringLiteral("-") +
-                               QString::fromLatin1(a.Account.view()),
+        accounts_->addItem(AccountLabel(text(prefix), a.BranchNo.view(), a.Account.view()),
                            QVariant::fromValue(reinterpret_cast<quintptr>(m_Accounts.back().get())));
     }
     accounts_->setCurrentIndex(accounts_->count() > 0 ? 0 : -1);

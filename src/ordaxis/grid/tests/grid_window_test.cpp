@@ -139,14 +139,14 @@ TEST_F(GridWindow, EveryCaptionIsWholeInEachLanguageAndEnglishShowsNoChinese)
 }
 
 // The futures account of the futures and options tabs is named for its market, in the language of
-// the interface.
+// the interface; an English name stands apart from the account number.
 TEST_F(GridWindow, AFuturesAccountIsNamedForItsMarketInEveryLanguage)
 {
     const struct {
         const char* language;
         QString futures, options;
     } cases[] = {
-        {"1033", QStringLiteral("Futures"), QStringLiteral("Futures")},
+        {"1033", QStringLiteral("Futures "), QStringLiteral("Futures ")},
         {"2052", QStringLiteral("期货"), QStringLiteral("期货")},
         {"1028", QStringLiteral("期貨"), QStringLiteral("期貨")},
     };

@@ -194,6 +194,28 @@ TEST_F(QuickOrder, EveryButtonHasACaptionInEnglishAndInChinese)
     }
 }
 
+// An account's kind word and its number: Chinese reads them joined, an English word stands apart
+// ("Securities9A95-0012345" read as one word).
+TEST_F(QuickOrder, TheAccountBoxKeepsAnEnglishKindApartFromTheAccountNumber)
+{
+    const struct {
+        const char* language;
+        const char16_t *securities, *futures;
+    } cases[] = {{"1033", u"Securities 9A95-0012345", u"Futures/Options F000000-9801234"},
+                 {"2052", u"证券9A95-0012345", u"期货/选择权F000000-9801234"},
+                 {"1028", u"證券9A95-0012345", u"期貨/選擇權F000000-9801234"}};
+    for (const auto& c : cases) {
+        ScopedUiLanguage ui(c.language);
+        window.reset();
+        DlgQuickOrder& w = open();
+        ASSERT_EQ(w.accountBox()->count(), 2) << c.language;
+        EXPECT_EQ(w.accountBox()->itemText(0), QString::fromUtf16(c.securities)) << c.language;
+        EXPECT_EQ(w.accountBox()->itemText(1), QString::fromUtf16(c.futures)) << c.language;
+        EXPECT_EQ(captioncheck::cutChoices(w), std::vector<std::string>{}) << c.language;
+        shoot(&w, QStringLiteral("quick_order_accounts_%1.png").arg(c.language));
+    }
+}
+
 // The English row names ("Sell Three") are wider than the template's room, and its height
 // leaves the fifth bid under the edge: the pop-up grows so that the price and quantity columns
 // and all ten rows stay in sight, in every language and in both print sizes.
