@@ -1,4 +1,5 @@
 #include "platform/language.h"
+#include "platform/ui_locale.h"
 
 #include <QLocale>
 #include <QString>
@@ -75,6 +76,11 @@ uint16_t languageOfLocale(std::string_view name)
             return kLangTaiwan;
     }
     return first ? first->lcid : kLangEnglish;
+}
+
+QLocale uiLocale(uint16_t lcid)
+{
+    return localeOf(entryOf(lcid));
 }
 
 uint16_t userUiLanguage()

@@ -8,6 +8,8 @@
 
 #include "platform/codepage.h"
 #include "platform/dlg_item.h"
+#include "platform/language.h"
+#include "platform/ui_locale.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -49,6 +51,8 @@ CStrategyLogDlg::CStrategyLogDlg(COrdaxisCtrl& control, QWidget* parent)
     platform::setDlgCtrlId(calendar_, IDC_CALENDAR);
     platform::setDlgCtrlId(files_, IDC_FILES);
     platform::setDlgCtrlId(view_, IDC_VIEW);
+    // The calendar names its months and days in the interface's language.
+    calendar_->setLocale(platform::uiLocale(platform::userUiLanguage()));
     calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     view_->setReadOnly(true);
     view_->setLineWrapMode(QPlainTextEdit::NoWrap);

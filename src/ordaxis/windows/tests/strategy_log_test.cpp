@@ -13,7 +13,10 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QPlainTextEdit>
+#include <QTableView>
+#include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -107,6 +110,43 @@ TEST_F(StrategyLogTest, ADayWithoutLogsEmptiesTheListAndKeepsTheText)
     std::filesystem::remove(folder + "9800-A000777_2016-05-19.txt");
     dlg.calendar()->setSelectedDate(QDate(2016, 5, 19));
     EXPECT_EQ(dlg.view()->toPlainText(), "the 19th\n") << "a log gone since the listing changes nothing";
+}
+
+// The calendar's month and its day names are written in the interface's language, not in the
+// machine's ("May 2016" and "Mon Tue" in a Chinese window).
+TEST_F(StrategyLogTest, TheCalendarNamesMonthsAndDaysInTheInterfaceLanguage)
+{
+    const auto han = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
+    };
+    const auto latin = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter() && c.unicode() < 0x80; });
+    };
+    for (const char* language : {"1033", "2052", "1028"}) {
+        SCOPED_TRACE(language);
+        ordaxistest::ScopedUiLanguage ui(language);
+        CStrategyLogDlg dlg(*control, nullptr);
+        dlg.resize(760, 380);
+        dlg.show();
+        const auto* month = dlg.calendar()->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        const auto* days = dlg.calendar()->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+        ASSERT_TRUE(month && days);
+        // Row 0 of the month's table holds the day names (the window shows no week numbers).
+        QStringList names;
+        for (int column = 0; column < 7; ++column)
+            names << days->model()->index(0, column).data().toString();
+        if (std::string(language) == "1033") {
+            EXPECT_EQ(month->text(), "May");
+            EXPECT_TRUE(names.contains("Mon") && names.contains("Sun")) << names.join(' ').toStdString();
+        } else {
+            EXPECT_TRUE(han(month->text()) && !latin(month->text())) << month->text().toStdString();
+            for (const QString& name : names)
+                EXPECT_TRUE(han(name) && !latin(name)) << name.toStdString();
+        }
+        const char* scratch = std::getenv("TESSEL_TEST_SCRATCH");
+        EXPECT_TRUE(dlg.grab().save(QString::fromLocal8Bit(scratch ? scratch : "/tmp") +
+                                    QStringLiteral("/strategy_log_%1.png").arg(language)));
+    }
 }
 
 TEST_F(StrategyLogTest, LayoutKeepsTheCalendarInTheLeftThird)
