@@ -1,5 +1,6 @@
 #include "tessel/frame/print_frame.h"
 
+#include "basic/langtext_rows.h"
 #include "platform/messagebox.h"
 #include "tessel/frame/print_view.h"
 #include "tessel/shell/layout/seg_layout.h"
@@ -32,8 +33,10 @@ PrintFrame::PrintFrame(TesselApp& app) : app_(app)
     // A separator pane and the caps-lock, num-lock and scroll-lock indicators.
     auto* bar = new QStatusBar(this);
     bar->addWidget(new QLabel(bar), 1);
-    for (const char* indicator : {"CAP", "NUM", "SCRL"})
-        bar->addPermanentWidget(new QLabel(QString::fromLatin1(indicator), bar));
+    KtLangText indicators;
+    KtFillTexts(indicators, {{u"CAP", u"大写", u"大寫"}, {u"NUM", u"数字", u"數字"}, {u"SCRL", u"滚动", u"捲動"}});
+    for (int n = 0; n < 3; ++n)
+        bar->addPermanentWidget(new QLabel(QString::fromUtf16(indicators.GetText(n)), bar));
     setStatusBar(bar);
     resize(640, 480);
 }

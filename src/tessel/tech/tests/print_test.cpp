@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QStatusBar>
 
 using namespace tessel;
 
@@ -95,6 +97,35 @@ TEST(PrintPage, ThePageRoutineDrawsThePictureAsLargeAsThePageAllowsInItsOwnPropo
     };
     for (const auto& c : cases)
         EXPECT_EQ(FitInProportion(c.picture, c.room), c.fitted) << c.picture.width() << "x" << c.picture.height();
+}
+
+// The preview's caps-lock, num-lock and scroll-lock indicators are words of the interface's
+// language, not English in a Chinese window.
+TEST(PrintPage, TheLockIndicatorsReadInTheInterfaceLanguage)
+{
+    const struct {
+        const char* language;
+        QStringList words;
+    } cases[] = {{"1033", {"CAP", "NUM", "SCRL"}},
+                 {"2052", {QString::fromUtf16(u"大写"), QString::fromUtf16(u"数字"), QString::fromUtf16(u"滚动")}},
+                 {"1028", {QString::fromUtf16(u"大寫"), QString::fromUtf16(u"數字"), QString::fromUtf16(u"捲動")}}};
+    for (const auto& c : cases) {
+        qputenv("TESSEL_UI_LANGUAGE", c.language);
+        TesselApp app;
+        app.printSurface = QImage(320, 200, QImage::Format_RGB32);
+        app.printSurface.fill(Qt::white);
+        app.printArea = app.printSurface.rect();
+        PrintFrame frame(app);
+        frame.show();
+        frame.view()->OnInitialUpdate();
+        QStringList shown;
+        for (const QLabel* label : frame.statusBar()->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                shown << label->text();
+        EXPECT_EQ(shown, c.words) << c.language;
+        EXPECT_TRUE(frame.grab().save(scratchFile(QStringLiteral("print_frame_%1.png").arg(c.language))));
+    }
+    qunsetenv("TESSEL_UI_LANGUAGE");
 }
 
 TEST_F(PrintTest, APrintRequestWhilePrintingIsRefusedWithTheWindowsTextAndChangesNothing)
