@@ -11,6 +11,8 @@
 #include "platform/codepage.h"
 #include "platform/dlg_item.h"
 #include "platform/filedialog.h"
+#include "platform/language.h"
+#include "platform/language_file.h"
 #include "platform/messagebox.h"
 #include "platform/programdir.h"
 
@@ -130,11 +132,13 @@ CAutoSendOrderDlg::~CAutoSendOrderDlg()
         killTimer(timer_);
 }
 
-// The help beside the window: "Auto Trade.rtf" of the program folder, shown as its text. A
-// damaged file shows what could be read, and the log says why.
+// The help beside the window: "Auto Trade.rtf" of the program folder in the interface's language
+// (platform/language_file.h), shown as its text. A damaged file shows what could be read, and
+// the log says why.
 void CAutoSendOrderDlg::loadHelp()
 {
-    const QString path = QString::fromStdString(platform::programFolder()) + QStringLiteral("Auto Trade.rtf");
+    const QString path = QString::fromStdString(
+        platform::languageFile(platform::programFolder(), "Auto Trade.rtf", platform::userUiLanguage()));
     QFile file(path);
     if (!file.exists())
         return;

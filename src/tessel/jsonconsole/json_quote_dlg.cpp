@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 #include "platform/filedialog.h"
 #include "platform/language.h"
+#include "platform/language_file.h"
 #include "platform/messagebox.h"
 #include "quonda/drivers/cdquonda.h"
 #include "quonda/json/jsonrequestscanner.h"
@@ -89,8 +90,9 @@ JsonQuoteDlg::JsonQuoteDlg(TesselApp& app, QWidget* parent, std::vector<int> por
     layout->addWidget(readme_, 1);
     resize(560, 420);
 
-    // The readme in the program's folder, as text; the pane stays empty without it.
-    QFile readme(QString::fromStdString(app_.paths().programFolder) + QLatin1String(kReadmeFile));
+    // The readme in the program's folder, in the interface's language, as text; the pane stays
+    // empty without it.
+    QFile readme(QString::fromStdString(platform::languageFile(app_.paths().programFolder, kReadmeFile, language)));
     if (readme.open(QIODevice::ReadOnly)) {
         const QByteArray rtf = readme.readAll();
         readme_->setPlainText(QString::fromStdU16String(

@@ -3,6 +3,7 @@
 #include "ordaxis/core/auto_send_order_dlg.h"
 
 #include "basic/rtf_reader.h"
+#include "platform/chinese.h"
 #include "platform/tests/gui_test_app.h"
 
 #include <QDir>
@@ -57,6 +58,43 @@ TEST_F(AutoTradeHelp, TheShippedHelpIsReadWholeAndNamesEveryItemOfTheCommandFile
     EXPECT_TRUE(text.startsWith("Automatic orders from a file\n\n"));
     dialog.show();
     EXPECT_TRUE(dialog.grab().save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/auto_trade_help.png"));
+}
+
+// A Chinese interface shows the help in its own script, with every item of the command file; a
+// language without its own help shows the English one.
+TEST_F(AutoTradeHelp, EachInterfaceLanguageShowsTheHelpInItsOwnWords)
+{
+    const QString shipped = QString::fromLocal8Bit(std::getenv("TESSEL_SOURCE_DIR")) + "/src/ordaxis/core/help/";
+    for (const char* sub : {"", "CH/", "TW/"}) {
+        QDir().mkpath(folder + sub);
+        ASSERT_TRUE(QFile::copy(shipped + sub + "Auto Trade.rtf", folder + sub + "Auto Trade.rtf")) << sub;
+    }
+    const struct {
+        const char* language;
+        const char16_t* title;
+    } cases[] = {{"1033", u"Automatic orders from a file"}, {"2052", u"以文件自动下单"}, {"1028", u"以檔案自動下單"},
+                 {"3076", u"以檔案自動下單"}, {"1041", u"Automatic orders from a file"}};
+    for (const auto& c : cases) {
+        ::setenv("TESSEL_UI_LANGUAGE", c.language, 1);
+        CAutoSendOrderDlg dialog(nullptr);
+        const QString text = dialog.helpBox()->toPlainText();
+        EXPECT_TRUE(text.startsWith(QString::fromUtf16(c.title) + "\n\n")) << c.language;
+        for (const char* item : {"BranchNo", "Symbol2", "MTType", "FTimes", "OrderReport.ini", "#"})
+            EXPECT_TRUE(text.contains(QLatin1String(item))) << c.language << " " << item;
+        EXPECT_FALSE(text.contains('\\')) << c.language;
+        const bool chinese = c.title[0] > 0x4E00;
+        // A Chinese help names things in Chinese: no English sentence, one script throughout.
+        EXPECT_EQ(chinese, !text.contains(QLatin1String(" the "))) << c.language;
+        if (std::string(c.language) == "2052") {
+            EXPECT_EQ(text.toStdU16String(), platform::toSimplifiedChinese(text.toStdU16String()));
+        }
+        if (std::string(c.language) != "1041") {
+            dialog.show();
+            EXPECT_TRUE(dialog.grab().save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) +
+                                           QStringLiteral("/auto_trade_help_%1.png").arg(c.language)));
+        }
+    }
+    ::unsetenv("TESSEL_UI_LANGUAGE");
 }
 
 TEST_F(AutoTradeHelp, ADamagedHelpShowsWhatCouldBeReadAndNoFileShowsNothing)

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -302,6 +303,50 @@ TEST_F(InterfaceWindowsTest, TheConsoleMergesTheServicesAnswersAndSendsOnlyAChan
     EXPECT_FALSE(console->startBox()->isChecked());
     ASSERT_EQ(boxes.calls().size(), before + 1);
     EXPECT_EQ(boxes.calls().back().text, u"Open Service Error!");
+}
+
+// The console's readme in the interface's language: the Chinese interfaces read their own
+// copies beside the program, the requests' JSON as it stands.
+TEST_F(InterfaceWindowsTest, TheConsoleShowsItsReadmeInTheInterfaceLanguage)
+{
+    ASSERT_TRUE(startFrame());
+    const QByteArray language = qgetenv("TESSEL_UI_LANGUAGE");
+    const QString scratch = QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH"));
+    const QString folder = QString::fromStdString(app->paths().programFolder);
+    const QString shipped = QString::fromLocal8Bit(std::getenv("TESSEL_SOURCE_DIR")) + "/src/tessel/jsonconsole/resources/";
+    for (const char* sub : {"", "CH/", "TW/"}) {
+        QDir().mkpath(folder + sub);
+        QFile::remove(folder + sub + JsonQuoteDlg::kReadmeFile);
+        ASSERT_TRUE(QFile::copy(shipped + sub + JsonQuoteDlg::kReadmeFile, folder + sub + JsonQuoteDlg::kReadmeFile));
+    }
+    const struct {
+        const char* language;
+        const char16_t *title, *start;
+    } cases[] = {{"1033", u"Quote API", u"Start"}, {"2052", u"报价接口", u"启动"}, {"1028", u"報價接口", u"啟動"}};
+    for (const auto& c : cases) {
+        ::setenv("TESSEL_UI_LANGUAGE", c.language, 1);
+        JsonQuoteDlg console(*app, nullptr);
+        const QString text = console.readme()->toPlainText();
+        EXPECT_TRUE(text.startsWith(QString::fromUtf16(c.title) + "\n")) << c.language;
+        EXPECT_TRUE(text.contains(QString::fromUtf16(c.start))) << c.language << ": the window's own button";
+        EXPECT_TRUE(text.contains(QLatin1String(R"({"Cmd[1]":{"Exc":1,"sExc":65535,"Type":1,"Symbol":"1101"},"FID":[4,6]})")))
+            << c.language;
+        EXPECT_FALSE(text.contains('\\')) << c.language;
+        if (std::string(c.language) != "1033") {
+            // Every line that is not a request's JSON is Chinese: no English sentence is left.
+            for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+                if (!line.trimmed().startsWith('{')) {
+                    EXPECT_FALSE(line.contains(QRegularExpression("[a-z]{3,} [a-z]{2,}"))) << line.toStdString();
+                }
+            }
+        }
+        console.show();
+        EXPECT_TRUE(console.grab().save(scratch + QStringLiteral("/quote_console_%1.png").arg(c.language)));
+    }
+    if (language.isEmpty())
+        qunsetenv("TESSEL_UI_LANGUAGE");
+    else
+        qputenv("TESSEL_UI_LANGUAGE", language);
 }
 
 } // namespace
