@@ -4,11 +4,13 @@
 #include "quonda/drivers/cdquonda.h"
 #include "tessel/classtree/commodity_list.h"
 
+#include "platform/language.h"
 #include "platform/message_bus.h"
 #include "tessel/classtree/class_tree_texts.h"
 #include "tessel/classtree/request_ids.h"
 #include "tessel/classtree/settlement.h"
 #include "tessel/watchlist/top_req_key_list.h"
+#include "tessel/watchlist/top_req_names.h"
 #include "tessel/watchlist/user_com.h"
 
 #include <QMenu>
@@ -319,13 +321,15 @@ void ClassTree::AddTopReqGroups()
     for (int i = 0; i < count; ++i) {
         if (cids[static_cast<std::size_t>(i)] != u"-1")
             continue;
-        QTreeWidgetItem* heading = insertItem(root, topReqKeys->Field(i, u"cn"), 3);
+        const std::uint16_t language = platform::userUiLanguage();
+        QTreeWidgetItem* heading = insertItem(root, TopReqShownName(topReqKeys->Field(i, u"cn"), language), 3);
         appendNode(heading, nullptr, kRankingKeyBase + i, kRankingRoot);
         for (int j = 0; j < count; ++j) {
             if (j == i || cids[static_cast<std::size_t>(j)] == u"-1" ||
                 ctypes[static_cast<std::size_t>(j)] != ctypes[static_cast<std::size_t>(i)])
                 continue;
-            appendNode(insertItem(heading, topReqKeys->Field(j, u"cn"), 3), nullptr, kRankingKeyBase + j, kRanking);
+            appendNode(insertItem(heading, TopReqShownName(topReqKeys->Field(j, u"cn"), language), 3), nullptr,
+                       kRankingKeyBase + j, kRanking);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "tessel/classtree/request_ids.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/watchlist/top_req_key_list.h"
+#include "tessel/watchlist/top_req_names.h"
 #include "tessel/watchwin/watch_texts.h"
 
 #include <QComboBox>
@@ -38,6 +39,16 @@ const DialogTexts kNoCommon{u"No commodity meets both screens", u"无复合式�
 
 // The interface's language when the text is wanted: the screener is made once and kept.
 QString sockPlusText(const DialogTexts& texts) { return q(texts.in(platform::userUiLanguage())); }
+
+// A combo item keeps the catalogue's name as the data centre gave it, and shows it as the
+// interface's language does (TopReqShownName).
+constexpr int kCatalogueName = Qt::UserRole + 1;
+
+void addName(QComboBox* combo, const std::u16string& name, int data)
+{
+    combo->addItem(q(TopReqShownName(name, platform::userUiLanguage())), data);
+    combo->setItemData(combo->count() - 1, q(name), kCatalogueName);
+}
 
 using basic::q;
 
@@ -117,6 +128,11 @@ void Dlg_SockPlus::applyTexts()
     }
     start_->setText(sockPlusText(kStartText));
     cancel_->setText(sockPlusText(kCancelText));
+    for (const SideControls& side : sides_)
+        for (QComboBox* combo : {side.classes, side.screens})
+            for (int i = 0; combo && i < combo->count(); ++i)
+                combo->setItemText(i, q(TopReqShownName(combo->itemData(i, kCatalogueName).toString().toStdU16String(),
+                                                        platform::userUiLanguage())));
 }
 
 void Dlg_SockPlus::showEvent(QShowEvent* event)
@@ -139,7 +155,7 @@ void Dlg_SockPlus::FillClasses()
         classes->clear();
         for (int i = 0; keys_ && i < keys_->GetCount(); ++i)
             if (keys_->Field(i, u"cid") == u"-1")
-                classes->addItem(q(keys_->Field(i, u"cn")), toInt(keys_->Field(i, u"ctype")));
+                addName(classes, keys_->Field(i, u"cn"), toInt(keys_->Field(i, u"ctype")));
         if (classes->count() > 0)
             classes->setCurrentIndex(0);
         OnClassChange(s);
@@ -159,7 +175,7 @@ void Dlg_SockPlus::OnClassChange(Side s)
     const std::u16string ctype = QString::number(side.classes->currentData().toInt()).toStdU16String();
     for (int i = 0; i < keys_->GetCount(); ++i)
         if (keys_->Field(i, u"cid") != u"-1" && keys_->Field(i, u"ctype") == ctype)
-            side.screens->addItem(q(keys_->Field(i, u"cn")), i);
+            addName(side.screens, keys_->Field(i, u"cn"), i);
     side.screens->setCurrentIndex(-1);
 }
 

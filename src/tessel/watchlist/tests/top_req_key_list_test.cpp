@@ -1,4 +1,5 @@
 #include "tessel/watchlist/top_req_key_list.h"
+#include "tessel/watchlist/top_req_names.h"
 
 #include <QString>
 
@@ -83,3 +84,21 @@ TEST(TopReqKeyListTest, LongKeysAreCutAndTerminated)
 
 } // namespace
 } // namespace tessel
+
+// The catalogue's Chinese names in an English interface read in English where the table knows
+// them, whichever script the data centre gave; a Chinese interface reads them in its own script.
+TEST(TopReqShownName, EnglishWhereKnownAndTheChineseInterfacesOwnScript)
+{
+    const struct {
+        const char16_t* name;
+        std::uint16_t language;
+        const char16_t* shown;
+    } cases[] = {
+        {u"漲跌排行", 1033, u"Change Rankings"},   {u"涨跌排行", 1033, u"Change Rankings"},
+        {u"量增價漲", 1041, u"Up on Volume"},  {u"新奇選股", 1033, u"新奇選股"},
+        {u"涨跌排行", 1028, u"漲跌排行"},          {u"漲跌排行", 2052, u"涨跌排行"},
+        {u"漲幅前二十", 3076, u"漲幅前二十"},      {u"", 1033, u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tessel::TopReqShownName(c.name, c.language), c.shown) << c.language;
+}

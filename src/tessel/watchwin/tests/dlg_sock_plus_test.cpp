@@ -4,6 +4,7 @@
 #include "watch_fixture.h"
 
 #include "bus_recorder.h"
+#include "basic/tests/caption_check.h"
 #include "platform/bus_record.h"
 #include "platform/quote_notice_record.h"
 #include "rankingserver.h"
@@ -66,6 +67,8 @@ TEST_F(SockPlusTest, StartSendsTheCommoditiesOfBothScreensToTheOwnersLists)
         for (int i = 0; i < dlg->classCombo(side)->count(); ++i)
             ctypes << dlg->classCombo(side)->itemData(i).toInt();
         EXPECT_EQ(ctypes, QList<int>({1, 3, 5}));
+        EXPECT_EQ(texts(dlg->classCombo(side)), QStringList({"Change Rankings", "Trading Rankings", "Stock Screens"}))
+            << "the server's Chinese headings in English";
         EXPECT_EQ(dlg->screenCombo(side)->currentIndex(), -1) << "no screen chosen";
     }
     EXPECT_FALSE(dlg->startButton()->isEnabled());
@@ -83,6 +86,7 @@ TEST_F(SockPlusTest, StartSendsTheCommoditiesOfBothScreensToTheOwnersLists)
             ASSERT_EQ(combo->count(), 2);
             EXPECT_EQ(field(combo, 0, u"cid"), u"501");
             EXPECT_EQ(field(combo, 1, u"cid"), u"502");
+            EXPECT_EQ(texts(combo), QStringList({"Inst. Buying", "Up on Volume"}));
         }
     }
     EXPECT_EQ(screens, 8);
@@ -98,6 +102,7 @@ TEST_F(SockPlusTest, StartSendsTheCommoditiesOfBothScreensToTheOwnersLists)
                dlg->resultList(Dlg_SockPlus::kRight)->topLevelItemCount() == quotesim::RankingServer::kListSize;
     }));
     EXPECT_TRUE(dlg->startButton()->isEnabled());
+    EXPECT_EQ(captioncheck::cutChoices(*dlg), std::vector<std::string>{}) << "the English names show whole";
     WatchWinTest::shoot(dlg, "screener_en.png");
 
     const std::vector<std::int64_t> common =
@@ -186,13 +191,15 @@ TEST_F(SockPlusTest, TheKeptScreenerOpensInTheInterfacesLanguageOfTheMoment)
 {
     Dlg_SockPlus* dlg = open();
     ASSERT_NE(dlg, nullptr);
+    choose(dlg, Dlg_SockPlus::kLeft, 0, 0);
     const struct {
         const char* language;
-        QString title, side, start, cancel, code;
+        QString title, side, start, cancel, code, heading, screen;
     } cases[] = {
-        {"2052", u"指定选股"_s, u"热门选股1"_s, u"开始选股"_s, u"取消"_s, u"代码"_s},
-        {"1028", u"指定選股"_s, u"熱門選股1"_s, u"開始選股"_s, u"取消"_s, u"代碼"_s},
-        {"1033", u"Stock Picks"_s, u"Popular Picks 1"_s, u"Start"_s, u"Cancel"_s, u"Code"_s},
+        {"2052", u"指定选股"_s, u"热门选股1"_s, u"开始选股"_s, u"取消"_s, u"代码"_s, u"涨跌排行"_s, u"涨幅前二十"_s},
+        {"1028", u"指定選股"_s, u"熱門選股1"_s, u"開始選股"_s, u"取消"_s, u"代碼"_s, u"漲跌排行"_s, u"漲幅前二十"_s},
+        {"1033", u"Stock Picks"_s, u"Popular Picks 1"_s, u"Start"_s, u"Cancel"_s, u"Code"_s, u"Change Rankings"_s,
+         u"Top 20 Gainers"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -205,6 +212,9 @@ TEST_F(SockPlusTest, TheKeptScreenerOpensInTheInterfacesLanguageOfTheMoment)
         EXPECT_EQ(dlg->startButton()->text(), c.start);
         EXPECT_EQ(dlg->findChild<QPushButton*>(u"2"_s)->text(), c.cancel);
         EXPECT_EQ(dlg->resultList(Dlg_SockPlus::kRight)->headerItem()->text(0), c.code);
+        EXPECT_EQ(dlg->classCombo(Dlg_SockPlus::kLeft)->currentText(), c.heading);
+        EXPECT_EQ(dlg->screenCombo(Dlg_SockPlus::kLeft)->currentText(), c.screen);
+        WatchWinTest::shoot(dlg, QStringLiteral("screener_%1.png").arg(c.language));
     }
     qputenv("TESSEL_UI_LANGUAGE", language());
 }
