@@ -11,6 +11,7 @@
 #include "ordaxis/core/order_send.h"
 #include "ordaxis/order-entry/lot_stepper.h"
 #include "ordaxis/order-entry/margin_trial.h"
+#include "ordaxis/windows/caption_fit.h"
 #include "ordaxis/windows/dialog_frame.h"
 
 #include "platform/bus_record.h"
@@ -35,9 +36,10 @@ namespace {
 
 enum Text : int { kPriceSpread, kTimeSpread, kStraddles, kStrangles, kConversion, kIoc, kFok, kAuto, kFlatten, kBuy,
                   kSell, kStandard, kNotFound, kNoDiff, kPriceError, kOpen, kOutOfRange, kUnused17, kPremium, kMargin,
-                  kDiff, kSend, kMarket, kRangeMarket, kUpdate, kClear, kCalc, kTitle };
+                  kDiff, kSend, kMarket, kRangeMarket, kUpdate, kClear, kCalc, kTitle, kIndexOptions, kStockOptions };
 
 constexpr char16_t kOptionSets[] = u"TWFX_TG_QOPT|TWFX_TG_SOPT";
+constexpr char16_t kIndexOptionSet[] = u"TWFX_TG_QOPT";
 
 const KtLangText& texts()
 {
@@ -74,6 +76,10 @@ const KtLangText& texts()
             {u"Clear", u"清除", u"清除"},
             {u"Calc", u"算", u"算"},
             {u"Multi-Leg", u"复式交易", u"複式交易"},
+            // The English names of the two option sets' group lines; a Chinese interface shows
+            // the data centre's own name of the group.
+            {u"Index Options", u"", u""},
+            {u"Stock Options", u"", u""},
         });
         return t;
     }();
@@ -126,6 +132,7 @@ DlgDoubleOrder::DlgDoubleOrder(COrdaxisCtrl& control, const AccountHost* host, i
     applyLogoIcon(this);
     layOut(large_);
     OnInitDialog();
+    FitCaptions(*this);   // the template's places suit the Chinese captions ("算" where English says Calc)
 }
 
 void DlgDoubleOrder::watchLegQuotes()
@@ -296,13 +303,26 @@ void DlgDoubleOrder::OnBusEvent(const platform::BusEvent& record)
 
 // Every listed product of the option sets: the classes of the top level directly, then each
 // group as a "-------name-------" line followed by its members. A line's data is its class
-// handle (0 for a group's line).
+// handle (0 for a group's line). The data centre names the groups in Chinese: an English
+// interface names a group's line by its set, as the class tree titles the sets.
 void DlgDoubleOrder::FillProducts()
 {
     QComboBox* products = list(IDC_PRODUCT);
     products->clear();
     using Class = quonda::QtegrpAuxDriver::ClassEntry;
     const std::vector<Class> all = qtegrpAux_.classesOf(kOptionSets);
+    const std::uint16_t language = platform::userUiLanguage();
+    const bool chinese = language == platform::kLangSimplifiedChinese || platform::isTraditionalChinese(language);
+    std::vector<std::int64_t> indexOptions;
+    if (!chinese)
+        for (const Class& c : qtegrpAux_.classesOf(kIndexOptionSet))
+            indexOptions.push_back(c.handle);
+    const auto groupName = [&](const Class& c) {
+        if (chinese)
+            return QString::fromStdU16String(c.name);
+        const bool index = std::find(indexOptions.begin(), indexOptions.end(), c.handle) != indexOptions.end();
+        return text(index ? kIndexOptions : kStockOptions);
+    };
     const auto name = [](const Class& c) { return QString::fromStdU16String(c.name); };
     std::vector<const Class*> groups;
     for (const Class& c : all) {
@@ -312,7 +332,8 @@ void DlgDoubleOrder::FillProducts()
             products->addItem(name(c), QVariant::fromValue<qlonglong>(c.handle));
     }
     for (const Class* group : groups) {
-        products->addItem(QStringLiteral("-------") + name(*group) + QStringLiteral("-------"), QVariant::fromValue<qlonglong>(0));
+        products->addItem(QStringLiteral("-------") + groupName(*group) + QStringLiteral("-------"),
+                          QVariant::fromValue<qlonglong>(0));
         for (const Class& c : all)
             if (qtegrpAux_.GetGrpID(c.handle) != -1 && qtegrpAux_.sameBranch(c.handle, group->handle))
                 products->addItem(name(c), QVariant::fromValue<qlonglong>(c.handle));

@@ -6,6 +6,8 @@
 #include "ordaxis/core/tests/sent_orders.h"
 #include "margin_gateway.h"
 
+#include "basic/tests/caption_check.h"
+
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/order-entry/account_host.h"
@@ -452,6 +454,35 @@ TEST_F(MultiLeg, TheMarginTrialSendsTheCombinationsKeysInOrder)
     ASSERT_TRUE(pump([&] { return result->text() == "<null>"; }));
     EXPECT_EQ(w.item<QLabel>(DlgDoubleOrder::IDC_TRIAL_LABEL)->text(), QString::fromUtf16(u"保證金試算"));
     shoot(&w, "multi_leg.png");
+}
+
+// The window reads whole in each language: every caption fits its button ("Calc" in its narrow
+// one) and an English interface names the option groups' lines in English where the data
+// centre's names are Chinese.
+TEST_F(MultiLeg, TheWindowReadsWholeAndInTheInterfaceLanguage)
+{
+    const struct {
+        const char* language;
+        const char16_t *index, *stock;
+    } cases[] = {{"1033", u"-------Index Options-------", u"-------Stock Options-------"},
+                 {"2052", u"-------指数选择权-------", u"-------个股选择权-------"},
+                 {"1028", u"-------指數選擇權-------", u"-------個股選擇權-------"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ordaxistest::ScopedUiLanguage ui(c.language);
+        for (int templateId : {DlgDoubleOrder::kTemplate, DlgDoubleOrder::kTemplateLarge}) {
+            window.reset();
+            DlgDoubleOrder& w = open(templateId);
+            QComboBox* products = w.list(DlgDoubleOrder::IDC_PRODUCT);
+            ASSERT_EQ(products->count(), 6);
+            EXPECT_EQ(products->itemText(0), QString::fromUtf16(c.index));
+            EXPECT_EQ(products->itemText(5), QString::fromUtf16(c.stock));
+            EXPECT_EQ(captioncheck::cutCaptions(w), std::vector<std::string>{}) << templateId;
+            EXPECT_EQ(captioncheck::cutChoices(w), std::vector<std::string>{}) << templateId;
+            if (templateId == DlgDoubleOrder::kTemplate)
+                shoot(&w, QStringLiteral("multi_leg_%1.png").arg(c.language));
+        }
+    }
 }
 
 TEST_F(MultiLeg, TheOptionsBarOpensOneWindowWithItsHostsAccount)
