@@ -196,11 +196,12 @@ void Dlg_ZoomOut::SetMode(bool quoteMode)
     std::int32_t cx = 0, cy = 0;
     easy_.GetSize(&cx, &cy);
     if (cx > 0 && cy > 0) {
-        chart_->setGeometry(0, 0, cx, cy);
-        // The order bar takes a strip below the board in trade mode; without a bar there is
-        // nothing to make room for.
-        const int extra = !quoteMode && bar_ ? kOrderBarHeight : 0;
-        resize(cx, cy + extra);
+        // The order bar takes a strip below the board in trade mode, as wide as its captions
+        // need; without a bar there is nothing to make room for.
+        const bool barShown = !quoteMode && bar_ && bar_->widget();
+        const int width = barShown ? std::max(cx, bar_->widget()->minimumSizeHint().width()) : cx;
+        chart_->setGeometry(0, 0, width, cy);
+        resize(width, cy + (barShown ? kOrderBarHeight : 0));
     }
     for (QAction* a : menu_->actions())
         if (a->data().toInt() == ID_QUOTE_MODE || a->data().toInt() == ID_TRADE_MODE)

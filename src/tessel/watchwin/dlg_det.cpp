@@ -394,6 +394,14 @@ int Dlg_Det::fullWidth() const
     return std::max(w0 + 16 * (fontHeight_ - baseHeight_), int(std::lround(double(w0) * fontHeight_ / std::max(baseHeight_, 1))));
 }
 
+QSize Dlg_Det::minimumSizeHint() const
+{
+    if (!created_ || baseClient_.width() <= 0)
+        return QWidget::minimumSizeHint();
+    const int needed = recordedRect(IDC_TYPE).right() + 1 + 5 + kIconSize + 4;
+    return {needed * fullWidth() / baseClient_.width(), fullHeight()};
+}
+
 int Dlg_Det::fullHeight() const
 {
     return baseClient_.height() + 5 * (fontHeight_ - baseHeight_);   // 5 px per font step

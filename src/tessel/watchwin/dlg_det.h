@@ -74,6 +74,8 @@ public:
     // The width the whole bar takes at its font, and the height its rows take.
     int fullWidth() const;
     int fullHeight() const;
+    // The least room that shows every caption whole: the compact bar at its font.
+    QSize minimumSizeHint() const override;
     int fontHeight() const { return fontHeight_; }
     bool optionsMode() const { return options_; }
     int sizeMaximum() const;

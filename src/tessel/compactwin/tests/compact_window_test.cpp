@@ -3,6 +3,7 @@
 #include "main_frame_fixture.h"
 
 #include "basic/ktregistry.h"
+#include "basic/tests/caption_check.h"
 #include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 #include "platform/dispatch_driver.h"
 #include "platform/message_bus.h"
@@ -500,6 +501,10 @@ TEST_F(CompactWindowTest, TheFramesClickBarRidesTheTradeModeAndHandsOverItsDefau
     // The main window is away: the bar goes without its step buttons.
     EXPECT_TRUE(bar->compact());
     EXPECT_TRUE(bar->control(Dlg_Det::IDC_PLUS5)->isHidden());
+    // The window is as wide as the bar's captions need: Buy, Securities and the order type whole.
+    EXPECT_EQ(captioncheck::cutCaptions(*bar), std::vector<std::string>{});
+    EXPECT_EQ(captioncheck::cutChoices(*bar), std::vector<std::string>{});
+    EXPECT_LE(bar->geometry().right(), compact()->width() - 1);
 
     static_cast<QAbstractButton*>(bar->control(Dlg_Det::IDC_SELL))->click();
     bar->sizeEdit()->setText("7");
