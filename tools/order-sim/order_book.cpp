@@ -37,6 +37,12 @@ BookOrder* OrderBook::findOwned(const OrderAccount& account, const std::string& 
     return &it->second;
 }
 
+double OrderBook::limitOf(const NewOrder& request, double price) {
+    if (!request.atLimitPrice()) return price;
+    const PriceFeed::Limits limits = feed_.limits(request.symbol);
+    return request.priceCode == "M0" ? limits.upper : limits.lower;
+}
+
 Report OrderBook::place(const NewOrder& order) {
     BookOrder placed;
     placed.request = order;
@@ -50,10 +56,10 @@ Report OrderBook::place(const NewOrder& order) {
     placed.keyNo = numbered("K%07d", nextKey_);
     placed.orderNo = numbered("%06d", nextKey_);
     ++nextKey_;
-    placed.price = order.price;
-    placed.qty = order.qty;
     feed_.watch(order.symbol, order.mExch, order.denominator); // the feed starts quoting the symbol
     if (order.combination()) feed_.watch(order.symbol2, order.mExch, order.denominator);
+    placed.price = limitOf(order, order.price);
+    placed.qty = order.qty;
     orders_[placed.keyNo] = placed;
     Report r;
     r.action = 'I';
@@ -76,14 +82,15 @@ Report OrderBook::change(const OrderAccount& account, const std::string& keyNo, 
     if (!order) return r;
     if (change.quantity && (*change.quantity < 0 || *change.quantity >= order->remaining()))
         return refuse('C', "Change refused: the new quantity must be below what remains.", order);
-    const bool newPrice =
-        change.price && (change.market != order->request.market || (!change.market && *change.price != order->price));
+    const bool newPrice = change.price && (change.market != order->request.market ||
+                                           (change.market ? change.priceCode != order->request.priceCode
+                                                          : *change.price != order->price));
     if (newPrice && !change.market && *change.price < 0 && !order->request.combination())
         return refuse('C', "Change refused: bad price.", order);
     if (newPrice) {
         order->request.market = change.market;
         order->request.priceCode = change.priceCode;
-        order->price = change.market ? 0 : *change.price;
+        order->price = limitOf(order->request, change.market ? 0 : *change.price);
         if (!change.priceKind.empty()) order->request.priceKind = change.priceKind;
     }
     if (change.quantity) {
@@ -123,7 +130,8 @@ std::vector<Report> OrderBook::match(int maxLot) {
             order.armed = order.request.side == 'B' ? last >= stop : last <= stop;
             if (!order.armed) continue;
         }
-        const bool marketable = order.request.market || (order.request.side == 'B' ? order.price >= last : order.price <= last);
+        const bool marketable =
+            order.request.atMarket() || (order.request.side == 'B' ? order.price >= last : order.price <= last);
         if (!marketable) continue;
         const int qty = maxLot > 0 ? std::min(maxLot, order.remaining()) : order.remaining();
         order.matched += qty;

@@ -25,7 +25,7 @@ struct NewOrder {
     int sExch = 0;
     char side = 0;          // 'B' or 'S'
     double price = 0;       // 0: at the market
-    bool market = false;
+    bool market = false;    // came with a price code in place of a price
     std::string priceCode = "S0";  // a market order's price code as its reports give it back: "M0", "D0", "S0", "T0"
     int qty = 0;
     char tran = 0;
@@ -44,6 +44,12 @@ struct NewOrder {
     std::string orderCode;
     std::string leg2Text;
     bool combination() const { return !symbol2.empty() && mtType >= '1' && mtType <= '5'; }
+    // An order at the day's limit-up ("M0") or limit-down ("D0") price: a limit order at that
+    // price, as the exchange takes it. A limit-up buy or a limit-down sell meets the market at
+    // once; a limit-down buy or a limit-up sell rests until the market reaches its limit.
+    bool atLimitPrice() const { return market && (priceCode == "M0" || priceCode == "D0") && !combination(); }
+    // Filled at whatever the market gives, the moment it is placed.
+    bool atMarket() const { return market && !atLimitPrice(); }
     int denominator = 0;    // a fractional price's denominator (tag 54), 0 for a decimal one
 };
 
@@ -51,7 +57,7 @@ struct BookOrder {
     NewOrder request;
     std::string keyNo;
     std::string orderNo;
-    double price = 0;
+    double price = 0;     // the limit: as ordered, or the limit price of an order at one; 0 at the market
     int qty = 0;          // order quantity after changes
     int matched = 0;
     int cancelled = 0;
@@ -104,6 +110,8 @@ public:
 
 private:
     Report refuse(char action, const std::string& message, const BookOrder* order = nullptr) const;
+    // The price an order's limit stands at: the day's limit price for a limit price code.
+    double limitOf(const NewOrder& request, double price);
     BookOrder* findOwned(const OrderAccount& account, const std::string& keyNo);
     // The account's order while it still works; else null, with the refusal to send.
     BookOrder* workingOrder(const OrderAccount& account, const std::string& keyNo, char action, Report& refusal);

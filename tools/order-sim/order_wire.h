@@ -10,14 +10,16 @@
 
 namespace ordersim {
 
-// The price of a request: "S15.5" is 15.5; "S0", "M0", "00" and price kinds MKT and MTL are
-// market orders. A fractional price is "W N/D", or, with a denominator (tag 54), a decimal text
-// whose digits after the point are the numerator ("112.05" over 32 is 112 5/32).
+// The price of a request: "S15.5" is 15.5; "S0", "M0", "00" and price kinds MKT and MTL come
+// with a price code in place of a price (`market`, price 0). A fractional price is "W N/D", or,
+// with a denominator (tag 54), a decimal text whose digits after the point are the numerator
+// ("112.05" over 32 is 112 5/32).
 double requestPrice(const char* text, const char* priceKind, bool& market, int denominator = 0);
 
-// The price code a market order came with, as its reports give it back: limit up "M0" (or "+0"),
-// limit down "D0" (or "-0"), range market "T0" (or the kind MTL), any other the market "S0". Every
-// market order fills at once here, but a report never calls a limit-down sell a limit-up one.
+// The price code an order came with in place of a price, as its reports give it back: limit up
+// "M0" (or "+0"), limit down "D0" (or "-0"), range market "T0" (or the kind MTL), any other the
+// market "S0". The market codes fill at once; the limit codes stand at the day's limit prices
+// (order_book.h), and a report never calls a limit-down order a limit-up one.
 std::string marketPriceCode(const char* text, const char* priceKind);
 
 OrderAccount requestAccount(const brokel::wire::TagTable& tags);

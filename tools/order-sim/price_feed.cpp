@@ -1,5 +1,6 @@
 #include "price_feed.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -21,6 +22,12 @@ double PriceFeed::tickSize(double price) {
     return 5;
 }
 
+namespace {
+
+double rounded(double price) { return std::round(price * 10000) / 10000; }
+
+} // namespace
+
 double PriceFeed::last(const std::string& symbol) {
     auto it = prices_.find(symbol);
     if (it != prices_.end()) return it->second;
@@ -29,7 +36,24 @@ double PriceFeed::last(const std::string& symbol) {
     const double tick = tickSize(start);
     const double price = std::round(start / tick) * tick;
     prices_[symbol] = price;
+    references_.emplace(symbol, price);
     return price;
+}
+
+void PriceFeed::set(const std::string& symbol, double price) {
+    prices_[symbol] = price;
+    references_.emplace(symbol, price);
+}
+
+PriceFeed::Limits PriceFeed::limits(const std::string& symbol) {
+    if (auto quoted = quotedLimits_.find(symbol); quoted != quotedLimits_.end()) return quoted->second;
+    auto known = references_.find(symbol);
+    if (known == references_.end()) known = references_.emplace(symbol, last(symbol)).first;
+    const double reference = known->second;
+    const double tick = tickSize(reference);
+    // The band in whole ticks, as an exchange rounds it: 10 % of 105.5 with ticks of 0.5 is 10.5.
+    const double band = std::max(std::floor(reference / 10 / tick + 1e-9), 1.0) * tick;
+    return {reference > band ? rounded(reference - band) : tick, rounded(reference + band)};
 }
 
 void PriceFeed::watch(const std::string& symbol, int market, int denominator) {
@@ -48,7 +72,10 @@ void PriceFeed::ask(const std::map<std::string, Watched>& symbols) {
     std::size_t i = 0;
     for (const auto& [symbol, w] : symbols) {
         // A price the quote server does not give (no answer, or none yet) leaves the last one.
-        if (answers[i] && *answers[i] > 0) prices_[symbol] = FractionFromDigits(*answers[i], w.denominator);
+        if (answers[i] && answers[i]->last > 0) prices_[symbol] = FractionFromDigits(answers[i]->last, w.denominator);
+        if (answers[i] && answers[i]->upper > 0)
+            quotedLimits_[symbol] = {FractionFromDigits(answers[i]->lower, w.denominator),
+                                     FractionFromDigits(answers[i]->upper, w.denominator)};
         ++i;
     }
 }
@@ -60,8 +87,11 @@ void PriceFeed::step() {
     }
     std::uniform_int_distribution<int> move(-1, 1);
     for (auto& [symbol, price] : prices_) {
-        const double next = price + move(random_) * tickSize(price);
-        if (next > 0) price = std::round(next * 100) / 100;
+        const int ticks = move(random_);
+        const double next = std::round((price + ticks * tickSize(price)) * 100) / 100;
+        // A price set outside the limits may only come back towards them.
+        const Limits band = limits(symbol);
+        if (next > 0 && (ticks < 0 || next <= band.upper) && (ticks > 0 || next >= band.lower)) price = next;
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The demo server's prices. Beside the demo quote server it follows that server's last prices
-// (quote_tap.h), so that its fills are at prices the terminal shows; alone it walks prices of
-// its own: a seeded random walk per symbol, in ticks.
+// and day's limits (quote_tap.h), so that its fills are at prices the terminal shows; alone it
+// walks prices of its own: a seeded random walk per symbol, in ticks, within limits 10 % either
+// side of the symbol's first price.
 
 #include "quote_tap.h"
 
@@ -31,9 +32,18 @@ public:
     void watch(const std::string& symbol, int market, int denominator = 0);
     // The last price of a symbol; a symbol without one starts at a price of its own.
     double last(const std::string& symbol);
-    void set(const std::string& symbol, double price) { prices_[symbol] = price; }
+    // Sets a price (a symbol without one takes it as its reference, where its limits are reckoned
+    // from).
+    void set(const std::string& symbol, double price);
+    // The day's limit-up and limit-down prices of a symbol: the quote server's while it tells
+    // them, else 10 % either side of the symbol's reference, on its tick grid (at least a tick
+    // apart from it, the lower one at least a tick above 0).
+    struct Limits {
+        double lower = 0, upper = 0;
+    };
+    Limits limits(const std::string& symbol);
     // The next pass: while following, every watched symbol's price is asked again; else every
-    // known symbol moves by -1, 0 or +1 tick (never to 0 or below).
+    // known symbol moves by -1, 0 or +1 tick (never to 0 or below, nor past its limits).
     void step();
     static double tickSize(double price);
 
@@ -46,6 +56,8 @@ private:
 
     std::mt19937 random_;
     std::map<std::string, double> prices_;
+    std::map<std::string, double> references_;     // the first price of each symbol
+    std::map<std::string, Limits> quotedLimits_;   // as the quote server last told them
     std::map<std::string, Watched> watched_;
     std::unique_ptr<QuoteTap> quotes_;
 };

@@ -37,22 +37,32 @@ bool QuoteTap::connect() {
     return true;
 }
 
-std::vector<std::optional<double>> QuoteTap::last(const std::vector<Ask>& asks) {
-    std::vector<std::optional<double>> prices(asks.size());
-    if (asks.empty()) return prices;
+std::vector<std::optional<QuoteTap::Quote>> QuoteTap::last(const std::vector<Ask>& asks) {
+    std::vector<std::optional<Quote>> quotes(asks.size());
+    if (asks.empty()) return quotes;
     std::string request;
     for (const Ask& a : asks) request += "last " + std::to_string(a.exchange) + " " + a.code + "\n";
-    // One answer line per request, in order: "<exchange> <code> <price> <decimals>".
+    // One answer line per request, in order: "<exchange> <code> <price> <decimals> <upper> <lower>"
+    // (a quote server that does not tell the limits ends after the decimals).
     round(request, asks.size(), [&](std::size_t i, const std::string& line) {
         std::istringstream words(line);
         int exchange = -1, decimals = -1;
         std::string code;
         long long price = -1;
-        if (words >> exchange >> code >> price >> decimals && exchange == asks[i].exchange && code == asks[i].code &&
-            price >= 0 && decimals >= 0 && decimals <= 9)
-            prices[i] = static_cast<double>(price) / std::pow(10.0, decimals);
+        if (!(words >> exchange >> code >> price >> decimals) || exchange != asks[i].exchange || code != asks[i].code ||
+            price < 0 || decimals < 0 || decimals > 9)
+            return;
+        const double scale = std::pow(10.0, decimals);
+        Quote q;
+        q.last = static_cast<double>(price) / scale;
+        long long upper = -1, lower = -1;
+        if (words >> upper >> lower && lower > 0 && upper >= lower) {
+            q.upper = static_cast<double>(upper) / scale;
+            q.lower = static_cast<double>(lower) / scale;
+        }
+        quotes[i] = q;
     });
-    return prices;
+    return quotes;
 }
 
 std::optional<QuoteTap::ClockReading> QuoteTap::clock() {

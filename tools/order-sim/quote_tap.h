@@ -25,8 +25,14 @@ public:
     QuoteTap(const QuoteTap&) = delete;
     QuoteTap& operator=(const QuoteTap&) = delete;
 
-    // The last price of each symbol asked, in the same order; none where no answer came.
-    std::vector<std::optional<double>> last(const std::vector<Ask>& asks);
+    // A symbol's last price and the day's limit-up and limit-down prices (0 where the quote
+    // server does not tell them).
+    struct Quote {
+        double last = 0;
+        double upper = 0, lower = 0;
+    };
+    // The quote of each symbol asked, in the same order; none where no answer came.
+    std::vector<std::optional<Quote>> last(const std::vector<Ask>& asks);
 
     // The market clock as read: milliseconds since 1970 of the market's local date and time,
     // and its pace in market seconds per wall second.

@@ -57,7 +57,8 @@ QByteArray PriceService::answer(const QByteArray& line)
         return "error " + line.left(kMaxLine);
     const QuoteStream::Last last = stream_.last(exchange, words[2]);
     return QByteArray::number(exchange) + ' ' + words[2] + ' ' + QByteArray::number(last.price) + ' ' +
-           QByteArray::number(last.decimals);
+           QByteArray::number(last.decimals) + ' ' + QByteArray::number(last.upper) + ' ' +
+           QByteArray::number(last.lower);
 }
 
 } // namespace quotesim

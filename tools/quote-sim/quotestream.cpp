@@ -487,7 +487,7 @@ void QuoteStream::tick()
 QuoteStream::Last QuoteStream::last(int exchange, const QByteArray& code)
 {
     const Symbol& s = symbol(exchange, code);
-    return {s.last, s.decimals};
+    return {s.last, s.decimals, s.upper, s.lower};
 }
 
 void QuoteStream::reportLast() const

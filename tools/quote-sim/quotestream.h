@@ -96,11 +96,13 @@ public:
     // nobody registered yet.
     void setLimits(const QList<QByteArray>& words);
     uint64_t framesSent() const { return framesSent_; }
-    // The last price of a symbol as its quotes carry it (hundredths) and its decimals; a symbol
-    // nobody registered yet starts as a registration starts it.
+    // The last price of a symbol as its quotes carry it (hundredths), its decimals and the day's
+    // limit prices (fields 43 and 44); a symbol nobody registered yet starts as a registration
+    // starts it.
     struct Last {
         uint32_t price = 0;
         int decimals = kQuoteDecimals;
+        uint32_t upper = 0, lower = 0;
     };
     Last last(int exchange, const QByteArray& code);
 

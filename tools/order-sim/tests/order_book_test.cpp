@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace ordersim;
 
 namespace {
@@ -132,6 +135,70 @@ TEST_F(BookTest, AMarketOrderBecomesALimitOrderAndBack) {
     EXPECT_FALSE(book.change(owner, resting, priceOf(11)).priceChanged) << "the same price is no new price";
 }
 
+// The price codes an exchange sets: a limit-up or limit-down order is a limit order at that
+// price, so a limit-down buy and a limit-up sell rest until the market gets there, while the
+// market codes and a limit price across the market fill at once.
+TEST_F(BookTest, AnOrderAtALimitPriceRestsThereUntilTheMarketReachesIt) {
+    feed.set("2330", 600);   // its reference: the day's limits are 540 and 660 (ticks of 1)
+    struct Case {
+        char side;
+        const char* code;
+        double limit;     // where it stands; 0 at the market
+        bool atOnce;      // filled at 600 in the first pass
+        double reaches;   // else the price that fills it
+    };
+    for (const Case c : {Case{'B', "M0", 660, true, 0}, Case{'S', "D0", 540, true, 0}, Case{'B', "S0", 0, true, 0},
+                         Case{'S', "T0", 0, true, 0}, Case{'B', "D0", 540, false, 540},
+                         Case{'S', "M0", 660, false, 660}}) {
+        SCOPED_TRACE(std::string(1, c.side) + " " + c.code);
+        NewOrder o = order(c.side, 0, 3);
+        o.priceCode = c.code;
+        const Report r = book.place(o);
+        ASSERT_TRUE(r.ok) << r.message;
+        EXPECT_DOUBLE_EQ(r.order.price, c.limit);
+        EXPECT_EQ(r.order.request.priceCode, c.code) << "its reports give the code back";
+        auto deals = book.match();
+        if (!c.atOnce) {
+            EXPECT_TRUE(deals.empty()) << "rests while the market is away from its limit";
+            EXPECT_TRUE(book.find(r.order.keyNo)->working());
+            feed.set("2330", c.side == 'B' ? c.reaches + 1 : c.reaches - 1);
+            EXPECT_TRUE(book.match().empty()) << "a tick short of its limit";
+            feed.set("2330", c.reaches);
+            deals = book.match();
+        }
+        ASSERT_EQ(deals.size(), 1u);
+        EXPECT_EQ(deals[0].dealQty, 3);
+        EXPECT_DOUBLE_EQ(deals[0].dealPrice, c.atOnce ? 600 : c.reaches);
+        feed.set("2330", 600);
+    }
+}
+
+// A change to a limit price code moves the order to that limit; a change from one limit code to
+// the other is a new price.
+TEST_F(BookTest, AChangeToALimitPriceCodeStandsAtThatLimit) {
+    feed.set("2330", 600);
+    const std::string key = placed('B', 590, 2).order.keyNo;
+    OrderChange down;
+    down.price = 0;
+    down.market = true;
+    down.priceCode = "D0";
+    down.priceKind = "LMT";
+    Report r = book.change(owner, key, down);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_TRUE(r.priceChanged);
+    EXPECT_DOUBLE_EQ(r.order.price, 540);
+    EXPECT_TRUE(book.match().empty());
+    OrderChange up = down;
+    up.priceCode = "M0";
+    r = book.change(owner, key, up);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_TRUE(r.priceChanged) << "limit-down to limit-up is a new price";
+    EXPECT_DOUBLE_EQ(r.order.price, 660);
+    const auto deals = book.match();
+    ASSERT_EQ(deals.size(), 1u);
+    EXPECT_DOUBLE_EQ(deals[0].dealPrice, 600);
+}
+
 TEST_F(BookTest, RefusesBadOrdersAndOtherAccountsActions) {
     NewOrder noSymbol = order('B', 10, 1);
     noSymbol.symbol.clear();
@@ -153,6 +220,39 @@ TEST_F(BookTest, RefusesBadOrdersAndOtherAccountsActions) {
     EXPECT_FALSE(book.cancel(stranger, key).ok);
     EXPECT_FALSE(book.change(stranger, key, priceOf(11)).ok);
     EXPECT_FALSE(book.cancel(owner, "K9999999").ok);
+}
+
+// Limits of its own: 10 % either side of a symbol's first price, in whole ticks, at least a
+// tick; the walk never leaves them, and a price set outside only comes back.
+TEST(PriceFeed, KeepsItsOwnLimitsAroundTheFirstPrice) {
+    const struct {
+        double reference, lower, upper;
+    } cases[] = {{105.5, 95, 116}, {600, 540, 660}, {12.34, 11.14, 13.54}, {0.05, 0.04, 0.06}, {0.01, 0.01, 0.02}, {5000, 4500, 5500}};
+    for (const auto& c : cases) {
+        PriceFeed feed;
+        feed.set("X", c.reference);
+        feed.set("X", c.reference * 2);   // a later price moves no limit
+        const PriceFeed::Limits limits = feed.limits("X");
+        EXPECT_DOUBLE_EQ(limits.lower, c.lower) << c.reference;
+        EXPECT_DOUBLE_EQ(limits.upper, c.upper) << c.reference;
+    }
+    PriceFeed feed(3);
+    feed.set("Y", 10.05);   // ticks of 0.05: the limits are 9.05 and 11.05
+    feed.set("Z", 20);
+    feed.set("Z", 30);      // above its limit of 22
+    double highest = 0, lowest = 1e9, z = 30;
+    for (int i = 0; i < 5000; ++i) {
+        feed.step();
+        highest = std::max(highest, feed.last("Y"));
+        lowest = std::min(lowest, feed.last("Y"));
+        if (z > 22 + 1e-9) {
+            EXPECT_LE(feed.last("Z"), z + 1e-9) << "only back towards the limits";
+        }
+        z = feed.last("Z");
+    }
+    EXPECT_LE(z, 22 + 1e-9);
+    EXPECT_LE(highest, 11.05 + 1e-9);
+    EXPECT_GE(lowest, 9.05 - 1e-9);
 }
 
 TEST(PriceFeed, WalksOnTheTickGridAndStaysPositive) {

@@ -8,15 +8,18 @@
 using namespace ordersim;
 
 TEST(QuoteTap, TheFeedTakesTheQuotedPricesAndKeepsTheLastWhereNoneComes) {
-    PriceLines service({{"last 1 2330", "1 2330 59350 2"},
+    PriceLines service({{"last 1 2330", "1 2330 59350 2 65250 53450"},
                         {"last 30 OTN2612", "30 OTN2612 11205 2"},
                         {"last 1 1101", "1 9999 4530 2"}});   // another symbol's answer is no answer
     PriceFeed feed;
     feed.follow(std::make_unique<QuoteTap>(service.port));
     feed.watch("2330", 1);
     EXPECT_DOUBLE_EQ(feed.last("2330"), 593.5);
+    EXPECT_DOUBLE_EQ(feed.limits("2330").upper, 652.5) << "the day's limits as the quotes carry them";
+    EXPECT_DOUBLE_EQ(feed.limits("2330").lower, 534.5);
     feed.watch("OTN2612", 30, 32);
     EXPECT_DOUBLE_EQ(feed.last("OTN2612"), 112 + 5.0 / 32) << "the numerator in the decimal digits";
+    EXPECT_GT(feed.limits("OTN2612").upper, feed.last("OTN2612")) << "no limits told: limits of its own around it";
     feed.set("1101", 45.3);
     feed.watch("1101", 1);
     feed.watch("2454", 1);   // refused by the service

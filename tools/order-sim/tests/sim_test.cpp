@@ -1,6 +1,7 @@
 // The demo order server over loopback, spoken to by a bare client of the wire format.
 #include "brokel/wire/frame.h"
 #include "brokel/wire/tag_table.h"
+#include "order_wire.h"
 #include "price_lines.h"
 #include "reference_feed.h"
 #include "sim_server.h"
@@ -236,7 +237,7 @@ TEST(SimLog, EveryOrderChangeAndCancellationIsOneLineWithItsFields) {
     EXPECT_EQ(lines[4], "order F000000-9801234 - B TXF 1 D0 LMT refused: Order refused: the account is not logged in.");
 }
 
-TEST_F(SimTest, MarketOrdersFillAtOnceAndStrangersAreRefused) {
+TEST_F(SimTest, MarketOrdersFillAtOnceLimitPricesRestAndStrangersAreRefused) {
     loginStock();
     sim.setPrice("2317", 105.5);
     client->send("1=1;2=1;4=9A95;5=0012345;48=T;6=I;11=0;12=C;13=2317;14=3;16=S0;17=S;181=MKT;");
@@ -245,20 +246,45 @@ TEST_F(SimTest, MarketOrdersFillAtOnceAndStrangersAreRefused) {
     EXPECT_EQ(deal["38"], "3");
     EXPECT_EQ(deal["16"], "105.5");
 
-    // Every price the exchange sets fills at once here, and its reports name the price it came
-    // with: a limit-down sell is never reported at the limit-up price.
+    // The prices the exchange sets, as their reports name them: the market codes, a limit-up buy
+    // and a limit-down sell meet the market at once; a limit-down buy and a limit-up sell rest at
+    // the day's limits (95 and 116 around 105.5, ticks of 0.5) until the market gets there.
     struct Code {
         const char* price;
         const char* kind;
         char side;
-        const char* reported;
+        double restsAt;   // 0: filled at once at 105.5
     };
-    for (const Code& c : {Code{"M0", "LMT", 'B', "M0"}, Code{"D0", "LMT", 'S', "D0"}, Code{"D0", "LMT", 'B', "D0"},
-                          Code{"T0", "MTL", 'S', "T0"}, Code{"S0", "LMT", 'B', "S0"}}) {
+    const auto send = [this](const Code& c) {
         client->send(std::string("1=1;2=1;4=9A95;5=0012345;48=T;6=I;11=0;12=C;13=2317;14=1;16=") + c.price + ";17=" +
                      c.side + ";181=" + c.kind + ";");
-        EXPECT_EQ(fields(client->next("1=1;2=1;")).at("16"), c.reported) << c.price << ' ' << c.side;
-        EXPECT_EQ(fields(client->next("1=1;2=2;")).at("38"), "1") << c.price << ": filled at once";
+        auto report = fields(client->next("1=1;2=1;"));
+        EXPECT_EQ(report["16"], c.price) << c.side << ": the code it came with, never the other limit";
+        EXPECT_EQ(report["24"], "Y");
+        EXPECT_EQ(report["122"], "Y") << "working";
+        return report["9"];
+    };
+    for (const Code& c : {Code{"M0", "LMT", 'B', 0}, Code{"D0", "LMT", 'S', 0}, Code{"T0", "MTL", 'S', 0},
+                          Code{"S0", "LMT", 'B', 0}}) {
+        const std::string key = send(c);
+        auto deal = fields(client->next("1=1;2=2;"));
+        EXPECT_EQ(deal["9"], key) << c.price << ' ' << c.side << ": filled at once";
+        EXPECT_EQ(deal["16"], "105.5");
+    }
+    const Code resting[] = {{"D0", "LMT", 'B', 95}, {"M0", "LMT", 'S', 116}};
+    std::string keys[2];
+    for (int i = 0; i < 2; ++i) keys[i] = send(resting[i]);
+    // A market order placed after them is matched after them: its fill is the first to come.
+    const std::string market = send({"S0", "MKT", 'B', 0});
+    EXPECT_EQ(fields(client->next("1=1;2=2;"))["9"], market) << "nothing filled the resting orders at 105.5";
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(resting[i].price);
+        sim.setPrice("2317", resting[i].restsAt + (resting[i].side == 'B' ? 0.5 : -0.5));   // a tick away
+        sim.setPrice("2317", resting[i].restsAt);
+        auto deal = fields(client->next("1=1;2=2;"));
+        EXPECT_EQ(deal["9"], keys[i]) << "filled once the market reached its limit, not a tick before";
+        EXPECT_EQ(deal["16"], priceText(resting[i].restsAt));
+        EXPECT_EQ(deal["122"], "N");
     }
 
     client->send("1=1;2=1;4=F000000;5=9801234;48=F;6=I;11=R;12=T;13=TXF;14=1;16=S17000;17=B;");

@@ -31,10 +31,19 @@ TEST(PriceService, AnswersTheStreamsLastPriceAndRefusesAnythingElse)
     QuoteServer server(Accounts::parse("demo:demo"));
     QuoteStream stream(server);
     PriceService prices(stream, server.clock());
-    // A symbol nobody registered yet starts where a registration starts it: at its reference.
-    const uint32_t reference = PriceLevelOf(1, 1, "2330").reference;
-    EXPECT_EQ(prices.answer("last 1 2330"), "1 2330 " + QByteArray::number(reference) + " 2");
-    EXPECT_EQ(stream.last(1, "2330").price, reference);
+    // A symbol nobody registered yet starts where a registration starts it: at its reference,
+    // within the day's limits, which the answer gives after the decimals.
+    const PriceLevel level = PriceLevelOf(1, 1, "2330");
+    const PriceLimits limits = LimitsOf(level);
+    EXPECT_EQ(prices.answer("last 1 2330"), "1 2330 " + QByteArray::number(level.reference) + " 2 " +
+                                                QByteArray::number(limits.upper) + ' ' + QByteArray::number(limits.lower));
+    EXPECT_EQ(stream.last(1, "2330").price, level.reference);
+    // Limits set by the control input are the ones told from then on.
+    const uint32_t lower = level.reference + 100, upper = level.reference + 500;
+    stream.setLimits({"1", "2330", QByteArray::number(upper), QByteArray::number(lower)});
+    EXPECT_EQ(prices.answer("last 1 2330"), "1 2330 " + QByteArray::number(lower) + " 2 " + QByteArray::number(upper) +
+                                                ' ' + QByteArray::number(lower))
+        << "the last price held inside the new limits";
     for (const QByteArray& line : {QByteArray("last 1"), QByteArray("last x 2330"), QByteArray("last 1 23 30"),
                                   QByteArray("last 300 2330"), QByteArray("quit"), QByteArray("last 1 a;b"),
                                   QByteArray("last 1 ") + QByteArray(40, '9'), QByteArray("clock now")})

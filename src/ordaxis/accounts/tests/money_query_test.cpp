@@ -517,13 +517,19 @@ TEST_F(MoneyQuery, APriceOfZeroOrNoneOpensNoOrderFormFromAnyBarOnEitherSide)
 
 // Whatever price the exchange sets that an order goes at, the order form, the order the server
 // gets and the report all say the same one: a limit-up sell is a limit-up order, a limit-down one
-// never reads "Limit+". The report shows the quantity ordered beside the quantity filled.
+// never reads "Limit+". A limit-up buy and a limit-down sell meet the market at once; a limit-down
+// buy and a limit-up sell are filled at their limit, once the market gets there. The report shows
+// the quantity ordered beside the quantity filled.
 TEST_F(MoneyQuery, AnOrderAtALimitPriceReadsTheSameInTheFormAtTheServerAndInTheReport)
 {
     KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 0);
     control->sendMessage(WM_ORDER_PRESETCHANGED);
     ASSERT_TRUE(serverClock(ordersim::TradingDate(), 93005));
     const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
+    // The server's market: 100 from the first order on, the day's limits 90 and 110.
+    const std::string code = stock.code.toStdString();
+    constexpr double kMarket = 100, kLimitDown = 90, kLimitUp = 110;
+    sim->setPrice(code, kMarket);
     struct Case {
         int button, side;
         const char* sent;
@@ -560,14 +566,25 @@ TEST_F(MoneyQuery, AnOrderAtALimitPriceReadsTheSameInTheFormAtTheServerAndInTheR
             ASSERT_TRUE(sent(++orders));
             EXPECT_EQ(lastOrder().at(16), c.sent);
             EXPECT_EQ(lastOrder().at(17), c.side == 1 ? "B" : "S");
-            // The market fills a limit price at once; the report of the fill names the price.
             const int price = w.columnOfType(reportcell::kPrice), lots = w.columnOfType(reportcell::kLots),
-                      filled = w.columnOfType(reportcell::kFilled);
+                      filled = w.columnOfType(reportcell::kFilled), fillPrice = w.columnOfType(reportcell::kFillPrice);
+            const bool up = std::string_view(c.sent) == "M0";
+            const bool rests = up == (c.side == 2);
+            if (rests) {
+                // Its report is in: the server has placed it and matched it against 100. Only
+                // then does the market move to its limit.
+                ASSERT_TRUE(pump([&] { return w.reportList().GetItemCount() == orders; }));
+                sim->setPrice(code, up ? kLimitUp : kLimitDown);
+            }
             ASSERT_TRUE(pump([&] {
                 return w.reportList().GetItemCount() == orders && w.reportList().GetItemText(0, filled) == "1,000";
             }));
-            EXPECT_EQ(w.reportList().GetItemText(0, price), QString::fromUtf16(c.report));
+            EXPECT_DOUBLE_EQ(w.reportList().GetItemText(0, fillPrice).remove(QLatin1Char(',')).toDouble(),
+                             rests ? (up ? kLimitUp : kLimitDown) : kMarket)
+                << "a limit-down buy or limit-up sell filled at its limit, the others at the market";
+            EXPECT_EQ(w.reportList().GetItemText(0, price), QString::fromUtf16(c.report)) << "the report names the price";
             EXPECT_EQ(w.reportList().GetItemText(0, lots), "1,000") << "the quantity ordered, filled or not";
+            sim->setPrice(code, kMarket);
         }
         ASSERT_TRUE(pump([&] { return w.reportList().isVisible(); })) << "w.reportList().isVisible()";
         shoot(&w, QStringLiteral("money_query_limit_prices_%1.png").arg(l.id));
