@@ -72,6 +72,18 @@ std::string RecordName(std::u16string_view name)
     return kept;
 }
 
+QString ShownRecordText(std::string_view text, std::u16string_view name)
+{
+    QString shown = QString::fromStdU16String(platform::toWide(text));
+    if (name.empty())
+        return shown;
+    const QString given = QString::fromStdU16String(std::u16string(name));
+    const QString kept = QString::fromStdU16String(platform::toWide(RecordName(name)));
+    if (kept != given)
+        shown.replace(kept, given);
+    return shown;
+}
+
 std::u16string FormatFillTime(char tranType, std::int32_t ttime)
 {
     const auto time = static_cast<std::uint32_t>(ttime);

@@ -28,6 +28,11 @@ std::string CutNarrow(std::string_view text, std::size_t maxBytes);
 // code page has no code for (a simplified-only one) goes in its traditional form, the others as
 // they are (光电 is kept as 光電, not 光?; 台 stays 台).
 std::string RecordName(std::u16string_view name);
+// A record's text (system code page) that holds a name the data centre gave, in RecordName's form,
+// shown with that name as the data centre gives it for the user's language: the record keeps 光電
+// for 光电, and the text shows 光电 again, as the commodity fields do. A text without the name, or
+// an empty name, shows as it is.
+QString ShownRecordText(std::string_view text, std::u16string_view name);
 
 // A time hhmmss as "hh:mm:ss": printed with at least six digits, the first six kept.
 std::u16string FormatHHMMSS(std::uint32_t time);

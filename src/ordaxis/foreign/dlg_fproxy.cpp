@@ -134,10 +134,10 @@ void DlgFProxy::paintForm(platform::Dc& dc, const QRect& client)
               B = client.top() + client.height();
     const int W = R - L - 20, S = (B - T) * 4 / 5;
 
-    std::string name;
+    QString name;
     if (lookUp(order_.Symbol.view()))
         name = symbolName();
-    const QString exchange = name.empty() ? QString() : QString::fromStdU16String(symbolAux_.get_ExcName());
+    const QString exchange = name.isEmpty() ? QString() : QString::fromStdU16String(symbolAux_.get_ExcName());
 
     sheet(dc, ltrb(L + 10, T + 10, R - 10, S));
     p.setPen(QPen(black, 1));
@@ -166,7 +166,7 @@ void DlgFProxy::paintForm(platform::Dc& dc, const QRect& client)
                qtext(kPrice),   qtext(kTriggerPrice), qtext(kTriggerKind), qtext(kOrderType)};
     values_ = {qtext(order_.BuySell == 'B' ? kBuy : kSell),
                exchange,
-               JoinWords(wide(order_.Symbol.view()), wide(name)),
+               JoinWords(wide(order_.Symbol.view()), name),
                QString::number(order_.Qty),
                otype,
                priceText,

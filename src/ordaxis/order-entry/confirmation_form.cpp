@@ -337,6 +337,7 @@ void ConfirmationForm::paintEvent(QPaintEvent*)
     QPainter painter(this);
     platform::Dc dc(painter);
     dc.setBkMode(platform::BkMode::Transparent);
+    painted_.clear();
     paintForm(dc, rect().adjusted(0, 0, 0, -noticeGrowth_));
 }
 
@@ -354,9 +355,14 @@ std::int64_t ConfirmationForm::lookUp(std::string_view symbol)
     return hInfo;
 }
 
-std::string ConfirmationForm::symbolName()
+QString ConfirmationForm::symbolName()
 {
-    return RecordName(std::u16string_view(symbolAux_.get_Name()));
+    return QString::fromStdU16String(symbolAux_.get_Name());
+}
+
+std::string ConfirmationForm::recordName(const QString& name)
+{
+    return RecordName(name.toStdU16String());
 }
 
 std::string ConfirmationForm::lastDate()
@@ -447,6 +453,7 @@ void ConfirmationForm::fitted(platform::Dc& dc, const QRect& rect, QFont font, p
 {
     if (rect.width() <= 0 || rect.height() <= 0)
         return;
+    painted_.push_back(text);
     dc.painter().setPen(platform::toQColor(colour));
     FitFontToRect(rect, font, dc.painter(), text, flags | Qt::TextExpandTabs);
 }

@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QPointer>
+#include <QStringList>
 #include <QWindow>
 
 #include <cstdint>
@@ -79,6 +80,8 @@ public:
     QPushButton* okButton() const { return ok_; }
     // The display texts of the last paint (narrow, system code page), by the form's own order.
     const std::vector<std::string>& displayTexts() const { return display_; }
+    // The texts the last paint fitted into the sheet's cells, in the order drawn.
+    const QStringList& paintedTexts() const { return painted_; }
     // Renders the whole window (for screenshots and pixel checks).
     QImage grabForm();
 
@@ -109,7 +112,11 @@ protected:
     QString qtext(int n) { return QString::fromUtf16(texts_.GetText(n)); }
     // Reads the symbol's record; 0 when the data centre does not know it.
     std::int64_t lookUp(std::string_view symbol);
-    std::string symbolName();   // of the record put last
+    // The name of the record put last as the data centre gives it for the user's language, as
+    // the commodity fields and the position lists show it.
+    QString symbolName();
+    // A name as the order's records and log keep it (the system code page).
+    static std::string recordName(const QString& name);
     std::string lastDate();     // "%Y/%m/%d" of the record put last, "--" when none
     // The holder name of the order's own account (branch and account); of the first account whose
     // kind is one of `kinds` when the list no longer holds it; false when neither. A login with
@@ -147,6 +154,7 @@ protected:
     OrderStrRecordEx order_;
     quonda::SymbolAuxDriver symbolAux_;
     std::vector<std::string> display_;
+    QStringList painted_;
     std::string principal_;   // kept from paint to paint while no account is found
     platform::COLORREF sideColour_ = 0;
 

@@ -31,7 +31,8 @@ constexpr int kCentred = Qt::AlignCenter | Qt::TextSingleLine;
 constexpr int kWordBreak = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
 struct Leg {
-    std::string symbol, name, month = "--", strike = "--", callPut = "--", last = "--", commodity;
+    QString name;
+    std::string symbol, month = "--", strike = "--", callPut = "--", last = "--", commodity;
     bool found = false;
 };
 
@@ -161,7 +162,7 @@ void DlgChioceProxy::paintForm(platform::Dc& dc, const QRect& client)
     const QString dash = QStringLiteral("--");
     row(QString(), qtext(kDiff), QString());
     row(side1, both ? price : dash, both ? qtext(order_.BuySell2 == 'B' ? kBuy : kSell) : qtext(kUnspecified));
-    row(wide(legs[0].symbol + legs[0].name), qtext(kSymbolName), wide(legs[1].symbol + legs[1].name));
+    row(wide(legs[0].symbol) + legs[0].name, qtext(kSymbolName), wide(legs[1].symbol) + legs[1].name);
     row(wide(legs[0].month), qtext(kDelivery), wide(legs[1].month));
     row(wide(strike1), qtext(kStrike), wide(strike2));
     row(wide(callPut1), QStringLiteral("Call/Put"), wide(callPut2));
@@ -247,8 +248,8 @@ void DlgChioceProxy::paintForm(platform::Dc& dc, const QRect& client)
     setDisplay(kCombination, narrow(kind));
     setDisplay(kPositionEffect, narrow(effect));
     setDisplay(kTradingDate, date);
-    setDisplay(kSymbol1, legs[0].symbol + legs[0].name);
-    setDisplay(kSymbol2, legs[1].symbol + legs[1].name);
+    setDisplay(kSymbol1, legs[0].symbol + recordName(legs[0].name));
+    setDisplay(kSymbol2, legs[1].symbol + recordName(legs[1].name));
     setDisplay(kMonth1, legs[0].month);
     setDisplay(kMonth2, legs[1].month);
     setDisplay(kStrike1, strike1);

@@ -109,7 +109,7 @@ void DlgOptionProxy::paintForm(platform::Dc& dc, const QRect& client)
     headerBand(dc, fw, s + 10, gt, labels, values);
     fitted(dc, ltrb(10, gt, gx, fb), font, sideColour_, qtext(order_.BuySell == 'B' ? kBuy : kSell), kCentred);
 
-    const std::string name = hInfo ? symbolName() : std::string();
+    const QString name = hInfo ? symbolName() : QString();
     const std::string month = hInfo ? std::to_string(symbolAux_.get_Setm()) : std::string();
     const std::string last = hInfo ? lastDate() : std::string("--");
     const std::string commodity = hInfo ? platform::toNarrow(std::u16string_view(symbolAux_.get_Comn())) : std::string();
@@ -117,7 +117,7 @@ void DlgOptionProxy::paintForm(platform::Dc& dc, const QRect& client)
     for (int k = 1; k <= 5; ++k)
         fitted(dc, ltrb(x[k - 1], gt, x[k], gt + h), font, black, qtext(labelsOf[k - 1]), kCentred);
     fitted(dc, ltrb(gx, fb - h, x[1], fb - r(h * 0.5)), font, sideColour_, wide(order_.Symbol.view()), kCentred);
-    fitted(dc, ltrb(gx, fb - r(h * 0.5), x[1], fb), font, sideColour_, wide(name), kCentred);
+    fitted(dc, ltrb(gx, fb - r(h * 0.5), x[1], fb), font, sideColour_, name, kCentred);
     fitted(dc, ltrb(x[1], fb - h, x[2], fb), font, sideColour_, wide(month), kCentred);
     fitted(dc, ltrb(x[2], fb - h, x[3], fb), font, sideColour_, QString::number(order_.Qty), kCentred);
     fitted(dc, ltrb(x[3], fb - h, x[4], fb), font, sideColour_, priceText(), kCentred);
@@ -143,7 +143,7 @@ void DlgOptionProxy::paintForm(platform::Dc& dc, const QRect& client)
     setDisplay(kPositionEffect, narrow(effect));
     setDisplay(kLastDate, last);
     setDisplay(kTradingDate, date);
-    setDisplay(kSymbolText, std::string(order_.Symbol.view()) + name);
+    setDisplay(kSymbolText, std::string(order_.Symbol.view()) + recordName(name));
     if (found)
         principal_ = holder;
     setDisplay(kPrincipal, principal_);

@@ -161,15 +161,16 @@ void DlgStockProxy::paintForm(platform::Dc& dc, const QRect& client)
     // Symbol text: the code, then the name the data centre knows; the log keeps them joined, the
     // form keeps a Latin name apart from the code.
     std::string symbolText(order_.Symbol.view());
-    std::string name, last = "--";
+    QString name;
+    std::string last = "--";
     if (lookUp(order_.Symbol.view())) {
         name = symbolName();
-        symbolText += name;
+        symbolText += recordName(name);
         last = lastDate();
     }
     const QString kind = kindText();
     const QString lots = QString::fromStdU16String(FormatNumber(0, QString::number(order_.Qty).toStdU16String()));
-    const QString values[5] = {JoinWords(wide(order_.Symbol.view()), wide(name)), kind, lots, priceText(), wide(last)};
+    const QString values[5] = {JoinWords(wide(order_.Symbol.view()), name), kind, lots, priceText(), wide(last)};
     const int labels[5] = {kSymbolName, kEntrustType, kLots, kPrice, kLastDateLabel};
     for (int k = 1; k <= 5; ++k) {
         fitted(dc, ltrb(x[k - 1], gt, x[k], gt + h), font, black, qtext(labels[k - 1]), kCentred);

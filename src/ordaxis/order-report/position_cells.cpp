@@ -111,7 +111,7 @@ QString NameCell(const CharBuf& ownName, const QString& prefix, const std::u16st
 {
     const std::string_view own = ownName.view();
     if (!own.empty() && own != "--")
-        return QString::fromStdU16String(platform::toWide(std::string(own)));   // the system code page
+        return ShownRecordText(own, symbolName);
     return JoinWords(prefix, QString::fromStdU16String(symbolName));
 }
 

@@ -56,8 +56,9 @@ SymbolInfo ReadSymbol(quonda::SymbolAuxDriver& aux, std::int64_t hInfo);
 QString Total(double value);
 // A cell text back as its number ("--" and an empty text: 0).
 double ValueOf(const QString& text);
-// The name column: the record's own display name when set (not empty and not "--"), else the
-// prefix followed by the symbol's name (a blank between them where they would run together).
+// The name column: the record's own display name when set (not empty and not "--"), the symbol's
+// name in it as the data centre gives it (ShownRecordText), else the prefix followed by the
+// symbol's name (a blank between them where they would run together).
 QString NameCell(const CharBuf& ownName, const QString& prefix, const std::u16string& symbolName);
 
 // The whole stock positions row (unit not 0).

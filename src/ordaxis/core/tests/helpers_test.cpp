@@ -164,6 +164,27 @@ TEST(TextHelpers, RecordNamesKeepEveryCharacterTheCodePageHolds)
         EXPECT_EQ(RecordName(c.shown), platform::toNarrow(c.kept)) << platform::toNarrow(c.shown, platform::CP_UTF8);
 }
 
+// A record's text shows the name in it as the data centre gave it: the code, the name and a risk
+// mark of a position come back with the simplified characters the record could not hold.
+TEST(TextHelpers, ARecordTextShowsTheNameAsTheDataCentreGaveIt)
+{
+    const struct {
+        const char16_t* text;   // as the record keeps it
+        const char16_t* name;   // as the data centre gives it
+        const char16_t* shown;
+    } cases[] = {
+        {u"2002晶成鋼鐵**", u"晶成钢铁", u"2002晶成钢铁**"},
+        {u"晶成鋼鐵", u"晶成鋼鐵", u"晶成鋼鐵"},   // a traditional interface's name as it is
+        {u"台積電", u"台积电", u"台积电"},
+        {u"1101 Demo Cement*", u"Demo Cement", u"1101 Demo Cement*"},
+        {u"晶成鋼鐵", u"", u"晶成鋼鐵"},           // no name from the data centre
+        {u"2330*", u"晶成钢铁", u"2330*"},         // a text without the name
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShownRecordText(platform::toNarrow(c.text), c.name), QString::fromStdU16String(c.shown))
+            << platform::toNarrow(c.text, platform::CP_UTF8);
+}
+
 TEST(TextHelpers, LinkFormatters)
 {
     LinkFormatters table;

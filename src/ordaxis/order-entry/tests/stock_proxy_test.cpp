@@ -5,6 +5,7 @@
 #include "ordaxis/core/confirmation_scope.h"
 #include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/order-entry/dlg_stock_proxy.h"
+#include "platform/chinese.h"
 #include "ordaxis/order-entry/proxy_texts.h"
 #include "ordaxis/order-entry/register_order_entry.h"
 
@@ -81,6 +82,59 @@ TEST_F(StockForm, TheFormNamesTheClientTheOrderServerGave)
         EXPECT_EQ(form->displayTexts()[DlgStockProxy::kPrincipal], "Demo Stock") << language;
         form->OnReject();
         ASSERT_TRUE(closed()) << language;
+    }
+}
+
+// A commodity's name is the data centre's for the user's language, as the commodity fields show
+// it, in the stock, futures and options forms alike: a simplified interface never reads the
+// traditional characters the order records keep the name in (鋼鐵 for 钢铁).
+TEST_F(StockForm, EveryFormNamesTheCommodityAsTheDataCentreGivesItForTheLanguage)
+{
+    const auto nameOf = [](const quotesim::USymbol& u) {
+        return platform::toWide(std::string_view(u.name.constData(), u.name.size()));
+    };
+    // Commodities whose names read differently in simplified characters.
+    const auto differing = [&](quotesim::SymbolKind kind) {
+        for (const quotesim::USymbol& u : market->market.symbols())
+            if (u.kind == kind && !u.deleted && platform::toSimplifiedChinese(nameOf(u)) != nameOf(u))
+                return &u;
+        return static_cast<const quotesim::USymbol*>(nullptr);
+    };
+    stock = differing(quotesim::SymbolKind::Stock);
+    const quotesim::USymbol* future = differing(quotesim::SymbolKind::Future);
+    const quotesim::USymbol* option = differing(quotesim::SymbolKind::Option);
+    ASSERT_TRUE(stock && future && option);
+    for (const char* language : {"2052", "1028"}) {
+        SCOPED_TRACE(language);
+        ScopedUiLanguage ui(language);
+        const bool simplified = std::string_view(language) == "2052";
+        const auto shown = [&](const quotesim::USymbol& u) {
+            return QString::fromStdU16String(simplified ? platform::toSimplifiedChinese(nameOf(u)) : nameOf(u));
+        };
+        const auto code = [](const quotesim::USymbol& u) { return QString::fromLatin1(u.code); };
+
+        DlgStockProxy* form = send();
+        ASSERT_NE(form, nullptr);
+        form->grabForm().save(QString::fromStdString(scratchFolder("shots") + "/stock-form-name-" + language + ".png"));
+        EXPECT_TRUE(form->paintedTexts().contains(code(*stock) + shown(*stock))) << form->paintedTexts().join(u'|').toStdString();
+        form->OnReject();
+        ASSERT_TRUE(closed());
+
+        for (const quotesim::USymbol* u : {future, option}) {
+            const char tran = u == option ? 'O' : 'T';
+            ASSERT_EQ(control->SendFutureOrder('F', "F000000", "9801234", static_cast<std::uint16_t>(u->exch), 0,
+                                               u->code.constData(), tran, '0', 'B', "ROD", "LMT", 'N', "55", 2, "", ' ',
+                                               ' ', 0, "H", "AT"),
+                      0);
+            auto* sheet = dynamic_cast<ConfirmationForm*>(control->confirmationOf(tran == 'O' ? kConfirmOption : kConfirmFutures));
+            ASSERT_NE(sheet, nullptr);
+            sheet->grabForm().save(QString::fromStdString(scratchFolder("shots") + "/" + (tran == 'O' ? "options" : "futures") +
+                                                          "-form-name-" + language + ".png"));
+            const QString named = tran == 'O' ? code(*u) + shown(*u) : shown(*u);
+            EXPECT_TRUE(sheet->paintedTexts().contains(named)) << tran << ": " << sheet->paintedTexts().join(u'|').toStdString();
+            sheet->OnReject();
+            ASSERT_TRUE(closed());
+        }
     }
 }
 

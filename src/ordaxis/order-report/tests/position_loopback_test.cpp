@@ -142,5 +142,65 @@ TEST_F(PositionLoopback, AFilledBuyIsEstimatedFromItsCostAtTheLivePriceAndKeepsI
     shot("position_loopback_profit.png");
 }
 
+// The positions page names a commodity as the data centre gives it for the user's language, as the
+// profit page and the order windows' commodity fields do: the position keeps the name in its code
+// page (晶成鋼鐵 for 晶成钢铁), and a simplified interface shows 晶成钢铁 all the same.
+TEST_F(PositionLoopback, ThePositionsPageNamesTheCommodityAsTheDataCentreGivesItForTheLanguage)
+{
+    const struct {
+        const char* language;
+        const char* code;
+        const char16_t* name;   // as the data centre gives it in that language
+    } cases[] = {{"2052", "2002", u"晶成钢铁"}, {"1028", "2006", u"晶成鋼鐵"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const ordaxistest::ScopedUiLanguage ui(c.language);
+        for (const auto& earlier : cases)   // the earlier case's commodity, named for this language
+            if (const std::int64_t h = market().handleOf(platform::toWide(earlier.code)))
+                market().symbols[h].name = c.name;
+        market().add({1, 0, platform::toWide(c.code), c.name, u"", 1000, 2});
+        sim->setPrice(c.code, 50);
+        ASSERT_EQ(control
+                      ->call(ordaxis::ctrl::kSendStockOrder,
+                             {platform::Variant(std::int8_t{'T'}), text("9A95"), text("0012345"),
+                              platform::Variant(std::uint16_t{1}), platform::Variant(std::uint16_t{0}), text(c.code),
+                              platform::Variant(std::int8_t{'C'}), platform::Variant(std::int8_t{'0'}),
+                              platform::Variant(std::int8_t{'B'}), text("51"), platform::Variant(std::uint32_t{1000})})
+                      .toInt64(),
+                  0);
+        ASSERT_TRUE(pumpUntil([&] {
+            const auto& rows = control->kernel().ReportRows;
+            for (int i = 0; i < rows.GetCount(); ++i)
+                if (rows.GetAt(i)->Symbol.view() == c.code && rows.GetAt(i)->reporttype == 8)
+                    return true;
+            return false;
+        }));
+        open();
+        window->show();
+        window->accountCombo().setCurrentIndex(0);
+        window->OnAccountSelect();
+        page(COrderReportDlg::IDC_PAGE_POSITIONS);
+        const auto rowOf = [&] {
+            for (int i = 0; i < list().GetItemCount(); ++i) {
+                const auto* p = static_cast<const ordaxis::tagSETOPENINTERESTEVENTSTOCK*>(window->positionRecord(i));
+                if (p && p->Symbol.view() == c.code)
+                    return i;
+            }
+            return -1;
+        };
+        control->GetOpenInterest('T', "9A95", "0012345");
+        ASSERT_TRUE(pumpUntil([&] { return rowOf() >= 0; }));
+        const int row = rowOf();
+        const auto* position = static_cast<const ordaxis::tagSETOPENINTERESTEVENTSTOCK*>(window->positionRecord(row));
+        EXPECT_EQ(position->Name.view(), platform::toNarrow(u"晶成鋼鐵")) << "the record keeps its code page's form";
+        EXPECT_EQ(cell(row, 0), QString::fromStdU16String(c.name));
+        shot((std::string("position_names_") + c.language + ".png").c_str());
+        page(COrderReportDlg::IDC_PAGE_PROFIT);
+        ASSERT_GE(rowOf(), 0);
+        EXPECT_NE(cell(rowOf(), 0).indexOf(QString::fromStdU16String(c.name)), -1) << "the profit page names it alike";
+        window.reset();
+    }
+}
+
 } // namespace
 } // namespace positiontest
