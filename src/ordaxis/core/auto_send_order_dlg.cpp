@@ -282,8 +282,8 @@ void CAutoSendOrderDlg::Tick()
 std::string CAutoSendOrderDlg::explain()
 {
     // An order the checks of every order refused: their words.
-    if (const std::optional<OrderCheck> check = RefusedCheck(state_))
-        return platform::toNarrow(OrderCheckText(*check));
+    if (const std::u16string words = RefusalText(state_); !words.empty())
+        return platform::toNarrow(words);
     int n = kUnknown;
     switch (state_) {
     case 1: n = kNoAccount; break;

@@ -294,6 +294,18 @@ std::int64_t COrdaxisCtrl::VQGetHInfo(std::uint16_t mExc, std::uint16_t sExc, co
     return quonda::QuoteCtrlGetHInfo(quoteSite_, mExc, sExc, symbol, index);
 }
 
+std::uint32_t COrdaxisCtrl::CommodityUnit(std::uint16_t exch, std::string_view symbol)
+{
+    if (!symbolAux_)
+        return 0;
+    const std::int64_t hInfo = VQGetHInfo(exch, 0xFFFF, Bstr(platform::toWide(symbol)), nullptr);
+    if (hInfo == 0)
+        return 0;
+    const quonda::SymbolAuxDriver aux(symbolAux_.get());
+    aux.put_Handle(hInfo);
+    return aux.get_Unit();
+}
+
 std::int64_t COrdaxisCtrl::FindCommoditySym(const Bstr& symbol, std::int32_t expected, std::int64_t hInfoPtr)
 {
     return quonda::QuoteCtrlFindCommoditySym(quoteSite_, symbol, expected, hInfoPtr);

@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ordaxis {
@@ -81,6 +82,9 @@ public:
     std::int64_t GetQtegrpAux() { return address(&qtegrpAux_); }
     std::int64_t GetSymbolAux() { return address(&symbolAux_); }
     std::int64_t VQGetHInfo(std::uint16_t mExc, std::uint16_t sExc, const Bstr& symbol, std::int32_t* index);
+    // A commodity's Unit (shares per lot) as the data centre gives it; 0 when it does not know the
+    // commodity or has none.
+    std::uint32_t CommodityUnit(std::uint16_t exch, std::string_view symbol);
     std::int64_t GetApiPoint() { return address(&apiPoint_); }
     std::int64_t FindCommoditySym(const Bstr& symbol, std::int32_t expected, std::int64_t hInfoPtr);
     void CloseSymbol(std::int64_t hSym, std::uint16_t rType);
@@ -313,8 +317,8 @@ private:
                                const char* info);
     // Refuses a ticket that fails a check (true), its words shown to the trader; `result` then
     // gets the check's refusal code.
-    bool refused(OrderCheck check);
-    bool refused(OrderCheck check, std::int32_t& result);
+    bool refused(OrderCheck check, LotMarket market = LotMarket::Stock);
+    bool refused(OrderCheck check, std::int32_t& result, LotMarket market = LotMarket::Stock);
     // Tells the trader of a send the order library or the checks did not take (nothing for 0).
     void tellRefusedSend(std::int32_t result);
     int showOrderMessage(int textNo, bool fromSend);

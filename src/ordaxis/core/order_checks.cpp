@@ -177,6 +177,24 @@ OrderCheck CheckAccount(const OrderTicket& t)
                                                                                  : OrderCheck::Passed;
 }
 
+std::optional<LotMarket> LotMarketOf(Board board)
+{
+    switch (board) {
+    case Board::Regular:
+    case Board::Emerging:
+    case Board::FixedPrice:
+        return LotMarket::Stock;
+    case Board::Futures:
+        return LotMarket::Futures;
+    case Board::Options:
+        return LotMarket::Options;
+    case Board::OddLot:
+    case Board::Foreign:
+        break;
+    }
+    return std::nullopt;
+}
+
 OrderCheck CheckOrder(const OrderTicket& t)
 {
     if (const OrderCheck account = CheckAccount(t); account != OrderCheck::Passed)
@@ -185,6 +203,12 @@ OrderCheck CheckOrder(const OrderTicket& t)
         return OrderCheck::NoSide;
     if (t.lots < 1)
         return OrderCheck::LotsNotANumber;
+    // A closing futures or options order is held to what is open, not to the range.
+    const std::optional<LotMarket> market = LotMarketOf(t.board);
+    const bool closing = market && *market != LotMarket::Stock && t.openClose == OpenClose::Close;
+    if (market && !closing)
+        if (const OrderCheck lots = CheckLots(t.lots, PresetLotRange(*market)); lots != OrderCheck::Passed)
+            return lots;
     return CheckPrice(t);
 }
 

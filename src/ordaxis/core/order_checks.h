@@ -12,6 +12,7 @@
 #include "ordaxis/core/preset_ranges.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,9 +60,16 @@ OrderCheck CheckPrice(const OrderTicket& t);
 // a foreign commodity, or a ticket that names no account kind, is not held to it.
 OrderCheck CheckAccount(const OrderTicket& t);
 
+// The market whose lot range (Order\PreSet) holds an order on its board: the securities boards
+// counted in lots (regular, emerging, fixed price), futures, options. None for odd shares and
+// foreign orders, whose windows hold them to ranges of their own.
+std::optional<LotMarket> LotMarketOf(Board board);
+
 // What every order is checked for on its way to the order library, whichever way it came in (a
 // window, a script, the automatic-order file, a host's call): an account that trades its
-// commodity, a side of buy or sell, a quantity (lots) above 0 and the price (CheckPrice).
+// commodity, a side of buy or sell, a quantity (lots) above 0 and within the order windows' lot
+// range of its market (LotMarketOf; a closing futures or options order is held to what is open
+// instead), and the price (CheckPrice).
 OrderCheck CheckOrder(const OrderTicket& t);
 
 // What the control's send checks of every window's ticket: trading logged in, a commodity, then

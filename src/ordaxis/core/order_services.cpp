@@ -270,20 +270,20 @@ bool fillTicket(OrderTicket& t, char lType, const char* branchNo, const char* ac
 
 } // namespace
 
-bool COrdaxisCtrl::refused(OrderCheck check, std::int32_t& result)
+bool COrdaxisCtrl::refused(OrderCheck check, std::int32_t& result, LotMarket market)
 {
-    if (!refused(check))
+    if (!refused(check, market))
         return false;
-    result = RefusalCode(check);
+    result = RefusalCode(check, market);
     return true;
 }
 
-bool COrdaxisCtrl::refused(OrderCheck check)
+bool COrdaxisCtrl::refused(OrderCheck check, LotMarket market)
 {
     if (check == OrderCheck::Passed)
         return false;
     EnableOrderWindows(false);
-    ShowOrderCheck(nullptr, check);
+    ShowOrderCheck(nullptr, check, market, PresetLotRange(market));
     EnableOrderWindows(true);
     return true;
 }
@@ -292,7 +292,8 @@ std::int32_t COrdaxisCtrl::Send(const OrderTicket& ticket)
 {
     // What every window's order must be before a confirmation opens for it: an order the
     // server would take for another one (a price of 0 reads as the market) never gets that far.
-    if (std::int32_t code = 0; refused(CheckTicket(ticket, module_.loggedIn), code))
+    if (std::int32_t code = 0;
+        refused(CheckTicket(ticket, module_.loggedIn), code, LotMarketOf(ticket.board).value_or(LotMarket::Stock)))
         return code;
     if (!FitsOrderRecord(ticket)) {
         qWarning("order refused: quantity %lld x %lld does not fit the order record", static_cast<long long>(ticket.lots),
@@ -316,8 +317,11 @@ std::int32_t COrdaxisCtrl::SendStockOrder(char lType, const char* branchNo, cons
     if (!fillTicket(t, lType, branchNo, account, mExch, sExch, symbol, tran, oType, buySell, price, qty, fordt, prcml,
                     orderInfo, info))
         return -1;
-    // A host's order is checked as a window's before a confirmation opens for it.
-    if (std::int32_t code = 0; refused(CheckOrder(t), code))
+    // A host's order is checked as a window's before a confirmation opens for it, its shares
+    // counted in the windows' lots.
+    OrderTicket counted = t;
+    CountWindowLots(counted);
+    if (std::int32_t code = 0; refused(CheckOrder(counted), code, LotMarketOf(t.board).value_or(LotMarket::Stock)))
         return code;
     return sendStock(t);
 }
@@ -409,7 +413,7 @@ std::int32_t COrdaxisCtrl::SendFutureOrder(char lType, const char* branchNo, con
     t.side2 = Side{buySell2};
     t.combination = mtType;
     t.legs = fTimes;
-    if (std::int32_t code = 0; refused(CheckOrder(t), code))
+    if (std::int32_t code = 0; refused(CheckOrder(t), code, LotMarketOf(t.board).value_or(LotMarket::Stock)))
         return code;
     return sendFutures(t);
 }
@@ -612,7 +616,7 @@ platform::LRESULT COrdaxisCtrl::SendConfirmedOrder(const ConfirmedOrder* block)
 void COrdaxisCtrl::tellRefusedSend(std::int32_t result)
 {
     if (const std::optional<OrderCheck> check = RefusedCheck(result)) {
-        refused(*check);
+        refused(*check, RefusedMarket(result));
     } else if (result == 8) {
         const std::int32_t caType = linkCertificateKind();
         if (caType == 2 && askCertificatePath(nullptr)) {

@@ -133,8 +133,8 @@ bool readFutures(Reader& r, ScriptOrder& o)
 // Why the order library did not take an order: the check's words, or its result.
 std::u16string refusalOf(int result)
 {
-    if (const std::optional<OrderCheck> check = RefusedCheck(result))
-        return OrderCheckText(*check);
+    if (std::u16string words = RefusalText(result); !words.empty())
+        return words;
     if (result == 1)
         return u"the account is not logged in (result 1)";
     return QStringLiteral("the order library refused it (result %1)").arg(result).toStdU16String();

@@ -2,6 +2,8 @@
 // two-leg order's net price may be, the order of the checks, and their words in each language.
 #include "ordaxis/core/order_checks.h"
 
+#include "basic/ktregistry.h"
+
 #include "control_fixture.h"
 
 #include <gtest/gtest.h>
@@ -135,7 +137,8 @@ TEST(OrderChecks, AnOrderHasASideLotsAboveZeroAndItsPrice)
     };
     const Case cases[] = {
         {Side::Buy, 1, "590", OrderCheck::Passed},
-        {Side::Sell, 2000, "1,234.5", OrderCheck::Passed},
+        {Side::Sell, 499, "1,234.5", OrderCheck::Passed},   // the stock windows' largest lots
+        {Side::Buy, 500, "590", OrderCheck::LotsOutOfRange},
         {Side{'X'}, 1, "590", OrderCheck::NoSide},
         {Side::None, 1, "590", OrderCheck::NoSide},
         {Side::Buy, 0, "590", OrderCheck::LotsNotANumber},
@@ -154,6 +157,42 @@ TEST(OrderChecks, AnOrderHasASideLotsAboveZeroAndItsPrice)
     OrderTicket fixed = ticket("0");
     fixed.board = Board::FixedPrice;
     EXPECT_EQ(CheckOrder(fixed), OrderCheck::Passed);
+}
+
+// The lots of every order are held to the lot range of its market as Order\PreSet holds it for
+// the order windows; a closing futures or options order to what is open, odd shares and foreign
+// orders to limits of their own windows.
+TEST(OrderChecks, LotsAreHeldToTheRangeOfTheirMarket)
+{
+    KtRegistry(u"Order").DeleteKey(u"Order\\PreSet");
+    KtRegistry(u"Order\\PreSet").WriteInt(u"m_FNumDown", 20);
+    struct Case {
+        Board board;
+        OpenClose openClose;
+        std::int64_t lots;
+        OrderCheck expected;
+    } const cases[] = {
+        {Board::Regular, OpenClose::Cash, 499, OrderCheck::Passed},
+        {Board::FixedPrice, OpenClose::Cash, 500, OrderCheck::LotsOutOfRange},
+        {Board::Regular, OpenClose::Margin, 500, OrderCheck::LotsOutOfRange},   // '1' is no closing here
+        {Board::Futures, OpenClose::Open, 20, OrderCheck::Passed},
+        {Board::Futures, OpenClose::Open, 21, OrderCheck::LotsOutOfRange},   // the stored range
+        {Board::Futures, OpenClose::Close, 21, OrderCheck::Passed},
+        {Board::Options, OpenClose::Automatic, 201, OrderCheck::LotsOutOfRange},
+        {Board::Options, OpenClose::Close, 201, OrderCheck::Passed},
+        {Board::OddLot, OpenClose::Cash, 2147483647, OrderCheck::Passed},
+        {Board::Foreign, OpenClose::Open, 2147483647, OrderCheck::Passed},
+    };
+    for (const Case& c : cases) {
+        OrderTicket t = ticket("590");
+        t.accountType = 0;   // any market's account
+        t.board = c.board;
+        t.openClose = c.openClose;
+        t.lots = c.lots;
+        EXPECT_EQ(CheckOrder(t), c.expected) << static_cast<char>(c.board) << ' ' << static_cast<char>(c.openClose)
+                                             << ' ' << c.lots;
+    }
+    KtRegistry(u"Order").DeleteKey(u"Order\\PreSet");
 }
 
 TEST(OrderChecks, AForeignTicketsPriceValueCountsOverItsText)

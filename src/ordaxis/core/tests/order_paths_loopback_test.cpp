@@ -1,7 +1,9 @@
 // Every way into an order that does not pass an order window, against the demo order server:
 // the trading-script object, the automatic-order file, the control's numbered members (18, 19,
 // 20, 45, 46, and 31 after its confirmation) and a price change. Each path is given the same bad
-// inputs; the table says what reaches the server and what the caller is told.
+// inputs; the table says what reaches the server and what the caller is told. The data centre
+// knows the stock 2330 with 1,000 shares a lot: a stock path's quantity is in shares, a futures
+// path's in lots, and both are held to the lot range of the order windows of their market.
 #include "demo_server_login.h"
 
 #include "basic/ktregistry.h"
@@ -60,6 +62,8 @@ protected:
     {
         KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);
         logIn("order-paths");
+        registerAuxStandIns();
+        control->SetQuoteOcxHandle(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&site)));
     }
 
     // The price tag of the first new order the server receives after `from` bodies; "" for an
@@ -91,12 +95,13 @@ protected:
 
     ScopedUiLanguage english{"1033"};
     platform::MessageBoxRecorder boxes;
+    QuoteSiteStandIn site;
 };
 
-std::u16string words(OrderCheck check)
+std::u16string words(OrderCheck check, LotMarket market)
 {
     ScopedUiLanguage english{"1033"};
-    return OrderCheckText(check);
+    return OrderCheckText(check, market, PresetLotRange(market));
 }
 
 } // namespace
@@ -168,7 +173,7 @@ TEST_F(OrderPathsLoopback, EveryPathChecksAnOrderBeforeTheOrderLibraryAndSaysWhy
     struct Path {
         const char* name;
         std::function<Outcome(const Input&)> send;
-        const char* sentPrice;   // "1,234.5" as it reaches the server
+        LotMarket market;   // whose lot range holds its quantity
     };
     const Path paths[] = {
         {"script SendStockOrder",
@@ -178,7 +183,7 @@ TEST_F(OrderPathsLoopback, EveryPathChecksAnOrderBeforeTheOrderLibraryAndSaysWhy
                                 platform::Variant(std::int32_t{0}), wide("2330"), wide("C"), wide("0"), wide(in.side),
                                 wide(in.price), platform::Variant(in.qty), wide("H")});
          },
-         "S1234.5"},
+         LotMarket::Stock},
         {"script SendFutureOrder",
          [&](const Input& in) {
              return scriptSend(trade_script::kSendFutureOrder,
@@ -187,8 +192,8 @@ TEST_F(OrderPathsLoopback, EveryPathChecksAnOrderBeforeTheOrderLibraryAndSaysWhy
                                 wide(in.price), platform::Variant(in.qty), wide("ROD"), wide("LMT"), wide("N"), wide(""),
                                 wide(" "), wide(" "), platform::Variant(std::int32_t{0}), wide("H")});
          },
-         "S1234.5"},
-        {"automatic-order file", autoSend, "S1234.5"},
+         LotMarket::Futures},
+        {"automatic-order file", autoSend, LotMarket::Stock},
         {"member 18",
          [&](const Input& in) {
              return member(ctrl::kSendStockOrder,
@@ -198,7 +203,7 @@ TEST_F(OrderPathsLoopback, EveryPathChecksAnOrderBeforeTheOrderLibraryAndSaysWhy
                             platform::Variant(side(in)), text(in.price.c_str()),
                             platform::Variant(static_cast<std::uint32_t>(in.qty))});
          },
-         "S1234.5"},
+         LotMarket::Stock},
         {"member 19",
          [&](const Input& in) {
              return member(ctrl::kSendFutureOrder,
@@ -210,7 +215,7 @@ TEST_F(OrderPathsLoopback, EveryPathChecksAnOrderBeforeTheOrderLibraryAndSaysWhy
                             platform::Variant(std::int8_t{' '}), platform::Variant(std::int8_t{' '}),
                             platform::Variant(std::int32_t{0})});
          },
-         "S1234.5"},
+         LotMarket::Futures},
         {"member 20",
          [&](const Input& in) {
              return member(ctrl::kSendFutureOrder_S,
@@ -223,8 +228,8 @@ TEST_F(OrderPathsLoopback, EveryPathChecksAnOrderBeforeTheOrderLibraryAndSaysWhy
                             platform::Variant(std::uint32_t{0}), text(""), platform::Variant(std::int8_t{' '}),
                             platform::Variant(std::int8_t{' '}), platform::Variant(std::uint16_t{0})});
          },
-         "S1234.5"},
-        {"member 31, after its confirmation", confirmed, "S1234.5"},
+         LotMarket::Futures},
+        {"member 31, after its confirmation", confirmed, LotMarket::Futures},
         {"member 45",
          [&](const Input& in) {
              return member(ctrl::kSpecialSendStockOrder,
@@ -234,7 +239,7 @@ TEST_F(OrderPathsLoopback, EveryPathChecksAnOrderBeforeTheOrderLibraryAndSaysWhy
                             platform::Variant(side(in)), wide(in.price), platform::Variant(static_cast<std::uint32_t>(in.qty)),
                             wide("ROD"), wide("H"), wide("AT")});
          },
-         "S1234.5"},
+         LotMarket::Stock},
         {"member 46",
          [&](const Input& in) {
              return member(ctrl::kSpecialSendFutureOrder,
@@ -246,12 +251,20 @@ TEST_F(OrderPathsLoopback, EveryPathChecksAnOrderBeforeTheOrderLibraryAndSaysWhy
                             platform::Variant(std::int8_t{' '}), platform::Variant(std::int8_t{' '}),
                             platform::Variant(std::uint16_t{0}), wide("H"), wide("AT")});
          },
-         "S1234.5"},
+         LotMarket::Futures},
     };
 
+    // A quantity at the top of the path's lot range: its shares for a stock path (1,000 a lot),
+    // its lots for a futures one, and `more` beyond.
+    const auto atTop = [](const Path& path, std::int32_t more) {
+        const LotRange range = PresetLotRange(path.market);
+        return range.high * (path.market == LotMarket::Stock ? 1000 : 1) + more;
+    };
     struct Case {
         Input in;
         std::optional<OrderCheck> refusal;   // none: the order goes
+        const char* sent = "";               // the price as it reaches the server, when it goes
+        std::optional<std::int32_t> aboveTop = std::nullopt;   // the quantity: atTop(path, this)
     };
     const Case cases[] = {
         {{"0", 1, "B"}, OrderCheck::PriceNotAboveZero},
@@ -262,11 +275,17 @@ TEST_F(OrderPathsLoopback, EveryPathChecksAnOrderBeforeTheOrderLibraryAndSaysWhy
         {{"0x10", 1, "B"}, OrderCheck::PriceNotAboveZero},
         {{"590", 0, "B"}, OrderCheck::LotsNotANumber},
         {{"590", -5, "B"}, OrderCheck::LotsNotANumber},
+        {{"590", 2147483647, "B"}, OrderCheck::LotsOutOfRange},
+        {{"590", 0, "B"}, std::nullopt, "S590", 0},   // the largest quantity a window sends
+        {{"590", 0, "B"}, OrderCheck::LotsOutOfRange, "", 1},   // a share or a lot above it
         {{"590", 1, "X"}, OrderCheck::NoSide},
-        {{"1,234.5", 1, "S"}, std::nullopt},
+        {{"1,234.5", 1, "S"}, std::nullopt, "S1234.5"},   // sent without its grouping comma
     };
     for (const Path& path : paths) {
-        for (const Case& c : cases) {
+        for (const Case& listed : cases) {
+            Case c = listed;
+            if (c.aboveTop)
+                c.in.qty = atTop(path, *c.aboveTop);
             SCOPED_TRACE(std::string(path.name) + ": price \"" + c.in.price + "\" quantity " +
                          std::to_string(c.in.qty) + " side " + c.in.side);
             // The command file's format holds no empty price ("Price@" sets nothing) and its
@@ -281,17 +300,17 @@ TEST_F(OrderPathsLoopback, EveryPathChecksAnOrderBeforeTheOrderLibraryAndSaysWhy
                 if (fileReader && *c.refusal == OrderCheck::NoSide) {
                     EXPECT_EQ(out.told, u"BuySell@X: invalid order command");
                 } else {
-                    EXPECT_EQ(out.told, words(*c.refusal));
+                    EXPECT_EQ(out.told, words(*c.refusal, path.market));
                 }
                 if (out.code) {
-                    EXPECT_EQ(*out.code, RefusalCode(*c.refusal)) << "the member answers the check's refusal";
+                    EXPECT_EQ(*out.code, RefusalCode(*c.refusal, path.market)) << "the member answers the check's refusal";
                 }
                 sendMarker();
                 EXPECT_EQ(nextPrice(from), "S591") << "nothing of the refused order reached the server";
             } else {
                 EXPECT_TRUE(out.taken) << std::string(out.told.begin(), out.told.end());
                 EXPECT_EQ(out.told, u"");
-                EXPECT_EQ(nextPrice(from), path.sentPrice) << "sent without its grouping comma";
+                EXPECT_EQ(nextPrice(from), c.sent);
             }
         }
     }

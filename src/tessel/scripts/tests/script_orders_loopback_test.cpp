@@ -35,7 +35,13 @@ public:
 
 class ScriptOrdersLoopback : public DemoServerLogin {
 protected:
-    void SetUp() override { logIn("script-orders"); }
+    // The data centre knows 2330 with 1,000 shares a lot.
+    void SetUp() override
+    {
+        logIn("script-orders");
+        registerAuxStandIns();
+        control->SetQuoteOcxHandle(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&site)));
+    }
     // The prices of the new orders the server has received, in order.
     std::vector<std::string> pricesAtServer() const
     {
@@ -47,6 +53,7 @@ protected:
     }
 
     ScopedUiLanguage english{"1033"};
+    QuoteSiteStandIn site;
 };
 
 struct Language {
@@ -79,6 +86,8 @@ const Language kLanguages[] = {
 TEST_F(ScriptOrdersLoopback, AScriptsOrderTheChecksRefuseFailsWithItsReasonAndUsesNoneOfTheMinutesOrders)
 {
     const auto words = [](ordaxis::OrderCheck c) { return ordaxis::OrderCheckText(c); };
+    const std::u16string stockLots = ordaxis::OrderCheckText(ordaxis::OrderCheck::LotsOutOfRange, ordaxis::LotMarket::Stock,
+                                                             ordaxis::PresetLotRange(ordaxis::LotMarket::Stock));
     struct Case {
         std::u16string price, qty, side;
         std::u16string why;   // empty: the order goes
@@ -94,6 +103,9 @@ TEST_F(ScriptOrdersLoopback, AScriptsOrderTheChecksRefuseFailsWithItsReasonAndUs
         {u"\"590\"", u"0", u"B", words(ordaxis::OrderCheck::LotsNotANumber), u"B,590,0,"},
         {u"\"590\"", u"-5", u"B", words(ordaxis::OrderCheck::LotsNotANumber), u"B,590,-5,"},
         {u"\"590\"", u"1", u"X", words(ordaxis::OrderCheck::NoSide), u"X,590,1,"},
+        // Shares beyond the stock windows' 499 lots of 1,000.
+        {u"\"590\"", u"2147483647", u"B", stockLots, u"B,590,2147483647,"},
+        {u"\"590\"", u"499001", u"B", stockLots, u"B,590,499001,"},
         {u"\"1,234.5\"", u"1", u"B", u"", u""},
         {u"\"590\"", u"1", u"B", u"", u""},
     };
@@ -101,7 +113,7 @@ TEST_F(ScriptOrdersLoopback, AScriptsOrderTheChecksRefuseFailsWithItsReasonAndUs
         SCOPED_TRACE(QString::fromStdU16String(language.name).toStdString());
         ordaxis::CCQVTradeScript trade;
         std::vector<std::u16string> notices;
-        // Two orders a minute: the nine refused ones must leave both for the last two.
+        // Two orders a minute: the refused ones must leave both for the last two.
         ScriptTradeGate gate(&trade, OrderThrottle(2), [&](const std::u16string& n) { notices.push_back(n); });
         LogRecorder log;
         ScriptHost host;
