@@ -390,6 +390,8 @@ LotRange CDlgNineCheckBond::UnitRange(bool forSend) const
 
 bool CDlgNineCheckBond::CheckLotRange(const QString& units)
 {
+    if (RefuseNoNumberUnits(units))
+        return false;
     if (units.isEmpty())
         return true;
     const LotRange r = UnitRange(true);
@@ -428,9 +430,8 @@ void CDlgNineCheckBond::OnSend()
         code = "S0";
         kind = PriceKind::Market;
     } else {
-        QString plain = price;
-        plain.remove(u',');
-        code = platform::toNarrow(plain.toStdU16String()).substr(0, 49);
+        // Without its grouping commas only, as PriceCode.
+        code = PlainPrice(platform::toNarrow(price.toStdU16String()).substr(0, 49));
     }
     if (IsChecked(IDC_FIXED))
         code = "S0";

@@ -5,6 +5,7 @@
 #include "basic/controls/wn_button.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/margin_query.h"
+#include "ordaxis/core/order_checks.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/price_text.h"
 #include "ordaxis/core/text_helpers.h"
@@ -557,8 +558,23 @@ void NineCheckPanel::StepUnits(bool up)
     units->setText(QString::number(next));
 }
 
+bool NineCheckPanel::RefuseNoNumberUnits(const QString& units)
+{
+    std::int64_t lots = 0;
+    if (units.trimmed().isEmpty() || ReadLots(units.toStdU16String(), lots))
+        return false;
+    ShowOrderCheck(this, OrderCheck::LotsNotANumber);
+    if (QLineEdit* unitsEdit = edit(IDC_UNITS)) {
+        unitsEdit->setFocus();
+        unitsEdit->selectAll();
+    }
+    return true;
+}
+
 bool NineCheckPanel::CheckLotRange(const QString& units, const QString& rangeText, int closeId)
 {
+    if (RefuseNoNumberUnits(units))
+        return false;
     if (IsChecked(closeId) || units.isEmpty())
         return true;
     const std::int32_t n = units.trimmed().toInt();
@@ -633,10 +649,10 @@ std::string NineCheckPanel::PriceCode(const QString& price, const QString& marke
         kind = PriceKind::MarketRange;
         return "T0";
     }
+    // Without its grouping commas ("1,234.5"); a comma out of its place stays for the order
+    // check to refuse the text whole ("7,0" is no price, never 70).
     kind = PriceKind::Limit;
-    QString plain = price;
-    plain.remove(u',');
-    return platform::toNarrow(plain.toStdU16String()).substr(0, 49);
+    return PlainPrice(platform::toNarrow(price.toStdU16String()).substr(0, 49));
 }
 
 // ---- messages ----

@@ -190,8 +190,12 @@ protected:
     virtual bool buildMarginRequest(MarginRequest&) { return false; }
     // The captions of the trial button after a premium or a margin answer.
     virtual QString trialCaption(bool premium) const;
-    // The range check of a send (skipped when `closeId` is checked or the text is empty): a
-    // quantity out of the range shows rangeText with the range, and the units go back to the minimum.
+    // Units typed as no whole number ("1.5", "-3", "1e2"): refused whole in the words of every
+    // order window, the text kept and selected for the user to see. True when refused.
+    bool RefuseNoNumberUnits(const QString& units);
+    // The range check of a send: units that are no whole number are refused (RefuseNoNumberUnits);
+    // the range is skipped when `closeId` is checked or the text is empty; a quantity out of the
+    // range shows rangeText with the range, and the units go back to the minimum.
     bool CheckLotRange(const QString& units, const QString& rangeText, int closeId);
     // After a send, as Order\PreSet says: m_ClearItem 0 empties the commodities and the price
     // and puts the minimum units, 1 the commodities, 2 the price, 3 the units.
@@ -205,7 +209,7 @@ protected:
     // The first time in force (ROD, or IOC of a combination) never keeps a market word.
     void DropMarketWordOnFirstTif(const QString& market, const QString& range);
     // The price field as sent: the market word "MKT" with "S0", the range word "MTL" with "T0",
-    // else "LMT" with the text without its "," in the system code page.
+    // else "LMT" with the text in the system code page without its grouping commas (PlainPrice).
     std::string PriceCode(const QString& price, const QString& market, const QString& range, PriceKind& kind) const;
     // Lays out every control by its rule (after all were added).
     void PlaceControls();

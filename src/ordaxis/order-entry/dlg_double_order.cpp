@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 #include <algorithm>
 #include <cstring>
@@ -173,7 +172,6 @@ void DlgDoubleOrder::layOut(bool large)
     addList(this, IDC_OPEN_CLOSE, at(122, 24, 46, 14));
     lotsEdit_ = new QLineEdit(this);
     lotsEdit_->setObjectName(QString::number(IDC_LOTS));
-    lotsEdit_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), lotsEdit_));
     lotsEdit_->setGeometry(at(172, 24, 40, 14));
     lots_ = new LotStepper(lotsEdit_, this);
     lots_->setObjectName(QString::number(IDC_LOTS_SPIN));

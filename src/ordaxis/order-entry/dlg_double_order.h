@@ -117,6 +117,10 @@ private:
     // The account to send with: the host's selected one when it trades futures and options.
     const tagSETACCOUNTEVENT* sendingAccount() const;
     void sendCombination(PriceKind priceKind, const QString& price, std::int32_t lots);
+    // The typed lots, read whole or refused whole: a text that is no whole number ("1.5", "-3")
+    // in the words of every order window, the text kept; a number outside the preset options
+    // range in this window's words, the field back at the range's minimum. True when refused.
+    bool refuseLots();
     void message(int textNo);
     QString text(int n) const;
 

@@ -2,6 +2,7 @@
 // automatic refresh), the sends at a price and at market, Clear and the margin trial.
 #include "ordaxis/core/choice_code.h"
 #include "ordaxis/core/margin_query.h"
+#include "ordaxis/core/order_checks.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/confirmation_scope.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
@@ -162,16 +163,28 @@ void DlgDoubleOrder::OnSend()
     for (int id : {IDC_KIND, IDC_TIME_IN_FORCE, IDC_OPEN_CLOSE, IDC_SIDE1, IDC_SIDE2})
         if (list(id)->currentIndex() < 0)
             return;
-    const std::int32_t lots = lotsEdit_->text().toInt();
-    const auto [low, high] = PresetLotRange(LotMarket::Options);
-    if (lots < low || lots > high) {
-        COrdaxisApp::instance().sendMessageFlag = 1;
-        const QString range = QStringLiteral("%1%2~%3").arg(text(kOutOfRange)).arg(low).arg(high);
-        platform::messageBox(this, range.toStdU16String(), COrdaxisApp::instance().Text(COrdaxisApp::kMessageCaption));
-        lots_->setPosition(low);
+    if (refuseLots())
         return;
+    sendCombination(PriceKind::Limit, price_->text(), lots_->position());
+}
+
+bool DlgDoubleOrder::refuseLots()
+{
+    const LotRange range = PresetLotRange(LotMarket::Options);
+    const OrderCheck check = CheckLotsText(lotsEdit_->text().toStdU16String(), range);
+    if (check == OrderCheck::Passed)
+        return false;
+    if (check == OrderCheck::LotsNotANumber) {
+        ShowOrderCheck(this, check);
+        lotsEdit_->setFocus();
+        lotsEdit_->selectAll();
+        return true;
     }
-    sendCombination(PriceKind::Limit, price_->text(), lots);
+    COrdaxisApp::instance().sendMessageFlag = 1;
+    const QString words = QStringLiteral("%1%2~%3").arg(text(kOutOfRange)).arg(range.low).arg(range.high);
+    platform::messageBox(this, words.toStdU16String(), COrdaxisApp::instance().Text(COrdaxisApp::kMessageCaption));
+    lots_->setPosition(range.low);
+    return true;
 }
 
 void DlgDoubleOrder::OnMarketSend(bool range)
@@ -179,7 +192,9 @@ void DlgDoubleOrder::OnMarketSend(bool range)
     for (int id : {IDC_KIND, IDC_TIME_IN_FORCE, IDC_OPEN_CLOSE, IDC_SIDE1, IDC_SIDE2})
         if (list(id)->currentIndex() < 0)
             return;
-    // The lots as the spin holds them (1 to 200): the preset range is not checked here.
+    // The lots as Confirm takes them: the order check holds every order to the preset range.
+    if (refuseLots())
+        return;
     sendCombination(range ? PriceKind::MarketRange : PriceKind::Market, range ? QStringLiteral("T0") : QStringLiteral("S0"),
                     lots_->position());
 }

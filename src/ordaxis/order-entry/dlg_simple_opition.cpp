@@ -193,7 +193,8 @@ void DlgSimpleOpition::onConfirm()
 {
     confirmIfComplete({spread_->currentIndex() >= 0 && openClose_->currentIndex() >= 0 &&
                            timeInForce_->currentIndex() >= 0 && side_->currentIndex() >= 0,
-                       FindComboItem(symbol_) >= 0, !quantity_->text().isEmpty(), !price_->text().isEmpty()},
+                       FindComboItem(symbol_) >= 0, !quantity_->text().isEmpty(), !price_->text().isEmpty(),
+                       spread_->currentIndex() == 1},
                       text(kIncomplete));
 }
 

@@ -185,7 +185,7 @@ void InputBar::confirmIfComplete(const Filled& filled, const char16_t* incomplet
     else if (ready_ != 0 && filled.lists && !filled.commodity)
         missing = OrderCheck::NoCommodity;
     else if (ready_ != 0 && filled.lists && filled.quantity && !filled.price)
-        missing = OrderCheck::NoPrice;
+        missing = filled.netPriced ? OrderCheck::NoPrice : OrderCheck::PriceNotAboveZero;
     if (missing != OrderCheck::Passed) {
         ShowOrderCheck(this, missing);
         return;

@@ -93,10 +93,12 @@ protected:
     // field names, a quantity and a price text.
     struct Filled {
         bool lists, commodity, quantity, price;
+        bool netPriced = false;   // a spread's price, the net of its two legs
     };
     // Confirm: posts WM_BAR_SEND when the bar is ready and the order complete. Else it says what
     // is missing, in the words every order window uses: trading not logged in, no commodity, no
-    // price; the bar's incomplete-order message for the rest.
+    // price (the order check's words for an empty price: a limit price above 0, or a spread's
+    // price); the bar's incomplete-order message for the rest.
     void confirmIfComplete(const Filled& filled, const char16_t* incomplete);
     // The side list's two items (with optional item data) and the first selected.
     static void fillSides(QComboBox* side, const QString& buy, const QString& sell, const QVariant& buyData = {},

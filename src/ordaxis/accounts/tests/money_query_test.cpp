@@ -509,7 +509,7 @@ TEST_F(MoneyQuery, APriceOfZeroOrNoneOpensNoOrderFormFromAnyBarOnEitherSide)
                 }
                 EXPECT_EQ(control->openConfirmations(), 0u);
                 ASSERT_GT(boxes.calls().size(), asked);
-                EXPECT_EQ(boxes.calls().back().text, *typed ? u"請輸入大於0的價格。" : u"請輸入價格。");
+                EXPECT_EQ(boxes.calls().back().text, u"請輸入大於0的價格。") << "an empty price in the words of the order check";
             }
     settle();
     EXPECT_EQ(ordersReceived(), 0);

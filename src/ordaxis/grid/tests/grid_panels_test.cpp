@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
 
 using namespace gridtest;
 
@@ -341,6 +344,71 @@ TEST_F(GridWindow, APriceOfZeroOrNoneOpensNoOrderFormFromEitherPanelOnEitherSide
                 ASSERT_GT(boxes.calls().size(), asked);
                 EXPECT_EQ(boxes.calls().back().text, u"請輸入大於0的價格。");
             }
+    }
+}
+
+// Units or a price typed as no number reach no order form from either panel, in English and in
+// simplified Chinese: the field keeps the text ("1.5" is never read as 15 or 1, "7,0" never as 70)
+// and the refusal is the order check's, in the module's message caption, as every order window
+// says it.
+TEST_F(GridWindow, UnitsOrAPriceThatIsNoNumberAreRefusedWholeInTheWordsOfEveryOrderWindow)
+{
+    RecordedOrders log;
+    recordOrders(log);
+    for (const char* language : {"1033", "2052"}) {
+        ordaxistest::ScopedUiLanguage ui(language);
+        COkCodeDlg& w = open();
+        struct Panel {
+            NineCheckPanel& panel;
+            std::function<void()> show;
+            QByteArray code;
+        };
+        const Panel panels[] = {
+            {*w.securitiesPanel(), [&] { w.OnSecuritiesTab(); }, stockOf(false).code},
+            {*w.futuresPanel(), [&] { w.OnFuturesTab(); }, symbolOf(quotesim::SymbolKind::Future, 2).code},
+        };
+        const std::u16string caption = COrdaxisApp::instance().Text(COrdaxisApp::kMessageCaption);
+        struct Case {
+            int field;
+            const char* typed;
+            OrderCheck refusal;
+        };
+        const Case cases[] = {
+            {IDC_UNITS, "1.5", OrderCheck::LotsNotANumber}, {IDC_UNITS, "-3", OrderCheck::LotsNotANumber},
+            {IDC_UNITS, "1e2", OrderCheck::LotsNotANumber}, {IDC_UNITS, "7,0", OrderCheck::LotsNotANumber},
+            {IDC_PRICE, "7,0", OrderCheck::PriceNotAboveZero}, {IDC_PRICE, "1e2", OrderCheck::PriceNotAboveZero},
+        };
+        for (const Panel& p : panels) {
+            p.show();
+            enterSymbol(p.panel, p.code);
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(language) + " " + p.code.toStdString() + (c.field == IDC_UNITS ? " units " : " price ") +
+                             c.typed);
+                click(p.panel, IDC_BUY);
+                p.panel.setItemText(IDC_UNITS, QStringLiteral("1"));
+                p.panel.setItemText(IDC_PRICE, QStringLiteral("100"));
+                QLineEdit* field = p.panel.edit(c.field);
+                field->clear();
+                QTest::keyClicks(field, QString::fromLatin1(c.typed));
+                ASSERT_EQ(field->text(), QString::fromLatin1(c.typed)) << "the field keeps what was typed";
+                const std::size_t before = log.orders.size(), asked = boxes.calls().size();
+                ConfirmationScope besideOpen(*control);
+                besideOpen.allowBesideOpen();
+                click(p.panel, IDC_SEND);
+                EXPECT_EQ(log.orders.size(), before);
+                ASSERT_GT(boxes.calls().size(), asked);
+                EXPECT_EQ(boxes.calls().back().text, OrderCheckText(c.refusal));
+                EXPECT_EQ(boxes.calls().back().caption, caption);
+                EXPECT_EQ(field->text(), QString::fromLatin1(c.typed)) << "the refused text stays to be seen";
+                if (c.field == IDC_UNITS && std::string_view(c.typed) == "1.5" && &p == &panels[1]) {
+                    shoot(host.get(), QStringLiteral("grid_units_refused_%1.png").arg(QLatin1String(language)));
+                    const platform::MessageBoxCall box = boxes.calls().back();
+                    shoot(platform::makeMessageBox(host.get(), box.text, box.caption, box.type).get(),
+                          QStringLiteral("grid_units_refused_box_%1.png").arg(QLatin1String(language)));
+                }
+            }
+        }
+        close();
     }
 }
 

@@ -1,6 +1,7 @@
 // The futures input bar: the symbol choice (event 4132, the calendar-spread label), the lot
 // range check when the quantity is left, the completeness check, Clear and the focus frame.
 #include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/order_checks.h"
 #include "ordaxis/core/tests/control_fixture.h"
 #include "ordaxis/order-entry/bar_messages.h"
 #include "ordaxis/order-entry/dlg_simple_opition.h"
@@ -168,6 +169,32 @@ TEST_F(FuturesBar, ConfirmPostsOnlyACompleteOrderAndTheFrameFollowsTheFocus)
             const QRect g = other->geometry();
             EXPECT_EQ(image.pixelColor(g.center().x(), g.top() - 1) == inverted, other == b);
         }
+    }
+}
+
+// An empty price is refused in the order check's words for the order it would be: a single
+// future's limit price must be above 0, a calendar spread's price is the net of its legs.
+TEST_F(FuturesBar, AnEmptyPriceSaysWhatTheOrderCheckSaysForThatOrder)
+{
+    bar->setReady(1);
+    const struct {
+        _SYMINFO symbol;
+        OrderCheck refusal;
+    } cases[] = {
+        {sym(u"TXF202401", 2, 0), OrderCheck::PriceNotAboveZero},
+        {sym(u"TXFB4", 12, 7), OrderCheck::NoPrice},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.symbol.Symbol.begin(), c.symbol.Symbol.end()));
+        choose(c.symbol);
+        bar->quantityEdit()->setText("1");
+        bar->priceEdit()->clear();
+        const std::size_t asked = boxes.calls().size();
+        bar->confirmButton()->click();
+        ASSERT_EQ(boxes.calls().size(), asked + 1);
+        EXPECT_EQ(boxes.calls().back().text, OrderCheckText(c.refusal));
+        EXPECT_EQ(boxes.calls().back().caption, u"提示(AP)");
+        bar->symbolCombo()->removeItem(0);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "basic/tests/caption_check.h"
 
 #include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/order_checks.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/order-entry/account_host.h"
 #include "ordaxis/order-entry/dlg_double_order.h"
@@ -20,7 +21,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 #include <cmath>
 
@@ -354,7 +357,13 @@ TEST_F(MultiLeg, TheMarketButtonsTakeTheSpinsLotsAndSendDirectly)
     choose(DlgDoubleOrder::IDC_MONTH1, 1);
     choose(DlgDoubleOrder::IDC_KIND, 1);   // time spread: leg 1 sells this month, leg 2 buys the next
     choose(DlgDoubleOrder::IDC_MONTH2, 2);
-    lots()->setText("5");                  // beyond the preset range, within the spin's
+    // Beyond the preset range, within the spin's: held to the preset range as every order is.
+    lots()->setText("5");
+    press(DlgDoubleOrder::IDC_RANGE_MARKET);
+    ASSERT_FALSE(boxes.calls().empty());
+    EXPECT_EQ(boxes.calls().back().text, u"張數必須在設定範圍內1~2");
+    EXPECT_EQ(lots()->text(), "1");
+    lots()->setText("2");
     press(DlgDoubleOrder::IDC_RANGE_MARKET);
     ASSERT_TRUE(pump([this] { return ordersReceived() == 1; }));
     const int row = w.list(DlgDoubleOrder::IDC_STRIKE1)->itemData(0).toInt();
@@ -364,7 +373,7 @@ TEST_F(MultiLeg, TheMarketButtonsTakeTheSpinsLotsAndSendDirectly)
         return b.rfind("1=1;", 0) == 0 && b.find(";6=I;") != std::string::npos;
     });
     ASSERT_NE(order, bodies.rend());
-    EXPECT_NE(order->find("O_" + leg2 + "_B_5"), std::string::npos) << *order;
+    EXPECT_NE(order->find("O_" + leg2 + "_B_2"), std::string::npos) << *order;
     EXPECT_NE(order->find(codeOf(w.chain().at(row, 1, false))), std::string::npos) << *order;
     EXPECT_NE(order->find("MTL"), std::string::npos) << *order;
     EXPECT_EQ(control->confirmationVariant(), 1);
@@ -417,6 +426,46 @@ TEST_F(MultiLeg, RefusesLotsOutOfRangeAWrongPriceAndAnEmptyDiff)
     press(DlgDoubleOrder::IDC_SEND);
     EXPECT_EQ(boxes.calls().size(), before);
     EXPECT_TRUE(log.made.empty());
+}
+
+// Lots typed as no whole number are kept as typed and refused whole at Confirm and at the market
+// buttons, in the order check's words in English and in simplified Chinese: "1.5" never goes as
+// 15 lots, nor as the spin's 1.
+TEST_F(MultiLeg, LotsThatAreNoWholeNumberAreKeptAndRefusedWhole)
+{
+    KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);
+    control->sendMessage(WM_ORDER_PRESETCHANGED);
+    for (const char* language : {"1033", "2052"}) {
+        ordaxistest::ScopedUiLanguage ui(language);
+        window.reset();
+        DlgDoubleOrder& w = open();
+        ASSERT_TRUE(chooseProduct("TXO"));
+        choose(DlgDoubleOrder::IDC_MONTH1, 1);
+        price()->setText("12");
+        for (const char* typed : {"1.5", "-3", "1e2", "7,0"})
+            for (const int button : {DlgDoubleOrder::IDC_SEND, DlgDoubleOrder::IDC_MARKET}) {
+                SCOPED_TRACE(std::string(language) + " \"" + typed + "\" button " + std::to_string(button));
+                lots()->clear();
+                QTest::keyClicks(lots(), QString::fromLatin1(typed));
+                ASSERT_EQ(lots()->text(), QString::fromLatin1(typed)) << "the field keeps what was typed";
+                const std::size_t asked = boxes.calls().size();
+                press(button);
+                ASSERT_EQ(boxes.calls().size(), asked + 1);
+                EXPECT_EQ(boxes.calls().back().text, OrderCheckText(OrderCheck::LotsNotANumber));
+                EXPECT_EQ(boxes.calls().back().caption, COrdaxisApp::instance().Text(COrdaxisApp::kMessageCaption));
+                EXPECT_EQ(lots()->text(), QString::fromLatin1(typed));
+                if (button == DlgDoubleOrder::IDC_SEND && std::string_view(typed) == "1.5") {
+                    shoot(&w, QStringLiteral("multi_leg_lots_refused_%1.png").arg(QLatin1String(language)));
+                    const platform::MessageBoxCall box = boxes.calls().back();
+                    shoot(platform::makeMessageBox(&w, box.text, box.caption, box.type).get(),
+                          QStringLiteral("multi_leg_lots_refused_box_%1.png").arg(QLatin1String(language)));
+                }
+            }
+    }
+    // A whole number still goes: the refusals held nothing back.
+    lots()->setText("1");
+    press(DlgDoubleOrder::IDC_MARKET);
+    ASSERT_TRUE(pump([this] { return ordersReceived() == 1; }));
 }
 
 TEST_F(MultiLeg, TheMarginTrialSendsTheCombinationsKeysInOrder)

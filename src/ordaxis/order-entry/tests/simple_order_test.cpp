@@ -500,7 +500,7 @@ TEST_F(SimpleOrder, APriceOfZeroOrNoneOpensNoOrderFormFromAnyBarOnEitherSide)
                 ASSERT_TRUE(pump([&] { return boxes.calls().size() > asked || control->openConfirmations() > 0; }));
                 EXPECT_EQ(control->openConfirmations(), 0u);
                 ASSERT_GT(boxes.calls().size(), asked);
-                EXPECT_EQ(boxes.calls().back().text, *typed ? u"請輸入大於0的價格。" : u"請輸入價格。");
+                EXPECT_EQ(boxes.calls().back().text, u"請輸入大於0的價格。") << "an empty price in the words of the order check";
             }
     }
     // The limit buttons without a commodity say which is missing.

@@ -139,7 +139,7 @@ TEST_F(StockBar, ConfirmPostsTheSendOnlyForAReadyAndCompleteOrder)
         {"logged out", 0, [](DlgSOStock&) {}, u"請先登入交易。", false},
         {"complete", 1, [](DlgSOStock&) {}, nullptr},
         {"a blank price counts as filled", 1, [](DlgSOStock& b) { b.priceEdit()->setText(" "); }, nullptr},
-        {"no price", 1, [](DlgSOStock& b) { b.priceEdit()->clear(); }, u"請輸入價格。"},
+        {"no price", 1, [](DlgSOStock& b) { b.priceEdit()->clear(); }, u"請輸入大於0的價格。"},
         {"no quantity", 1, [](DlgSOStock& b) { b.quantityEdit()->clear(); }, incomplete},
         {"a symbol no item starts with", 1, [](DlgSOStock& b) { b.symbolCombo()->setEditText("9999"); }, u"請選擇商品。"},
         {"no side", 1, [](DlgSOStock& b) { b.sideList()->setCurrentIndex(-1); }, incomplete},
