@@ -195,7 +195,7 @@ std::optional<LotMarket> LotMarketOf(Board board)
     return std::nullopt;
 }
 
-OrderCheck CheckOrder(const OrderTicket& t)
+OrderCheck CheckOrder(const OrderTicket& t, bool lotRange)
 {
     if (const OrderCheck account = CheckAccount(t); account != OrderCheck::Passed)
         return account;
@@ -206,7 +206,7 @@ OrderCheck CheckOrder(const OrderTicket& t)
     // A closing futures or options order is held to what is open, not to the range.
     const std::optional<LotMarket> market = LotMarketOf(t.board);
     const bool closing = market && *market != LotMarket::Stock && t.openClose == OpenClose::Close;
-    if (market && !closing)
+    if (lotRange && market && !closing)
         if (const OrderCheck lots = CheckLots(t.lots, PresetLotRange(*market)); lots != OrderCheck::Passed)
             return lots;
     return CheckPrice(t);

@@ -69,8 +69,9 @@ std::optional<LotMarket> LotMarketOf(Board board);
 // window, a script, the automatic-order file, a host's call): an account that trades its
 // commodity, a side of buy or sell, a quantity (lots) above 0 and within the order windows' lot
 // range of its market (LotMarketOf; a closing futures or options order is held to what is open
-// instead), and the price (CheckPrice).
-OrderCheck CheckOrder(const OrderTicket& t);
+// instead), and the price (CheckPrice). Without `lotRange` the range is not looked at: a stock
+// order in shares whose lots nobody can count (the data centre does not know its commodity).
+OrderCheck CheckOrder(const OrderTicket& t, bool lotRange = true);
 
 // What the control's send checks of every window's ticket: trading logged in, a commodity, then
 // CheckOrder.

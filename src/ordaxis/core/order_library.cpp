@@ -23,7 +23,7 @@ const char* text(const char* s)
     return s ? s : "";
 }
 
-// The fields the check reads, as a ticket.
+// The fields the check reads, as a ticket, its lots counted as the windows count them.
 OrderTicket ticketOf(char accountType, std::uint16_t mExch, std::uint16_t sExch, const char* symbol, char tran,
                      char oType, char buySell, const char* price, const char* priceKind, int qty, char mtType = ' ',
                      std::uint16_t fTimes = 0)
@@ -41,14 +41,16 @@ OrderTicket ticketOf(char accountType, std::uint16_t mExch, std::uint16_t sExch,
     t.lots = qty;
     t.combination = mtType;
     t.legs = fTimes;
-    CountWindowLots(t);
     return t;
 }
 
 // The check's answer for an order as a result: 0 when it passed, else its refusal code, logged.
-int check(const OrderTicket& t)
+int check(OrderTicket t)
 {
-    const OrderCheck result = CheckOrder(t);
+    const bool inLots = CountWindowLots(t);
+    if (!inLots)
+        qWarning("order quantity not held to the lot range: the data centre does not know \"%s\"", t.symbol.c_str());
+    const OrderCheck result = CheckOrder(t, inLots);
     if (result == OrderCheck::Passed)
         return 0;
     qWarning("order not sent (check %d): symbol \"%s\", side '%c', price \"%s\", quantity %lld lots of %lld",
@@ -108,15 +110,16 @@ std::u16string RefusalText(int result)
     return r ? OrderCheckText(r->check, r->market, PresetLotRange(r->market)) : std::u16string();
 }
 
-void CountWindowLots(OrderTicket& t)
+bool CountWindowLots(OrderTicket& t)
 {
     if (LotMarketOf(t.board) != LotMarket::Stock || t.lotSize != 1)
-        return;
+        return true;
     const std::int64_t perLot = sharesPerLot(t);
-    if (perLot <= 1)
-        return;
+    if (perLot <= 0)
+        return false;
     t.lots = t.lots <= 0 ? t.lots : (t.lots - 1) / perLot + 1;
     t.lotSize = perLot;
+    return true;
 }
 
 int CallSendStockOrder(char accountType, const char* branch, const char* account, std::uint16_t mExch,

@@ -33,7 +33,8 @@ std::u16string RefusalText(int result);
 // the lots of the order windows: an order on a board counted in lots (LotMarketOf) of a
 // securities commodity the data centre knows takes its shares per lot (SharesPerLot with the
 // commodity's Unit) and its lots, a part lot counting as one. Any other ticket stays as it is.
-void CountWindowLots(OrderTicket& t);
+// False when its lots stay uncounted: shares of a commodity the data centre does not know.
+bool CountWindowLots(OrderTicket& t);
 
 int CallSendStockOrder(char accountType, const char* branch, const char* account, std::uint16_t mExch,
                        std::uint16_t sExch, const char* symbol, char tran, char oType, char buySell, const char* price,

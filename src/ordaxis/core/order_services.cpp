@@ -320,8 +320,9 @@ std::int32_t COrdaxisCtrl::SendStockOrder(char lType, const char* branchNo, cons
     // A host's order is checked as a window's before a confirmation opens for it, its shares
     // counted in the windows' lots.
     OrderTicket counted = t;
-    CountWindowLots(counted);
-    if (std::int32_t code = 0; refused(CheckOrder(counted), code, LotMarketOf(t.board).value_or(LotMarket::Stock)))
+    const bool inLots = CountWindowLots(counted);
+    if (std::int32_t code = 0;
+        refused(CheckOrder(counted, inLots), code, LotMarketOf(t.board).value_or(LotMarket::Stock)))
         return code;
     return sendStock(t);
 }

@@ -285,7 +285,8 @@ TEST_F(OrdersLoopback, ATicketGoesOutAsThePositionalSendOfTheSameOrder)
         t.priceKind = PriceKind::Market;
         t.price = "S0";
         t.timeInForce = TimeInForce::ROD;
-        t.lots = 3000;
+        t.lots = 3;   // of 1,000 shares, as a window counts them
+        t.lotSize = 1000;
         cases.push_back({"stock at market", t,
                          {{11, "1"}, {12, "C"}, {13, "2330"}, {14, "3000"}, {16, "S0"}, {17, "B"}, {51, "1"},
                           {52, "0"}, {101, "ROD"}, {106, "0"}, {111, "N"}, {181, "MKT"}, {188, "AA"}}});
