@@ -271,7 +271,8 @@ void DlgMoneyQuery::OnInitDialog()
     options_->setAccountHost(this);
     for (InputBar* bar : std::initializer_list<InputBar*>{stock_, options_, futures_}) {
         bar->setHostWindow(wnd_->handle());
-        bar->setGeometry(QRect(l.at(0, 55, 950, 0).topLeft(), QSize(950 * l.k, std::max(55 * l.k, bar->height()))));
+        // A bar whose captions and entries widened it keeps its width.
+        bar->setGeometry(QRect(l.at(0, 55, 950, 0).topLeft(), QSize(std::max(950 * l.k, bar->width()), std::max(55 * l.k, bar->height()))));
         bar->hide();
     }
     makeRoomUnderBars();

@@ -63,6 +63,11 @@ DlgSimpleChioce::DlgSimpleChioce(QWidget* parent, int templateId) : InputBar(par
     layOut(templateId);
     OnInitDialog();
     FitCaptions(*this);   // the English captions are longer than the template's places
+    // An option's code and its name, a weekly series' the longest: a class, a month, a week, a
+    // side and a strike ("TXO202612W2C17300"), and eight wide characters, seven digits and the
+    // week ("台指選擇權12月17300買權W2").
+    makeRoomFor(symbol_, QStringLiteral("MXO000000W0C00000"));
+    makeRoomFor(description_, QString(8, QChar(0x570B)) + QStringLiteral("0000000W0"));
 }
 
 DlgSimpleChioce::~DlgSimpleChioce() = default;

@@ -50,6 +50,7 @@ ViewContext FrameFeatureHost::viewContext()
     context.orderControl = frame_.order_ ? frame_.order_->control() : nullptr;
     context.comOrder = frame_.auxObject(u"COMOrder");
     context.tradingLoggedIn = [&frame = frame_] { return frame.tradeLoginReady() == 0; };
+    context.sideBarsAside = [&frame = frame_](bool aside) { frame.setSideBarsAside(aside); };
     context.topWindow = frame_.wnd_.handle();
     context.quondaWindow = frame_.quote_ ? frame_.quote_->address() : 0;
     context.symbolAux = frame_.auxObject(u"SymbolAux");

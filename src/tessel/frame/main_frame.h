@@ -164,8 +164,12 @@ private:
     void showBarT(bool show);
     void toggleFullScreen();
     void toggleTreeAndList();
-    // Shows or hides the features' bars placed here.
+    // Shows or hides the features' bars placed here (the trader's choice: side bars a view
+    // put aside stay as the trader left them).
     void showDocks(DockPlace place, bool show);
+    // A view whose panes need the width of the side bars (the class tree and the list) puts the
+    // shown ones aside while it needs it, and brings them back after.
+    void setSideBarsAside(bool aside);
     void sendBus(std::int32_t type, std::int32_t size, void* data);
     void fontCommand(std::int32_t busType);
     void setSkin(int n);
@@ -223,6 +227,7 @@ private:
 
     QMdiArea* mdi_ = nullptr;
     std::vector<std::pair<QDockWidget*, DockPlace>> docks_;   // the features' bars, where they were placed
+    std::vector<QPointer<QDockWidget>> sideBarsAside_;        // side bars a view put aside
     QSystemTrayIcon* tray_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     FramePanes panes_;

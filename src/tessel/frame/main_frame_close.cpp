@@ -36,6 +36,7 @@ void CMainFrame::OnClose()
     // First, so the link loss that follows is not reconnected.
     session_.closing();
     KtRegistry user(u"Tessel\\UserData");
+    setSideBarsAside(false);   // the bars are saved as the trader left them
     const QByteArray bars = saveState();
     user.WriteBinary(barStateName(), bars.constData(), static_cast<std::uint32_t>(bars.size()));
     features_.save();

@@ -293,9 +293,31 @@ void CMainFrame::toggleTreeAndList()
 
 void CMainFrame::showDocks(DockPlace place, bool show)
 {
+    if (place == DockPlace::Side)
+        sideBarsAside_.clear();
     for (const auto& [dock, where] : docks_)
         if (where == place)
             dock->setVisible(show);
+}
+
+// Once the frame is going, its bars stay as they are: the quote windows close after the bars'
+// state was saved (with the bars a view had put aside back in place).
+void CMainFrame::setSideBarsAside(bool aside)
+{
+    if (destroyed_)
+        return;
+    if (!aside) {
+        for (const QPointer<QDockWidget>& dock : sideBarsAside_)
+            if (dock)
+                dock->show();
+        sideBarsAside_.clear();
+        return;
+    }
+    for (const auto& [dock, where] : docks_)
+        if (where == DockPlace::Side && dock->isVisible()) {
+            sideBarsAside_.emplace_back(dock);
+            dock->hide();
+        }
 }
 
 void CMainFrame::sendBus(std::int32_t type, std::int32_t size, void* data)

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStyle>
@@ -130,6 +131,7 @@ void DedicatedView_1::embedOrderWindows()
 
 void DedicatedView_1::giveBackOrderWindows()
 {
+    bringBackSideBars();
     // Each window that still exists goes back, even when the other one is gone.
     for (Lent* lent : {&quick_, &money_}) {
         if (QWidget* window = lent->widget) {
@@ -142,17 +144,44 @@ void DedicatedView_1::giveBackOrderWindows()
     }
 }
 
+bool DedicatedView_1::fillsMainWindow() const
+{
+    // Laid out before it shows, the view has not the room it will have.
+    if (!isVisible())
+        return false;
+    for (const QWidget* p = parentWidget(); p; p = p->parentWidget())
+        if (const auto* frame = qobject_cast<const QMdiSubWindow*>(p))
+            return frame->isMaximized();
+    return false;
+}
+
+void DedicatedView_1::bringBackSideBars()
+{
+    if (barsAside_ && context_.sideBarsAside)
+        context_.sideBarsAside(false);
+    barsAside_ = false;
+}
+
 void DedicatedView_1::layOut()
 {
     const QSize room = scroll_->maximumViewportSize();
-    const int q = embedded() ? quick_.geometry.width() : 0;
-    // The order-and-account window's page buttons stand in a fixed row: a narrower pane would
-    // cut the last ones, so the form widens and the view scrolls to them.
-    const int moneyWidth = embedded() ? money_.widget->minimumSizeHint().width() : 0;
-    const int width = std::max({room.width(), kScrollWidth, q + moneyWidth});
+    // The order-and-account window's page buttons and its bar's fields stand in fixed rows: a
+    // narrower pane would cut the last ones. The quick-order window's fields and ladder stretch
+    // with it: it gives up to its opening width less kQuickMinWidth. When that is not enough, the
+    // host's side bars step aside for a quote window that fills the main window (the view is laid
+    // out again at its new width); what still lacks room, the form widens by and the view scrolls
+    // to.
+    const QSize money = embedded() ? money_.widget->minimumSizeHint() : QSize(0, 0);
+    const int opened = embedded() ? quick_.geometry.width() : 0;
+    const int q = std::clamp(room.width() - money.width(), std::min(opened, kQuickMinWidth), opened);
+    if (embedded() && room.width() < opened + money.width() && !barsAside_ && context_.sideBarsAside && fillsMainWindow()) {
+        barsAside_ = true;
+        context_.sideBarsAside(true);
+    }
+    const int width = std::max(room.width(), q + money.width());
     // Scrolled sideways, the bar takes its height from the room: no second bar for the other way.
     const int sideBar = width > room.width() ? scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_) : 0;
-    const int height = std::max(room.height() - sideBar, kScrollHeight);
+    const int height = std::max(room.height() - sideBar, money.height());
     form_->resize(width, height);
     notice_->setVisible(!embedded() && waitingForLogin_);
     if (!embedded()) {
@@ -163,10 +192,10 @@ void DedicatedView_1::layOut()
     r1_->setGeometry(0, 0, q, height);
     quick_.widget->setGeometry(0, 0, q, height);
     // The order-and-account window takes half the height, or what its pages need to show a row.
-    const int money = std::min(height, std::max(height / 2, money_.widget->minimumSizeHint().height()));
-    r2_->setGeometry(q, 0, width - q, money);
-    money_.widget->setGeometry(0, 0, width - q, money);
-    browser_->setGeometry(q, money, width - q, height - money);
+    const int moneyHeight = std::min(height, std::max(height / 2, money.height()));
+    r2_->setGeometry(q, 0, width - q, moneyHeight);
+    money_.widget->setGeometry(0, 0, width - q, moneyHeight);
+    browser_->setGeometry(q, moneyHeight, width - q, height - moneyHeight);
     browser_->show();
 }
 
@@ -224,6 +253,12 @@ bool DedicatedView_1::eventFilter(QObject* watched, QEvent* event)
         (watched == quick_.widget || watched == money_.widget))
         return true;
     return ChartView::eventFilter(watched, event);
+}
+
+void DedicatedView_1::showEvent(QShowEvent* event)
+{
+    ChartView::showEvent(event);
+    layOut();
 }
 
 void DedicatedView_1::resizeEvent(QResizeEvent* event)

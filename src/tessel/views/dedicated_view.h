@@ -5,9 +5,11 @@
 // shows the broker's account page once the trading login succeeds. The order windows are lent:
 // they keep their old parent, window flags and geometry, and get them back when the trading
 // link is lost or the view closes. Without the trading login a notice in the view says it is
-// needed, in place of the panes, until the login lends them. The content is never smaller than 1280 x 640, nor narrower
-// than the quick-order window and what the money-query window's fixed controls need; a smaller
-// view scrolls.
+// needed, in place of the panes, until the login lends them. The content is as large as the view
+// and never smaller than the panes need: the quick-order window's width beside what the
+// money-query window's fixed controls need. When the host's side bars leave the view less than
+// that, they step aside while the panes are lent (a 1366 x 768 screen shows every control of both
+// panes); a view still smaller scrolls.
 
 #include "tessel/views/chart_view.h"
 
@@ -27,7 +29,6 @@ namespace tessel {
 
 class DedicatedView_1 : public ChartView {
 public:
-    static constexpr int kScrollWidth = 1280, kScrollHeight = 640;
     // One second after a trading connect notice the view acts on its result.
     static constexpr platform::UINT_PTR kConnectTimer = 65281;
     static constexpr unsigned kConnectDelay = 1000;
@@ -36,6 +37,8 @@ public:
     static constexpr int kNoticeMargin = 20;
     // The trading control's announcement of an address for the browser.
     static constexpr std::int32_t kAddressEvent = 0xF100;
+    // The narrowest the quick-order window becomes beside the money-query window.
+    static constexpr int kQuickMinWidth = 348;
 
     DedicatedView_1(QWidget* parent, const ViewContext& context);
     ~DedicatedView_1() override;
@@ -49,6 +52,8 @@ public:
     bool embedded() const { return quick_.widget && money_.widget; }
     // The notice shown in place of the order panes while the trading login is missing.
     QLabel* loginNotice() const { return notice_; }
+    // Whether the view has put the host's side bars aside for its panes.
+    bool sideBarsAside() const { return barsAside_; }
     std::int32_t connectResult() const { return connectResult_; }
     const platform::MsgWnd& timerWindow() const { return timer_; }
 
@@ -56,6 +61,8 @@ protected:
     void OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Shown, the view has its room: the side bars may have to step aside.
+    void showEvent(QShowEvent* event) override;
 
 private:
     // A trading window lent to the view, with what it had before.
@@ -68,6 +75,9 @@ private:
 
     void embedOrderWindows();
     void giveBackOrderWindows();
+    void bringBackSideBars();
+    // Whether the view's quote window is maximised in the main window.
+    bool fillsMainWindow() const;
     void layOut();
     void onConnectTimer();
     // Opens an https address in the browser; anything else is logged and not opened.
@@ -82,6 +92,7 @@ private:
     QLabel* notice_ = nullptr;
     KtLangText texts_;
     bool waitingForLogin_ = false;
+    bool barsAside_ = false;
     Lent quick_;
     Lent money_;
     std::int32_t connectResult_ = 0;

@@ -76,6 +76,9 @@ struct ViewContext {
     // Whether the trading login stands, as the host last heard it (null: the host does not
     // tell, and a view asks the order object, which refuses with its own message).
     std::function<bool()> tradingLoggedIn;
+    // Puts the host's side bars (the class tree and the list) aside while a view's panes need
+    // their width (true), and brings them back (false); null: the host keeps its bars.
+    std::function<void(bool)> sideBarsAside;
     // The window whose bus records about linked views the view follows (the main frame's for
     // a quote window), the address of the data-centre window the chart controls are bound to,
     // and the application's SymbolAux object (null without a data centre).
