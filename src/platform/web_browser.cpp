@@ -175,10 +175,8 @@ bool openWebAddress(const QString& address)
         std::lock_guard lock(registryMutex);
         hook = addressHookSlot();
     }
-    if (hook) {
-        hook(url);
-        return true;
-    }
+    if (hook)
+        return hook(url);
     return QDesktopServices::openUrl(url);
 }
 

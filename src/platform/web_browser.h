@@ -151,9 +151,10 @@ std::unique_ptr<WebBrowser> createWebBrowser(QWidget* parent);
 // True for an absolute http or https address with a host.
 bool isWebAddress(const QUrl& url);
 // Opens an http(s) address in the user's browser. Any other text opens nothing, is logged and
-// gives false. Tests install a hook that records the addresses instead.
+// gives false; so does an address when no browser is found. Tests install a hook that records the
+// addresses instead and answers whether a browser took it.
 bool openWebAddress(const QString& address);
-using WebAddressHook = std::function<void(const QUrl&)>;
+using WebAddressHook = std::function<bool(const QUrl&)>;
 WebAddressHook setWebAddressHook(WebAddressHook hook);
 
 } // namespace platform

@@ -42,17 +42,59 @@ const PageWords kSubjects[] = {
     {"Clarification of media reports", u"澄清媒体报导", u"澄清媒體報導"},
 };
 
-// The company and market pages of the information window: each is titled by its path and
-// query, in the colours of its background word, and names the commodity of its code.
-constexpr const char* kInfoPaths[] = {
-    "/app/profile.phtml", "/app/dividend.phtml", "/app/holders.phtml", "/info/margin.phtml",  "/info/stk_inc.phtml",
-    "/app/chips.phtml",   "/info/gstk.phtml",    "/info/ftc3.phtml",   "/info/legal.phtml",   "/info/revenue.phtml",
-    "/app/brokers.phtml",
+// The company pages of the information window, each named as the program's menu item that
+// opens it: titled by that name and the commodity of their code, in the colours of their
+// background word. The demo keeps a profile of its stocks; of everything else it says it has
+// none.
+struct InfoPath {
+    const char* path;
+    PageWords name;
 };
+constexpr InfoPath kInfoPaths[] = {
+    {"/app/profile.phtml", {"Co. Profile", u"公司简介", u"基本資料"}},
+    {"/app/dividend.phtml", {"XD/XR", u"除权除息", u"除權除息"}},
+    {"/app/holders.phtml", {"Maj. Holders", u"大股东", u"董監持股"}},
+    {"/info/margin.phtml", {"Margin", u"融资融券", u"融資融券"}},
+    {"/info/stk_inc.phtml", {"FRR", u"财务比率", u"公司財報"}},
+    {"/app/chips.phtml", {"Stock", u"个股", u"籌碼分析"}},
+    {"/info/gstk.phtml", {"Inst.", u"法人", u"法人進出"}},
+    {"/info/ftc3.phtml", {"Inst.", u"法人", u"法人進出"}},
+    {"/info/legal.phtml", {"Inst.", u"法人", u"法人進出"}},
+    {"/info/revenue.phtml", {"Monthly Revenue", u"每月营收", u"每月營收"}},
+    {"/app/brokers.phtml", {"Broker Trading", u"券商进出", u"券商進出"}},
+};
+constexpr char kProfilePath[] = "/app/profile.phtml";
+// The code the program sends when it knows no commodity.
+constexpr char kNoCommodity[] = "999999";
 
-bool isInfoPath(const QByteArray& path)
+const InfoPath* infoPathOf(const QByteArray& path)
 {
-    return std::any_of(std::begin(kInfoPaths), std::end(kInfoPaths), [&](const char* p) { return path == p; });
+    const auto it = std::find_if(std::begin(kInfoPaths), std::end(kInfoPaths), [&](const InfoPath& p) { return path == p.path; });
+    return it == std::end(kInfoPaths) ? nullptr : &*it;
+}
+
+const char16_t* marketOf(const quotesim::USymbol& s, const QString& lang)
+{
+    const bool simplified = lang == QLatin1String("cn");
+    if (s.exch == 1 && s.sexc < 0)
+        return lang.isEmpty() ? u"Listed" : simplified ? u"上市" : u"上市";
+    if (s.exch == 1 && s.sexc == 1)
+        return lang.isEmpty() ? u"OTC" : simplified ? u"上柜" : u"上櫃";
+    return lang.isEmpty() ? u"Emerging" : simplified ? u"兴柜" : u"興櫃";
+}
+
+// A stock's profile: what the demo market knows of it.
+QString profileTable(const quotesim::USymbol& s, const QString& code, const QString& name, const QString& lang)
+{
+    const PageWords heads[] = {{"Code", u"代码", u"代碼"},
+                               {"Name", u"名称", u"名稱"},
+                               {"Market", u"市场", u"市場"},
+                               {"Shares per lot", u"每张股数", u"每張股數"}};
+    const QString values[] = {code, name, QString::fromUtf16(marketOf(s, lang)), QString::number(s.unit > 0 ? s.unit : 1000)};
+    QString html = QStringLiteral("<table>");
+    for (std::size_t i = 0; i < std::size(heads); ++i)
+        html += QStringLiteral("<tr><td class=\"d\">%1</td><td>%2</td></tr>").arg(inLanguage(lang, heads[i]), values[i].toHtmlEscaped());
+    return html + QStringLiteral("</table>");
 }
 
 } // namespace
@@ -63,17 +105,34 @@ NewsResponse NewsPages::infoPage(const QByteArray& method, const QByteArray& pat
     const QUrlQuery items(QString::fromUtf8(query));
     const QString code = items.queryItemValue(QStringLiteral("sno"), QUrl::FullyDecoded).trimmed();
     const Colours colours = coloursOf(items.queryItemValue(QStringLiteral("bgcolor")).trimmed());
-    const QString title = QString::fromUtf8(path) + QLatin1Char('?') + QUrl::fromPercentEncoding(query);
     const quotesim::USymbol* symbol = byCode_.value(code.toLatin1(), nullptr);
-    const QString about = symbol           ? code + QLatin1Char(' ') + commodityName(symbol->name, lang)
-                          : code.isEmpty() ? inLanguage(lang, {"Market", u"大盘", u"大盤"})
-                                           : code;
+    const InfoPath* company = infoPathOf(path);
+    const QString name = symbol ? commodityName(symbol->name, lang) : QString();
+    // A company page names its commodity; a market page is the market's.
+    const QString about = symbol ? code + QLatin1Char(' ') + name
+                          : code.isEmpty() || code == QLatin1String(kNoCommodity) ? inLanguage(lang, {"Market", u"大盘", u"大盤"})
+                                                                                 : code;
+    const QString page = company ? inLanguage(lang, company->name) : MarketPages::name(path, items, lang);
+    const QString title = company ? page + QStringLiteral(" - ") + about : page;
+    QString content = markets_.body(path, items, lang);
+    if (company && path == kProfilePath && symbol && symbol->kind == quotesim::SymbolKind::Stock)
+        content = profileTable(*symbol, code, name, lang);
+    if (content.isEmpty() && company)
+        content = QStringLiteral("<p>%1</p>").arg(inLanguage(lang, {"There is no such information for %1 in the demo.",
+                                                                     u"演示服务没有%1的此项资料。", u"示範服務沒有%1的此項資料。"})
+                                                      .arg(about.toHtmlEscaped()));
+    else if (content.isEmpty())
+        content = QStringLiteral("<p>%1</p>").arg(inLanguage(lang, {"The demo service publishes no %1.",
+                                                                     u"演示服务没有发布%1。", u"示範服務沒有發布%1。"})
+                                                      .arg(page.toHtmlEscaped()));
     const QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title>"
                                         "<style>body{margin:8px;font:13px sans-serif;background:%2;color:%3}"
-                                        "h1{font-size:16px;margin:0 0 6px;border-bottom:1px solid %4}</style></head>"
-                                        "<body><h1>%5</h1><p>%1</p>%6</body></html>")
+                                        "h1{font-size:16px;margin:0 0 6px;border-bottom:1px solid %4}"
+                                        "table{border-collapse:collapse}td,th{padding:3px 8px;border-bottom:1px solid %4}"
+                                        "td.d{white-space:nowrap}</style></head>"
+                                        "<body><h1>%1</h1>%5</body></html>")
                              .arg(title.toHtmlEscaped(), QLatin1String(colours.background), QLatin1String(colours.text),
-                                  QLatin1String(colours.rule), about.toHtmlEscaped(), markets_.body(path, items, lang));
+                                  QLatin1String(colours.rule), content);
     NewsResponse response;
     response.body = method == "HEAD" ? QByteArray() : html.toUtf8();
     return response;
@@ -112,7 +171,7 @@ NewsResponse NewsPages::answer(const QByteArray& method, const QByteArray& targe
     const QString lang = pageLanguage(query.queryItemValue(QStringLiteral("lang")), acceptLanguage);
     if (const NewsResponse* selection = selection_->answer(method, mark < 0 ? target : target.left(mark), lang))
         return *selection;
-    if (isInfoPath(target.left(mark)) || MarketPages::serves(target.left(mark)))
+    if (infoPathOf(target.left(mark)) || MarketPages::serves(target.left(mark)))
         return infoPage(method, target.left(mark), mark < 0 ? QByteArray() : target.mid(mark + 1), lang);
     if (target.left(mark) != kPath)
         return {404, "Not Found", "no such page\n", false};

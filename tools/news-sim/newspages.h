@@ -6,8 +6,9 @@
 // Accept-Language), and names the commodity in the script the program shows names in; its colours follow the background word (deep, black, white). Every text
 // from the request is escaped before it goes into the page. The demo broker's account page is
 // served beside them (accountpage.h), and so are the company and market pages of the
-// information window (/app/profile.phtml, /info/margin.phtml, ...), each titled by its path and
-// query (decoded) and naming the commodity of its sno. The chart-information feed of the
+// information window (/app/profile.phtml, /info/margin.phtml, ...), each titled in its language
+// by the name of the program's item that opens it and, for a company page, the commodity of its
+// sno; a page the demo has no content for says so. The chart-information feed of the
 // research window (chartfeed.h) is answered through them too.
 
 #include "marketpages.h"

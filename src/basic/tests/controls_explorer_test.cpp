@@ -210,7 +210,10 @@ TEST(ExplorerWithoutEngine, EveryCallDoesNothing)
 TEST(WebAddress, OnlyHttpAndHttpsAddressesOpenInTheUsersBrowser)
 {
     QList<QUrl> opened;
-    auto previous = platform::setWebAddressHook([&](const QUrl& url) { opened << url; });
+    auto previous = platform::setWebAddressHook([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
     EXPECT_TRUE(platform::openWebAddress(QStringLiteral("https://example.com/help")));
     EXPECT_TRUE(platform::openWebAddress(QStringLiteral(" http://127.0.0.1:8080/x ")));
     for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "calc.exe", "", "http://",

@@ -128,7 +128,10 @@ TEST_F(WebEnginePageTest, LoopbackPagesNavigateZoomAndGoBack)
 TEST_F(WebEnginePageTest, RestrictedPagesRunNoScriptAndSendLinksToTheUsersBrowser)
 {
     QList<QUrl> opened;
-    auto previous = platform::setWebAddressHook([&](const QUrl& url) { opened << url; });
+    auto previous = platform::setWebAddressHook([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
     explorer->setRestricted(true);
     const QString page = writePage(
         "notice.html",

@@ -6,6 +6,7 @@
 #include "basic/qtext.h"
 
 #include "basic/ktregistry.h"
+#include "basic/langtext_rows.h"
 #include "ordaxis/drivers/com_order_ids.h"
 #include "platform/language.h"
 #include "platform/messagebox.h"
@@ -404,7 +405,8 @@ void CMainFrame::openForeignTicket(int id)
 }
 
 // The edition's home page, the community page and the help page open in the user's browser.
-// Addresses from the registry open only when they are web addresses.
+// Addresses from the registry open only when they are web addresses. Without a browser to open
+// one, a box titled by the command's item says so and gives the address.
 void CMainFrame::openSitePage(int id)
 {
     std::u16string address;
@@ -417,7 +419,22 @@ void CMainFrame::openSitePage(int id)
             config.ReadString(id == ID_HOME_PAGE ? u"HomeUrl" : u"ReadMeUrl", buffer, kUrlBytes / sizeof(char16_t));
         address = stored && buffer[0] ? std::u16string(buffer) : std::u16string(id == ID_HOME_PAGE ? kDefaultHome : kDefaultHelp);
     }
-    platform::openWebAddress(QString::fromStdU16String(address));
+    const QString page = QString::fromStdU16String(address);
+    if (platform::openWebAddress(page) || !platform::isWebAddress(QUrl(page.trimmed(), QUrl::StrictMode)))
+        return;
+    KtLangText texts;
+    KtFillTexts(texts, {{u"No web browser was found to open this page. Install one, or open the address in a browser "
+                         u"yourself:\n%1",
+                         u"找不到网页浏览器，无法打开此网页。请安装网页浏览器，或自行在浏览器中打开此网址：\n%1",
+                         u"找不到網頁瀏覽器，無法開啟此網頁。請安裝網頁瀏覽器，或自行在瀏覽器中開啟此網址：\n%1"}});
+    QString caption = action(id) ? action(id)->text() : QString();
+    for (int b = 0; toolBars_ && caption.isEmpty() && b < ToolBarConfig::kBarCount; ++b)
+        if (basic::Wn_ImageToolBar* bar = toolBars_->toolBar(ToolBarConfig::Bar(b)))
+            if (const int index = bar->CommandToIndex(unsigned(id)); index >= 0 && bar->buttonAt(index))
+                caption = bar->buttonAt(index)->text();
+    caption.remove(QLatin1Char('&'));
+    platform::messageBox(this, q(texts.GetText(0)).arg(page.trimmed()).toStdU16String(), caption.toStdU16String(),
+                         platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 } // namespace tessel

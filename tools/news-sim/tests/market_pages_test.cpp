@@ -1,5 +1,5 @@
 // The market, news and ranking pages of the information windows: every path served, titled by
-// path and query in the asked colours and named in the asked language, the rankings' order, and
+// the name of the item that opens it in the asked language and colours, the rankings' order, and
 // what comes from the request escaped.
 #include "newspages.h"
 
@@ -36,32 +36,38 @@ QStringList rankedCodes(const QString& page)
 
 } // namespace
 
-TEST(MarketPages, EveryPageIsTitledByPathAndQueryInItsColours)
+TEST(MarketPages, EveryPageIsTitledByItsItemInTheAskedLanguageAndColoursAndSaysWhenItHasNoContent)
 {
     const NewsPages pages(rankedMarket());
     const struct {
         const char* target;
-        const char* title;
-        const char* name;   // UTF-8, in the language the request asks for
+        const char* title;   // UTF-8, in the language the request asks for
     } cases[] = {
-        {"/news/index.phtml?bgcolor=black&lang=tw", "/news/index.phtml?bgcolor=black&amp;lang=tw", "新聞首頁"},
-        {"/market/opinion.phtml?bgcolor=white", "/market/opinion.phtml?bgcolor=white", "Brokers' opinions"},
-        {"/market/consultant.phtml?bgcolor=deep&lang=cn", "/market/consultant.phtml?bgcolor=deep&amp;lang=cn", "投顾"},
-        {"/market/sectors.phtml?bgcolor=white", "/market/sectors.phtml?bgcolor=white", "Sector distribution"},
-        {"/rank/list.phtml?type=up&bgcolor=white", "/rank/list.phtml?type=up&amp;bgcolor=white", "Ranking"},
-        {"/market/global.phtml?bgcolor=white", "/market/global.phtml?bgcolor=white", "Global indices"},
-        {"/market/overview.phtml?bgcolor=white", "/market/overview.phtml?bgcolor=white", "Market overview"},
-        {"/rss/list.phtml?group=5&bgcolor=white", "/rss/list.phtml?group=5&amp;bgcolor=white", "RSS headlines"},
-        {"/invest/report.phtml?id=10&bgcolor=white", "/invest/report.phtml?id=10&amp;bgcolor=white", "Investment report"},
-        {"/screen/indicator.phtml?bgcolor=white", "/screen/indicator.phtml?bgcolor=white", "Indicator screening"},
-        {"/screen/financial.phtml?bgcolor=white", "/screen/financial.phtml?bgcolor=white", "Financial query"},
-        {"/screen/risk.phtml?bgcolor=white", "/screen/risk.phtml?bgcolor=white", "Risk review"},
+        {"/news/index.phtml?bgcolor=black&lang=tw", "分類新聞"},
+        {"/market/opinion.phtml?bgcolor=white", "Opinion"},
+        {"/market/consultant.phtml?bgcolor=deep&lang=cn", "投顾"},
+        {"/market/sectors.phtml?bgcolor=white", "Sector Distribution"},
+        {"/rank/list.phtml?type=up&bgcolor=white", "Top Gainers"},
+        {"/rank/list.phtml?type=limitdown&bgcolor=white&lang=cn", "跌停股"},
+        {"/market/global.phtml?bgcolor=white", "Global Index"},
+        {"/market/overview.phtml?bgcolor=white", "Market Overview"},
+        {"/rss/list.phtml?group=5&bgcolor=white", "Industry News (RSS)"},
+        {"/rss/list.phtml?group=1&bgcolor=white", "Headlines (RSS)"},
+        {"/invest/report.phtml?id=1&bgcolor=white&lang=tw", "晨間報告"},
+        {"/invest/report.phtml?id=10&bgcolor=white", "Weekly Outlook"},
+        {"/screen/indicator.phtml?bgcolor=white", "Indicator Screening"},
+        {"/screen/financial.phtml?bgcolor=white", "financial analysis"},
+        {"/screen/risk.phtml?bgcolor=white&lang=cn", "风险回顾"},
     };
     for (const auto& c : cases) {
         const QString page = fetch(pages, c.target);
-        EXPECT_TRUE(page.contains(QStringLiteral("<title>%1</title>").arg(QLatin1String(c.title)))) << page.toStdString();
-        EXPECT_TRUE(page.contains(QStringLiteral("<h2>%1</h2>").arg(QString::fromUtf8(c.name).toHtmlEscaped()))) << c.target;
+        const QString title = QString::fromUtf8(c.title).toHtmlEscaped();
+        EXPECT_TRUE(page.contains(QStringLiteral("<title>%1</title>").arg(title))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("<h1>%1</h1>").arg(title))) << c.target;
+        EXPECT_FALSE(page.contains(".phtml")) << c.target;
     }
+    EXPECT_TRUE(fetch(pages, "/invest/report.phtml?id=3&bgcolor=white").contains("The demo service publishes no Futures Commentary."));
+    EXPECT_TRUE(fetch(pages, "/market/overview.phtml?bgcolor=white&lang=tw").contains("示範服務沒有發布大盤概況。"));
     EXPECT_TRUE(fetch(pages, "/news/index.phtml?bgcolor=black").contains("background:#000000"));
     EXPECT_TRUE(fetch(pages, "/market/global.phtml?bgcolor=deep").contains("background:#082741"));
     fetch(pages, "/market/other.phtml?bgcolor=white", 404);
@@ -87,7 +93,7 @@ TEST(MarketPages, RankingsListTheMarketsStocksInAnOrderOfTheirOwnAndEscapeTheReq
     // The columns in the language asked for, the rows the same.
     const QString traditional = fetch(pages, "/rank/list.phtml?type=up&bgcolor=white&lang=tw");
     EXPECT_TRUE(traditional.contains(QStringLiteral("<th>代碼</th><th>名稱</th>"))) << traditional.toStdString();
-    EXPECT_TRUE(traditional.contains(QStringLiteral("<h1>大盤</h1>"))) << traditional.toStdString();
+    EXPECT_TRUE(traditional.contains(QStringLiteral("<h1>漲幅排行</h1>"))) << traditional.toStdString();
     EXPECT_EQ(rankedCodes(traditional), up);
 
     const QString hostile = fetch(pages, "/rank/list.phtml?type=%3Cscript%3E&bgcolor=white%22");

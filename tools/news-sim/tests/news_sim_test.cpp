@@ -131,15 +131,40 @@ TEST(NewsPages, TextFromTheRequestIsEscapedAndOtherRequestsAreRefused)
     EXPECT_TRUE(head.body.isEmpty());
 }
 
-TEST(NewsPages, InformationPagesAreTitledByPathAndQueryAndNameTheCommodity)
+// A company page is titled by the menu item that opens it and its commodity, in the language of
+// its address, and shows the demo's profile of a stock or says there is no such information;
+// never its own address.
+TEST(NewsPages, CompanyPagesAreTitledByTheirItemAndCommodityAndSayWhenTheDemoHasNoSuchInformation)
 {
     const NewsPages pages(market());
-    const QByteArray code = firstStock().code;
-    const QString margin = get(pages, "/info/margin.phtml?bgcolor=black&sno=" + code + "&lang=tw");
-    EXPECT_TRUE(margin.contains("<title>/info/margin.phtml?bgcolor=black&amp;sno=" + QString::fromLatin1(code) + "&amp;lang=tw</title>")) << margin.toStdString();
-    EXPECT_TRUE(margin.contains(nameOf(firstStock())));
-    EXPECT_TRUE(margin.contains("background:#000000"));
-    EXPECT_TRUE(get(pages, "/info/gstk.phtml?bgcolor=deep").contains("<h1>Market</h1>"));
+    const quotesim::USymbol& stock = firstStock();
+    const QString code = QString::fromLatin1(stock.code);
+    const QString simplifiedName = QString::fromStdU16String(platform::toSimplifiedChinese(nameOf(stock).toStdU16String()));
+    const struct {
+        QByteArray target;
+        QString title;
+        QString says;   // a text of the page's content
+    } cases[] = {
+        {"/info/margin.phtml?bgcolor=black&sno=" + stock.code + "&lang=tw", "融資融券 - " + code + " " + nameOf(stock),
+         "示範服務沒有" + code + " " + nameOf(stock) + "的此項資料。"},
+        {"/app/profile.phtml?bgcolor=white&sno=" + stock.code, "Co. Profile - " + code + " " + simplifiedName,
+         "<td class=\"d\">Shares per lot</td><td>1000</td>"},
+        {"/app/profile.phtml?bgcolor=white&sno=" + stock.code + "&lang=cn", "公司简介 - " + code + " " + simplifiedName,
+         "<td class=\"d\">市场</td><td>上市</td>"},
+        {"/app/profile.phtml?bgcolor=black&sno=TXF202612", "Co. Profile - TXF202612",
+         "There is no such information for TXF202612 in the demo."},
+        {"/app/holders.phtml?bgcolor=white&sno=999999&lang=cn", "大股东 - 大盘", "演示服务没有大盘的此项资料。"},
+        {"/info/gstk.phtml?bgcolor=deep&lang=tw", "法人進出 - 大盤", "示範服務沒有大盤的此項資料。"},
+        {"/app/brokers.phtml?type=mth&bgcolor=white&sno=" + stock.code, "Broker Trading - " + code + " " + simplifiedName,
+         "There is no such information for " + code},
+    };
+    for (const auto& c : cases) {
+        const QString page = get(pages, c.target);
+        EXPECT_TRUE(page.contains("<title>" + c.title.toHtmlEscaped() + "</title>")) << page.toStdString();
+        EXPECT_TRUE(page.contains(c.says)) << page.toStdString();
+        EXPECT_FALSE(page.contains(".phtml")) << c.target.constData();
+    }
+    EXPECT_TRUE(get(pages, "/info/margin.phtml?bgcolor=black&sno=" + stock.code).contains("background:#000000"));
     const QString hostile = get(pages, "/app/profile.phtml?bgcolor=white&sno=%3Cb%3E");
     EXPECT_FALSE(hostile.contains("<b>"));
     get(pages, "/app/other.phtml?sno=1", 404);

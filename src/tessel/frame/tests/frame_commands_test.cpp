@@ -43,7 +43,10 @@ protected:
     void SetUp() override
     {
         MainFrameTest::SetUp();
-        previousHook = platform::setWebAddressHook([this](const QUrl& url) { opened << url; });
+        previousHook = platform::setWebAddressHook([this](const QUrl& url) {
+            opened << url;
+            return browserFound;
+        });
     }
     void TearDown() override
     {
@@ -68,6 +71,7 @@ protected:
     platform::testing::RecordingBrowserEngine browsers;
     platform::WebAddressHook previousHook;
     QList<QUrl> opened;
+    bool browserFound = true;
 };
 
 TEST_F(FrameCommandsTest, ToolbarsInEnglishAndTraditionalChinese)
@@ -307,6 +311,41 @@ TEST_F(FrameCommandsTest, HomeAndHelpPagesOpenOnlyWebAddresses)
     frame->OnCommand(510);
     EXPECT_EQ(opened.size(), 2);
     EXPECT_EQ(opened.back(), QUrl("http://help.example/manual"));
+}
+
+// Without a web browser the community page and the edition's home page say so in a box titled by
+// their item, in the interface's language, with the address to open by hand.
+TEST_F(FrameCommandsTest, WithoutAWebBrowserTheCommunityAndHomePagesSaySoWithTheirAddress)
+{
+    ASSERT_TRUE(startFrame());
+    KtRegistry(u"Tessel\\Config").WriteString(u"HomeUrl", u"https://home.example/start");
+    browserFound = false;
+    struct Case {
+        const char* language;
+        std::u16string_view sentence;
+    };
+    for (const Case& c : {Case{"1033", u"No web browser was found to open this page."},
+                          Case{"2052", u"找不到网页浏览器，无法打开此网页。"}, Case{"1028", u"找不到網頁瀏覽器，無法開啟此網頁。"}}) {
+        ::setenv("TESSEL_UI_LANGUAGE", c.language, 1);
+        for (const auto& [id, address] : {std::pair{507, u"https://www.tessel-terminal.example/community/"},
+                                          std::pair{500, u"https://home.example/start"}}) {
+            const std::size_t before = boxes.calls().size();
+            frame->OnCommand(id);
+            ASSERT_EQ(boxes.calls().size(), before + 1) << c.language << " " << id;
+            const platform::MessageBoxCall& box = boxes.calls().back();
+            EXPECT_TRUE(box.text.starts_with(c.sentence)) << c.language << " " << id;
+            EXPECT_TRUE(box.text.ends_with(address)) << c.language << " " << id;
+            EXPECT_FALSE(box.caption.empty()) << id;
+        }
+    }
+    ::setenv("TESSEL_UI_LANGUAGE", "1033", 1);
+    const std::vector<platform::MessageBoxCall> calls = boxes.calls();
+    EXPECT_EQ(calls[calls.size() - 2].caption, u"FaceBook");
+    EXPECT_EQ(calls.back().caption, u"MVRA");
+    // With a browser nothing is said.
+    browserFound = true;
+    frame->OnCommand(507);
+    EXPECT_EQ(boxes.calls().size(), calls.size());
 }
 
 TEST_F(FrameCommandsTest, ServerNoticeIsWrittenInTheSystemCodePageAndShown)

@@ -41,6 +41,13 @@ protected:
         KtRegistry link(u"Tessel\\Link");
         link.WriteString(u"InfoHost", base.c_str());
         link.WriteString(u"AppInfoHost", base.c_str());
+        makeWindow();
+    }
+    void TearDown() override { qputenv("TESSEL_UI_LANGUAGE", "1033"); }
+    // The window in the interface's language of the moment.
+    void makeWindow()
+    {
+        window.reset();
         WebDlgHost host;
         host.currentCommodity = [this] { return current; };
         host.setCurrentCommodity = [this](std::int64_t h) { current = h; };
@@ -52,6 +59,13 @@ protected:
     bool captionBecomes(const QString& caption)
     {
         return QTest::qWaitFor([&] { return window->windowTitle() == caption; }, kPatienceMs);
+    }
+    // The caption a company page of the demo server gives the window: the page's item and the
+    // commodity, in the interface's language.
+    QString pageCaption(const char* item, const QString& code) const
+    {
+        const QString name = pages.nameOfCode(code.toLatin1());
+        return QString::fromUtf8(item) + QStringLiteral(" - ") + code + (name.isEmpty() ? QString() : QLatin1Char(' ') + name);
     }
     bool enabled(int id) const { return window->commandAction(id)->isEnabled(); }
     bool becomes(int id, bool on)
@@ -72,28 +86,28 @@ protected:
 TEST_F(WebDlgEngineTest, ShowsTheCommoditysPageTitledByItFollowsTheHistoryAndTheCommodity)
 {
     window->OpenInfoPage(32959, 0);
-    ASSERT_TRUE(captionBecomes(QStringLiteral("/info/margin.phtml?bgcolor=white&sno=2330")))
+    ASSERT_TRUE(captionBecomes(pageCaption("Margin", "2330")))
         << window->windowTitle().toStdString();
     EXPECT_TRUE(becomes(CWebDlg::ID_BACK, false));
     EXPECT_TRUE(becomes(CWebDlg::ID_FORWARD, false));
 
     window->OpenInfoPage(32956, 0);
-    ASSERT_TRUE(captionBecomes(QStringLiteral("/app/profile.phtml?bgcolor=white&sno=2330")));
+    ASSERT_TRUE(captionBecomes(pageCaption("Co. Profile", "2330")));
     EXPECT_TRUE(becomes(CWebDlg::ID_BACK, true));
 
     window->OnCommand(CWebDlg::ID_BACK);
-    EXPECT_TRUE(captionBecomes(QStringLiteral("/info/margin.phtml?bgcolor=white&sno=2330")));
+    EXPECT_TRUE(captionBecomes(pageCaption("Margin", "2330")));
     EXPECT_TRUE(becomes(CWebDlg::ID_FORWARD, true));
     EXPECT_TRUE(becomes(CWebDlg::ID_BACK, false));
     window->OnCommand(CWebDlg::ID_FORWARD);
-    EXPECT_TRUE(captionBecomes(QStringLiteral("/app/profile.phtml?bgcolor=white&sno=2330")));
+    EXPECT_TRUE(captionBecomes(pageCaption("Co. Profile", "2330")));
 
     // A commodity change opens the page of the stored kind for the new commodity.
     SymbolChangeRecord change{FakeSymbolAux::kFutures, 0};
     platform::BusEvent event{platform::BUS_SYMBOLCHANGE, sizeof change, &change};
     platform::sendMessage(window->busWindow(), platform::WM_BUSEVENT, 0,
                           static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&event)));
-    EXPECT_TRUE(captionBecomes(QStringLiteral("/app/profile.phtml?bgcolor=white&sno=TXF1")));
+    EXPECT_TRUE(captionBecomes(pageCaption("Co. Profile", "TXF1")));
     EXPECT_EQ(current, FakeSymbolAux::kFutures);
 
     QTest::qWait(200);
@@ -113,4 +127,19 @@ TEST_F(WebDlgEngineTest, AScriptErrorOfAPageShowsNoDialogAndItsLaterScriptsRun)
     EXPECT_TRUE(captionBecomes(QStringLiteral("later script ran"))) << window->windowTitle().toStdString();
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible() && w != window.get() && w->inherits("QDialog")) << "no dialog for the error";
+}
+
+// A company page's caption and content read in the interface's language: the demo's page names
+// the menu item and the commodity, and says it has no such information for a futures contract.
+TEST_F(WebDlgEngineTest, ACompanyPageIsCaptionedByItsItemAndCommodityInTheInterfacesLanguage)
+{
+    for (const auto& [language, item] : {std::pair{"1033", "XD/XR"}, std::pair{"2052", "除权除息"}, std::pair{"1028", "除權除息"}}) {
+        qputenv("TESSEL_UI_LANGUAGE", language);
+        makeWindow();
+        window->resize(CWebDlg::kMinWidth, CWebDlg::kMinHeight);
+        window->OpenInfoPage(32957, FakeSymbolAux::kFutures);
+        EXPECT_TRUE(captionBecomes(pageCaption(item, QStringLiteral("TXF1")))) << language << " " << window->windowTitle().toStdString();
+        const QString folder = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath());
+        EXPECT_TRUE(window->grab().save(folder + "/web_dlg_engine_" + language + ".png"));
+    }
 }

@@ -474,7 +474,10 @@ TEST_F(RunScriptTest, CloseEmptiesTheScriptAndTheForumOpensInTheBrowser)
     EXPECT_TRUE(window->filePath().empty());
 
     std::vector<QUrl> opened;
-    platform::setWebAddressHook([&](const QUrl& u) { opened.push_back(u); });
+    platform::setWebAddressHook([&](const QUrl& u) {
+        opened.push_back(u);
+        return true;
+    });
     window->OnCommand(Dlg_RunScript::ID_FORUM);
     platform::setWebAddressHook(nullptr);
     ASSERT_EQ(opened.size(), 1u);
