@@ -153,7 +153,7 @@ TEST(NewsPages, CompanyPagesAreTitledByTheirItemAndCommodityAndSayWhenTheDemoHas
          "<td class=\"d\">市场</td><td>上市</td>"},
         {"/app/profile.phtml?bgcolor=black&sno=TXF202612", "Co. Profile - TXF202612",
          "There is no such information for TXF202612 in the demo."},
-        {"/app/holders.phtml?bgcolor=white&sno=999999&lang=cn", "大股东 - 大盘", "演示服务没有大盘的此项资料。"},
+        {"/app/holders.phtml?bgcolor=white&sno=0000&lang=cn", "大股东 - 0000", "演示服务没有0000的此项资料。"},
         {"/info/gstk.phtml?bgcolor=deep&lang=tw", "法人進出 - 大盤", "示範服務沒有大盤的此項資料。"},
         {"/app/brokers.phtml?type=mth&bgcolor=white&sno=" + stock.code, "Broker Trading - " + code + " " + simplifiedName,
          "There is no such information for " + code},
