@@ -332,7 +332,7 @@ TEST_F(FrameCommandsTest, WithoutAWebBrowserTheCommunityAndHomePagesSaySoWithThe
             const std::size_t before = boxes.calls().size();
             frame->OnCommand(id);
             ASSERT_EQ(boxes.calls().size(), before + 1) << c.language << " " << id;
-            const platform::MessageBoxCall& box = boxes.calls().back();
+            const platform::MessageBoxCall box = boxes.calls().back();
             EXPECT_TRUE(box.text.starts_with(c.sentence)) << c.language << " " << id;
             EXPECT_TRUE(box.text.ends_with(address)) << c.language << " " << id;
             EXPECT_FALSE(box.caption.empty()) << id;
