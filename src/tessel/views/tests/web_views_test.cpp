@@ -391,8 +391,8 @@ TEST_F(WebViewsTest, WithoutBothTradingWindowsNothingIsEmbeddedAndTheBrowserStay
         EXPECT_FALSE(view->embedded());
         EXPECT_FALSE(view->browser()->isVisible());
         EXPECT_EQ(quick.widget.parentWidget(), nullptr);
-        // A small view scrolls over the whole form.
-        EXPECT_EQ(view->browser()->parentWidget()->size(), QSize(1280, 640));
+        // Without panes there is nothing to scroll to: the form is as large as the view.
+        EXPECT_EQ(view->browser()->parentWidget()->size(), QSize(800, 500));
         delete view;
     }
 }
