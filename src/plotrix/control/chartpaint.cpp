@@ -5,6 +5,7 @@
 #include "plotrix/control/plotrixctrl.h"
 
 #include "plotrix/intraday/drawtick.h"
+#include "platform/gdi.h"
 
 #include <QPainter>
 
@@ -17,6 +18,16 @@ void CPlotrixCtrl::paintCharts(QPainter& p, const QRegion& region)
         stale_ = false;
         tickWindow_ = QImage(); // the base holds everything the live ticks drew
         charts_.PaintBase(rect(), m_LayoutReady != 0, m_RefActive != 0);
+    }
+    // The control paints opaquely: what no image holds (all of it while the chart has nothing
+    // to show) takes the chart's background, or it would keep what the screen showed there
+    // before. O(rectangles of the region); nothing to fill once the images cover the control.
+    const QRegion held = tickWindow_.isNull() ? charts_.ImageArea() : QRegion(QRect(QPoint(0, 0), tickWindow_.deviceIndependentSize().toSize()));
+    const QRegion bare = region - held;
+    if (!bare.isEmpty()) {
+        const QColor background = platform::toQColor(GetBkColor());
+        for (const QRect& r : bare)
+            p.fillRect(r, background);
     }
     for (const QRect& r : region) {
         // Clipped to the one rectangle, the opaque copy is blitted row by row; against the

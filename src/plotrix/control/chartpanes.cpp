@@ -352,6 +352,15 @@ void ChartPanes::CopyToScreen(QPainter& screen, const QRect& area) const
             screen.drawImage(area.topLeft(), master->m_MemDC->image(), area);
 }
 
+QRegion ChartPanes::ImageArea() const
+{
+    QRegion held;
+    for (const DrawKLine* master : {static_cast<const DrawKLine*>(foreg()), static_cast<const DrawKLine*>(tick())})
+        if (master && master->m_MemDC)
+            held += QRect(QPoint(0, 0), master->m_MemDC->image().deviceIndependentSize().toSize());
+    return held;
+}
+
 void ChartPanes::drawCaptionOver(DrawKLine& pane, platform::Dc& screen)
 {
     // In the font of the image it covers: in the window's own font the strip it fills would

@@ -16,6 +16,7 @@
 #include "platform/dispatch.h"
 
 #include <QRect>
+#include <QRegion>
 
 #include <array>
 #include <cstdint>
@@ -119,6 +120,9 @@ public:
     void PaintBase(const QRect& client, bool layoutReady, bool referenceOn);
     // Copies `area` of the groups' images to the screen.
     void CopyToScreen(QPainter& screen, const QRect& area) const;
+    // The part of the control that the masters' images hold (each from the top left corner);
+    // empty while no chart has drawn one.
+    QRegion ImageArea() const;
     // What follows the pointer, over the screen copy: the cross-hair at `mouse`, the cursor
     // labels of the date axis; over an intraday chart its cross (with `tickCross`) and the
     // labels of its axes and time strip.
