@@ -141,6 +141,14 @@ public:
     bool skinFallback = false;
     // The quote list view that last passed on a selection: the broker list hands it the keys.
     QPointer<QWidget> lastListView;
+    // The commodities a quote list showed last, as an option chain or as a list: a list opened
+    // where its layout keeps none of its own (a layout opened for the first time during a run)
+    // shows them, as the window before did.
+    struct ShownGroup {
+        std::vector<std::int64_t> handles;
+        bool optionChain = false;
+    };
+    ShownGroup lastShownGroup;
     // The one broker buy/sell window, made by the first detail quote that needs it.
     QPointer<QWidget> brokerList;
     // The quote list views' context menu (sub-menu "ListQuote" of the main frame's popups);

@@ -116,6 +116,14 @@ void ChartView::maximiseFrame(bool always)
         }
 }
 
+std::int64_t ChartView::startCommodity() const
+{
+    if (!app())
+        return 0;
+    const std::int64_t own = app()->state().loadHInfo(w_, s_, u"");
+    return own != 0 ? own : app()->currentCommodity;
+}
+
 bool ChartView::PanelRecord(const plotrix::PanelAuxDriver& aux, std::int32_t type, const std::u16string& defaultSkin)
 {
     switch (type) {

@@ -69,6 +69,11 @@ protected:
     // Shows the quote window maximised when the view is in one (with `always`, also when the
     // view sits in a technical-analysis window).
     void maximiseFrame(bool always = false);
+    // The commodity a view opens on: its own, kept at its position when its layout was last
+    // closed, or else the window's (the application's current one, which the window's title
+    // names): a layout opened for the first time during a run shows what the trader was
+    // looking at in every pane. 0 when there is neither.
+    std::int64_t startCommodity() const;
 
     // What every board view does alike with the bus: the zoom records zoom the panel, a skin
     // change or command 33000 loads the default skin file (unless it is empty). False for any

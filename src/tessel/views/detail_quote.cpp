@@ -123,7 +123,7 @@ void DetailQuote::OnInitialUpdate()
     tradingMode_ = trading != 0;
     applySegmentMode(segType_);
     if (app())
-        if (const std::int64_t saved = app()->state().loadHInfo(w, s, u""); saved != 0) {
+        if (const std::int64_t saved = startCommodity(); saved != 0) {
             setCommodity(saved);
             // The quote window is titled with the commodity's name.
             if (context_.symbolAux) {

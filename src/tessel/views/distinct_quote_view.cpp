@@ -62,7 +62,7 @@ void DisTinctQuoteView::OnInitialUpdate()
         app()->skinFallback = true;
     std::uint16_t type = kDefaultType;
     if (app()) {
-        commodity_[0] = app()->state().loadHInfo(windowNumber(), segmentNumber(), u"");
+        commodity_[0] = startCommodity();
         if (commodity_[0] != 0)
             showCommodity();
         if (!app()->state().loadAuxData(2, u"DetailQuoteType", windowNumber(), segmentNumber(), &type))

@@ -66,7 +66,7 @@ void EasyKLineView::OnInitialUpdate()
     counts_.Read();
     applyBarCounts();
     if (app())
-        if (const std::int64_t stored = app()->state().loadHInfo(windowNumber(), segmentNumber(), u""); stored != 0) {
+        if (const std::int64_t stored = startCommodity(); stored != 0) {
             symbol_.hInfo = stored;
             kline_.SetSymList(addressOf(&symbol_.hInfo), 1);
             ind_.SetSymList(addressOf(&symbol_.hInfo), 1);

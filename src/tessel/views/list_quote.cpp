@@ -160,6 +160,14 @@ void ListQuote::loadSettings()
     if (!list_.empty() && state.loadAuxData(4, u"IsTMode", w, kSettingsKey, &t)) {
         tLayout_ = t != 0;
         driver_.SetSymList(list_.data(), std::int32_t(list_.size()), tLayout_, false);
+        app()->lastShownGroup = {list_, tLayout_};
+    } else if (!haveList_ && !app()->lastShownGroup.handles.empty()) {
+        // A layout that keeps no list for its pane shows the group the last list showed, and
+        // keeps it from now on as its own.
+        list_ = app()->lastShownGroup.handles;
+        tLayout_ = app()->lastShownGroup.optionChain;
+        haveList_ = true;
+        driver_.SetSymList(list_.data(), std::int32_t(list_.size()), tLayout_, false);
     }
     std::int32_t row = 0, isCall = 0;
     if (state.loadAuxData(4, u"ListSelItem", w, kSettingsKey, &row) &&
@@ -280,6 +288,8 @@ void ListQuote::onGroup(const _CLASSTREE* node)
         return;
     }
     list_ = node->handles;
+    if (app())
+        app()->lastShownGroup = {list_, tLayout_};
     driver_.SetSymList(list_.data(), std::int32_t(list_.size()), tLayout_, true);
 }
 

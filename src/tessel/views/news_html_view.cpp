@@ -83,8 +83,7 @@ void NewsHtmlView::OnInitialUpdate()
     locate();
     browser_->setGeometry(rect());
     browser_->show();
-    const std::int64_t saved = app() ? app()->state().loadHInfo(windowNumber(), segmentNumber(), u"") : 0;
-    openPage(saved, skinType());
+    openPage(startCommodity(), skinType());
     registerOnBus();
     initialised_ = true;
 }

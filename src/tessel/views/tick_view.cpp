@@ -81,9 +81,7 @@ void TickView::OnInitialUpdate()
         return;
     drawing_.create(chart(), this, [this] { OnCommand(ID_LINE_DELETE); });
 
-    std::int64_t hInfo = app() ? app()->state().loadHInfo(windowNumber(), segmentNumber(), u"") : 0;
-    if (hInfo == 0 && mainFrame())
-        hInfo = mainFrame()->currentCommodity();
+    std::int64_t hInfo = startCommodity();
     if (hInfo == 0)
         hInfo = findSymbol(1, 0, u"999999");
     if (hInfo != 0) {

@@ -17,8 +17,6 @@
 #include "ordaxis/grid/grid_ids.h"
 #include "ordaxis/grid/nine_check_panel.h"
 #include "ordaxis/grid/ok_code_dlg.h"
-#include "ordaxis/grid/register_grid.h"
-#include "ordaxis/order-report/register_order_report.h"
 #include "penlet/linora_tool.h"
 #include "platform/classtable.h"
 #include "platform/registry.h"
@@ -32,8 +30,16 @@
 #include "tessel/child/view_types.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/option_selector.h"
+#include "tessel/shell/register_order_windows.h"
+#include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/symbol_row.h"
+#include "tessel/views/dedicated_view.h"
 #include "tessel/views/detail_quote.h"
+#include "tessel/views/distinct_quote_view.h"
+#include "tessel/views/easy_kline_view.h"
 #include "tessel/views/list_quote.h"
+#include "tessel/views/news_html_view.h"
+#include "tessel/views/tick_view.h"
 #include "tessel/views/register_views.h"
 #include "universe.h"
 
@@ -57,6 +63,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -80,8 +87,7 @@ protected:
         static const bool registered = [] {
             platform::ClassTable& classes = platform::ClassTable::process();
             ordaxis::OrdaxisRegisterClasses(classes);
-            ordaxis::RegisterOrderReportWindows(ordaxis::OrderWindowFactories::process());
-            ordaxis::RegisterGridWindows(ordaxis::OrderWindowFactories::process());
+            RegisterOrderWindows(ordaxis::OrderWindowFactories::process());
             plotrix::RegisterPlotrixClasses(classes);
             penlet::RegisterPenletClasses(classes);
             RegisterQuoteViews(ViewTypeTable::process());
@@ -94,6 +100,9 @@ protected:
         // The demo order server as `make run` starts it: heartbeats every 10 s, a match pass a second.
         orderSim = startDemoOrderServer(ordersim::SimOptions{});
         pointTradingAt(std::to_string(orderSim->port()));
+        // The trading module is loaded once per process and reads its server at load: each test
+        // has an order server of its own, so the module starts again as on a load.
+        ordaxis::COrdaxisApp::instance().InitInstance();
     }
     void TearDown() override
     {
@@ -110,7 +119,8 @@ protected:
         for (QAction* a : frame->findChildren<QAction*>())
             if (a->shortcut() == QKeySequence(Qt::Key_F3))
                 f3 = a;
-        if (!f3)
+        // The menu's items are enabled as the frame's next update turn finds them.
+        if (!f3 || !pump([f3] { return f3->isEnabled(); }))
             return false;
         f3->trigger();
         ordaxis::DlgLogIn* dialog = control->loginDialog();
@@ -385,3 +395,137 @@ TEST_P(DemoLayoutLanguageTest, ADoubleClickedChartsDataWindowOpensOnItsChartNotO
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DemoLayoutLanguageTest, ::testing::Values("1033", "1028"));
+
+namespace {
+
+// A switch of layouts during a run: the commands given after the first layout showed a
+// commodity, the last of them a layout's.
+struct LayoutSwitch {
+    const char* name;
+    std::vector<int> commands;
+};
+
+void PrintTo(const LayoutSwitch& s, std::ostream* os) { *os << s.name; }
+
+class LayoutSwitchTest : public DemoLayoutTest, public ::testing::WithParamInterface<LayoutSwitch> {
+protected:
+    // The panes of a quote window that show the window's commodity, each with the one it shows.
+    static std::vector<std::pair<std::string, std::int64_t>> paneCommodities(QWidget& child)
+    {
+        std::vector<std::pair<std::string, std::int64_t>> panes;
+        for (QWidget* w : child.findChildren<QWidget*>()) {
+                    if (auto* book = dynamic_cast<DetailQuote*>(w))
+                panes.emplace_back("detail quote of type " + std::to_string(book->segmentType()), book->commodity());
+            else if (auto* board = dynamic_cast<DisTinctQuoteView*>(w))
+                panes.emplace_back("distinct quote board", board->commodity());
+            else if (auto* kline = dynamic_cast<EasyKLineView*>(w))
+                panes.emplace_back("K-line", kline->symbol());
+            else if (auto* tick = dynamic_cast<TickView*>(w))
+                panes.emplace_back("intraday chart", tick->commodity());
+            else if (auto* news = dynamic_cast<NewsHtmlView*>(w))
+                panes.emplace_back("news", news->commodity());
+        }
+        return panes;
+    }
+
+    static plotrix::QuoteListEngine* listOf(QWidget& child)
+    {
+        for (QWidget* w : child.findChildren<QWidget*>())
+            if (auto* list = dynamic_cast<ListQuote*>(w))
+                return static_cast<plotrix::CPlotrixCtrl*>(list->chart()->control())->quoteList();
+        return nullptr;
+    }
+
+    // True once every pane shows the commodity the window's title names, and the quote list
+    // shows rows.
+    bool showsWindowsCommodity(CChildFrame& child)
+    {
+        const std::int64_t commodity = app->currentCommodity;
+        const plotrix::QuoteListEngine* list = listOf(child);
+        if (commodity == 0 || !list || list->rowCount() == 0)
+            return false;
+        const auto panes = paneCommodities(child);
+        const quonda::SymbolAuxDriver symbols(docs->viewContext().symbolAux);
+        return !panes.empty() && child.windowTitle() == QString::fromStdU16String(quonda::ReadSymbolRow(symbols, commodity).name) &&
+               std::all_of(panes.begin(), panes.end(), [commodity](const auto& pane) { return pane.second == commodity; });
+    }
+
+    void shoot(const QString& name)
+    {
+        frame->grab().save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/" + name + ".png", "PNG");
+    }
+};
+
+} // namespace
+
+// Layout 3 or 4 switched to during a run, opened for the first time: every pane shows its own
+// view of the commodity the window's title names (the books, the trade details, the
+// price-volume list, the distinct quote board, the charts, the news), and the quote list the
+// group the first layout's list showed, as when a run starts in that layout.
+TEST_P(LayoutSwitchTest, EveryPaneOfTheLayoutSwitchedToShowsTheWindowsCommodity)
+{
+    const LayoutSwitch& step = GetParam();
+    const bool orderMode = std::find(step.commands.begin(), step.commands.end(), ID_ORDER_MODE) != step.commands.end();
+    ASSERT_TRUE(startFrame() && login());
+    const QString folder = QString::fromStdString(app->paths().dataRoot) + "Quote/Config";
+    const QString bin = QString::fromLocal8Bit(std::getenv("TESSEL_BIN_DIR"));
+    ASSERT_EQ(QProcess::execute(bin + "/demo-layouts", {folder}), 0);
+    ASSERT_EQ(QProcess::execute(bin + "/column-files", {folder}), 0);
+    frame->resize(1920, 1080);
+    frame->show();
+    docs = QuoteDocuments::attach(*app, *frame);
+    frame->OnCommand(ID_FILE_NEW);
+    if (orderMode) {
+        ASSERT_TRUE(tradingLogin());
+    }
+    // The trader picks the option bar's first month in the first layout: its list and panes
+    // show the chain and its chosen option.
+    ASSERT_TRUE(optionMonthsShown());
+    bars->optionSelector()->SelectMonth(0);
+    CChildFrame* first = docs->activeChild();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(pump([&] { return showsWindowsCommodity(*first); })) << "the first layout shows no commodity";
+
+    for (int command : step.commands) {
+        docs->OnCommand(command);
+        if (command != ID_ORDER_MODE)
+            continue;
+        // The order panes are lent to the order-mode window once the trading link is there.
+        ASSERT_TRUE(pump([&] {
+            CChildFrame* child = docs->activeChild();
+            for (QWidget* w : child ? child->findChildren<QWidget*>() : QList<QWidget*>())
+                if (auto* view = dynamic_cast<DedicatedView_1*>(w); view && view->embedded())
+                    return true;
+            return false;
+        })) << "the order panes";
+        shoot(QStringLiteral("layout_switch_%1_order_mode").arg(step.name));
+    }
+    CChildFrame* child = docs->activeChild();
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(pump([&] { return showsWindowsCommodity(*child); }));
+    const std::int64_t commodity = app->currentCommodity;
+    for (const auto& [pane, shown] : paneCommodities(*child))
+        EXPECT_EQ(shown, commodity) << pane;
+    const plotrix::QuoteListEngine* list = listOf(*child);
+    ASSERT_NE(list, nullptr);
+    EXPECT_GT(list->rowCount(), 0) << "the quote list";
+    // The list's rows take their quotes as the new layout registers them.
+    EXPECT_TRUE(pump([&] {
+        for (std::uint8_t side : {std::uint8_t(1), std::uint8_t(0)})
+            for (const auto& row : list->cellRows(side))
+                for (const auto& cell : row)
+                    if (cell.kind == plotrix::kPriceCell && cell.value.price > 0 && !std::isnan(cell.value.price))
+                        return true;
+        return false;
+    })) << "a live price in the quote list";
+    shoot(QStringLiteral("layout_switch_%1_1920x1080").arg(step.name));
+    frame->resize(1366, 768);
+    EXPECT_TRUE(pump([&] { return child->width() < 1366; }));
+    shoot(QStringLiteral("layout_switch_%1_1366x768").arg(step.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, LayoutSwitchTest,
+                         ::testing::Values(LayoutSwitch{"first_to_third", {ID_LAYOUT_USER3}},
+                                           LayoutSwitch{"order_mode_to_third", {ID_ORDER_MODE, ID_LAYOUT_USER3}},
+                                           LayoutSwitch{"first_to_fourth", {ID_LAYOUT_USER4}}),
+                         [](const ::testing::TestParamInfo<LayoutSwitch>& info) { return std::string(info.param.name); });
