@@ -254,6 +254,8 @@ TEST_F(ClassTreeFrameTest, AnOptionGroupSplitsIntoMonthNodesWhenExpanded)
 {
     ASSERT_TRUE(startFrame());
     ASSERT_TRUE(loginAndBuild());
+    // A later basics batch builds the tree again and replaces its items: each step looks its
+    // items up afresh, and expands them again as a trader would after a rebuild.
     QTreeWidgetItem* options = root("期指選擇權");
     ASSERT_NE(options, nullptr);
     ASSERT_EQ(options->childCount(), 1);
@@ -263,12 +265,23 @@ TEST_F(ClassTreeFrameTest, AnOptionGroupSplitsIntoMonthNodesWhenExpanded)
     ASSERT_NE(mxo, nullptr);
     ASSERT_EQ(mxo->childCount(), 1);
     EXPECT_EQ(mxo->child(0)->text(0), QStringLiteral("暫無商品"));
-    QTreeWidgetItem* txo = childNamed(options->child(0), "TXO");
-    ASSERT_NE(txo, nullptr);
-    tree()->expandItem(options);
-    tree()->expandItem(options->child(0));
-    tree()->expandItem(txo);
-    ASSERT_TRUE(waitLong([txo] { return txo->childCount() == 5; }));
+    const auto expandedTxo = [this]() -> QTreeWidgetItem* {
+        QTreeWidgetItem* options = root("期指選擇權");
+        QTreeWidgetItem* set = options && options->childCount() == 1 ? options->child(0) : nullptr;
+        QTreeWidgetItem* txo = childNamed(set, "TXO");
+        if (!txo)
+            return nullptr;
+        for (QTreeWidgetItem* item : {options, set, txo})
+            if (!item->isExpanded())
+                tree()->expandItem(item);
+        return txo;
+    };
+    ASSERT_NE(expandedTxo(), nullptr);
+    ASSERT_TRUE(waitLong([&expandedTxo] {
+        QTreeWidgetItem* txo = expandedTxo();
+        return txo && txo->childCount() == 5;
+    }));
+    QTreeWidgetItem* txo = expandedTxo();
     QStringList months;
     for (int i = 0; i < txo->childCount(); ++i)
         months << txo->child(i)->text(0);
