@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QHostAddress>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -101,20 +102,31 @@ protected:
     // waiting for it had long been shown with its caption.
     static constexpr int kPageWaitMs = 4 * platform::testing::kPatienceMs;
 
-    // The shown web window the command filled, once its page has come (the demo server titles
-    // a page by its address).
+    // The shown web window the command filled, once its engine has loaded the command's page
+    // (the demo server titles a page by its name in the page's language, not by its address).
+    // The command opens or reuses its window at once, so the load is watched before it can end.
     CWebDlg* pageOf(int command)
     {
         const MarketPage* page = FindMarketPage(command);
         CWebDlg* shown = nullptr;
+        bool loaded = false;
+        QObject watch;
         pump([&] {
+            if (shown)
+                return loaded;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* web = dynamic_cast<CWebDlg*>(w); web && web->isVisible() && web->filledBy() == command &&
-                                                           web->windowTitle().startsWith(QLatin1String(page->before)))
-                    shown = web;
-            return shown != nullptr;
+                if (auto* web = dynamic_cast<CWebDlg*>(w); web && web->isVisible() && web->filledBy() == command)
+                    if (auto* view = web->findChild<QWebEngineView*>()) {
+                        shown = web;
+                        QObject::connect(view->page(), &QWebEnginePage::loadingChanged, &watch, [&](const QWebEngineLoadingInfo& info) {
+                            if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
+                                info.url().toString().contains(QLatin1String(page->before)))
+                                loaded = true;
+                        });
+                    }
+            return false;
         }, kPageWaitMs);
-        return shown;
+        return loaded ? shown : nullptr;
     }
     // The text the page shows, once it shows one.
     QString pageText(CWebDlg& web)
