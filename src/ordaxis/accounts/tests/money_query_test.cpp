@@ -155,6 +155,16 @@ protected:
         throw std::runtime_error("no such account");
     }
 
+    // The program started again, in the interface language now set: the control takes its
+    // words once, when it is made, so a window of another language needs a control of its own
+    // (a new order server and login with it).
+    void startAgain()
+    {
+        TearDown();
+        SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+
     std::unique_ptr<DlgMoneyQuery> window;
 };
 
@@ -519,17 +529,13 @@ TEST_F(MoneyQuery, APriceOfZeroOrNoneOpensNoOrderFormFromAnyBarOnEitherSide)
 // gets and the report all say the same one: a limit-up sell is a limit-up order, a limit-down one
 // never reads "Limit+". A limit-up buy and a limit-down sell meet the market at once; a limit-down
 // buy and a limit-up sell are filled at their limit, once the market gets there. The report shows
-// the quantity ordered beside the quantity filled.
+// the quantity ordered beside the quantity filled, and the filled status in the program's language.
 TEST_F(MoneyQuery, AnOrderAtALimitPriceReadsTheSameInTheFormAtTheServerAndInTheReport)
 {
-    KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 0);
-    control->sendMessage(WM_ORDER_PRESETCHANGED);
-    ASSERT_TRUE(serverClock(ordersim::TradingDate(), 93005));
     const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
     // The server's market: 100 from the first order on, the day's limits 90 and 110.
     const std::string code = stock.code.toStdString();
     constexpr double kMarket = 100, kLimitDown = 90, kLimitUp = 110;
-    sim->setPrice(code, kMarket);
     struct Case {
         int button, side;
         const char* sent;
@@ -537,13 +543,17 @@ TEST_F(MoneyQuery, AnOrderAtALimitPriceReadsTheSameInTheFormAtTheServerAndInTheR
     };
     struct Language {
         const char* id;
-        const char16_t *up, *down, *upForm, *downForm;
+        const char16_t *up, *down, *upForm, *downForm, *filled;
     };
-    int orders = 0;
-    for (const Language& l : {Language{"1028", u"漲停", u"跌停", u"漲停價", u"跌停價"},
-                              Language{"1033", u"Limit+", u"Limit-", u"Limit+", u"Limit-"}}) {
+    for (const Language& l : {Language{"1028", u"漲停", u"跌停", u"漲停價", u"跌停價", u"全部成交"},
+                              Language{"1033", u"Limit+", u"Limit-", u"Limit+", u"Limit-", u"Fully Filled"}}) {
         ScopedUiLanguage ui(l.id);
-        window.reset();
+        startAgain();
+        KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 0);
+        control->sendMessage(WM_ORDER_PRESETCHANGED);
+        ASSERT_TRUE(serverClock(ordersim::TradingDate(), 93005));
+        sim->setPrice(code, kMarket);
+        int orders = 0;
         DlgMoneyQuery& w = open();
         for (const Case& c : {Case{DlgMoneyQuery::IDC_LIMIT_UP, 1, "M0", l.upForm, l.up},
                               Case{DlgMoneyQuery::IDC_LIMIT_UP, 2, "M0", l.upForm, l.up},
@@ -584,6 +594,8 @@ TEST_F(MoneyQuery, AnOrderAtALimitPriceReadsTheSameInTheFormAtTheServerAndInTheR
                 << "a limit-down buy or limit-up sell filled at its limit, the others at the market";
             EXPECT_EQ(w.reportList().GetItemText(0, price), QString::fromUtf16(c.report)) << "the report names the price";
             EXPECT_EQ(w.reportList().GetItemText(0, lots), "1,000") << "the quantity ordered, filled or not";
+            EXPECT_EQ(w.reportList().GetItemText(0, w.columnOfType(reportcell::kStatus)), QString::fromUtf16(l.filled))
+                << "the status in the program's language";
             sim->setPrice(code, kMarket);
         }
         ASSERT_TRUE(pump([&] { return w.reportList().isVisible(); })) << "w.reportList().isVisible()";
