@@ -8,6 +8,7 @@
 #include "ordaxis/strategy/dlg_strategy_price.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QComboBox>
 
 namespace ordaxis {

@@ -8,6 +8,7 @@
 #include "ordaxis/strategy/dlg_set_num.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QLabel>
 
 namespace ordaxis {
