@@ -104,12 +104,19 @@ TEST_F(BuiltinGuardTest, ALongSortIsStoppedAtTheLimitAndLeavesItsArrayAsItWas)
     ScriptHost quick(std::chrono::milliseconds(300));
     quick.SetLanguage(u"JavaScript");
     quick.AddObject(u"OVDebug", &log, {u"ShowLog"});
-    ASSERT_TRUE(quick.AddCode(u"var a = [], n = 0;\nfunction more() { for (var i = 0; i < 2000; i++, n++) a[n] = (n * 7919) % 1000003; }\n"
+    ASSERT_TRUE(quick.AddCode(u"var a = [], n = 0;\n"
+                              u"function more() { for (var i = 0; i < 2000 && n < 1000000; i++, n++) a[n] = (n * 7919) % 1000003; }\n"
                               u"function ALGO_Init() { a.sort(); }"));
-    // Built in short calls (a few milliseconds each), which a loaded machine runs within the
-    // limit: calls ten times as long passed it with eighty jobs running on eight cores.
-    for (int k = 0; k < 500; ++k)
-        ASSERT_TRUE(quick.ExecuteStatement(u"more();"));
+    // Built in short calls of a few milliseconds. A loaded machine may still stop one at the
+    // limit (a collection of the growing array, the process left waiting): each element depends
+    // only on its index, so the next call goes on from where the stopped one was.
+    for (int calls = 0; calls < 5000; ++calls) {
+        quick.ExecuteStatement(u"more();");
+        ASSERT_TRUE(quick.ExecuteStatement(u"ShowLog(String(n), 0);"));
+        if (log.lines.back() == u"1000000")
+            break;
+    }
+    ASSERT_EQ(log.lines.back(), u"1000000") << "the array's million numbers";
     EXPECT_FALSE(quick.ExecuteStatement(u"ALGO_Init();"));
     EXPECT_EQ(quick.ErrorText(), u"Error: the script ran longer than 0.3 s and was stopped, ALGO_Init();; line unknown");
     ASSERT_TRUE(quick.ExecuteStatement(u"ShowLog(a[0] + ',' + a[1] + ',' + a[999999], 0);"));
