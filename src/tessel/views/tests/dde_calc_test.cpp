@@ -453,7 +453,9 @@ TEST_P(DdeCalcTest, TheSheetFollowsTheQuoteListAndAnOrderRowTypedInCalcReachesTh
     type(3, u"3", price);
     ASSERT_TRUE(runUntil([&] { return form() != nullptr; }, 60000));
     ASSERT_TRUE(quotesMoved()) << "the quotes go on while a form is up";
-    EXPECT_EQ(cell(2, 3).empty() + cell(3, 3).empty(), 1) << "the second row keeps its S/B for its turn";
+    // The first row is emptied once the link has written that to Calc; the second keeps its S/B.
+    EXPECT_TRUE(runUntil([&] { return cell(2, 3).empty() + cell(3, 3).empty() == 1; }, 60000))
+        << "the second row keeps its S/B for its turn";
     confirm(2);
     confirm(3);
     EXPECT_TRUE(runUntil([&] { return cell(2, 3).empty() && cell(3, 3).empty(); }, 5000));
@@ -658,8 +660,10 @@ QString bridgeAnswer(const QString& request, const QProcessEnvironment& env, con
     if (!bridge.waitForStarted(10000))
         return {};
     bridge.write(request.toUtf8() + "\n");
+    // The answer, past the lines that say the request still waits on a Calc that works.
     QString answer;
-    while (answer.isEmpty() && bridge.waitForReadyRead(120000))
+    while ((answer.isEmpty() || answer.contains(QStringLiteral("\"working\""))) &&
+           (bridge.canReadLine() || bridge.waitForReadyRead(120000)))
         answer = QString::fromUtf8(bridge.readLine()).trimmed();
     bridge.write("{\"op\":\"quit\"}\n");
     bridge.closeWriteChannel();
