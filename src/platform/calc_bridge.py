@@ -17,6 +17,7 @@
 #   {"op": "read", "id": N, "row": R, "col": C}   -> {"id": N, "text": TEXT} or {"id": N, "error": KIND}
 #     (a number cell's TEXT is its value, written with a point and no grouping)
 #   {"op": "quit"}
+# While a request waits on a Calc that works, {"working": true} comes every WORKING_SECONDS.
 # STEP: ["p", row, col, text] writes a cell's text (as a text cell), ["s", row, col] selects a
 # cell, ["b"] makes the selected cell bold, ["c", rgb] colours its font, ["a", sheet] activates a
 # sheet, ["n", text] sets the selected cell's note (an empty text takes away a note the link
@@ -31,7 +32,7 @@
 # Error kinds: "no-uno" (python3-uno missing), "no-program" (no soffice), "no-windows" (a Calc
 # without windows, the no-GUI package, asked to open a workbook on a display), "start-failed"
 # (soffice did not answer in time), "not-answering" (a Calc already running on the pipe did not
-# take the connection in ANSWER_SECONDS: it has stopped), "no-workbook" (the workbook could not be opened), "in-use"
+# take the connection and did no work for ANSWER_SECONDS: it has stopped), "no-workbook" (the workbook could not be opened), "in-use"
 # (another program's link holds the workbook), "lost" (Calc went away).
 #
 # One Calc serves every link of the user (the pipe is the user's): two terminals of one user
@@ -69,8 +70,12 @@ START_SECONDS = float(os.environ.get("TESSEL_CALC_START_SECONDS", "60"))
 # has ended (killed while Calc started) would name init, which never ends, as the workbook's holder.
 PROGRAM = os.getppid()
 SCAN_SECONDS = 0.1
-# How long a running Calc may take to answer the connection: the link's time-out of a request.
+# How long Calc may go without using the processor while the link waits on it before it is taken
+# for stopped (the link's time-out of a request). A stopped or hung Calc uses none; a Calc that a
+# busy machine slows keeps using it, and is waited for, up to START_SECONDS.
 ANSWER_SECONDS = 5.0
+# While a request waits on a Calc that works, the program is told so this often ({"working": true}).
+WORKING_SECONDS = 1.0
 # How every note the link writes begins (kLinkNoteLead in dde_conversation.h).
 LINK_NOTE = "Tessel"
 
@@ -140,6 +145,51 @@ def hold_workbook(url):
     return True
 
 
+def calc_processes(pipe):
+    # The processes of the Calc that listens on the pipe: its arguments name the pipe.
+    mark = ("pipe,name=%s;" % pipe).encode()
+    found = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/cmdline" % entry, "rb") as f:
+                    if mark in f.read():
+                        found.append(entry)
+            except OSError:
+                pass
+    return found
+
+
+def processor_ticks(pids):
+    # The processor time the processes have used so far, in clock ticks.
+    total = 0
+    for pid in pids:
+        try:
+            with open("/proc/%s/stat" % pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            total += int(fields[11]) + int(fields[12])
+        except (OSError, IndexError, ValueError):
+            pass
+    return total
+
+
+class Progress:
+    # Whether the Calc on a pipe still works: stalled once it has used no processor time for
+    # ANSWER_SECONDS.
+    def __init__(self, pipe):
+        self.pipe = pipe
+        self.ticks = None
+        self.since = time.monotonic()
+
+    def stalled(self):
+        ticks = processor_ticks(calc_processes(self.pipe))
+        now = time.monotonic()
+        if ticks != self.ticks:
+            self.ticks = ticks
+            self.since = now
+        return now - self.since > ANSWER_SECONDS
+
+
 REPLY_LOCK = threading.Lock()
 
 
@@ -205,8 +255,9 @@ class Calc:
 
     def connect_in_time(self):
         # The connection to a Calc already listening on the pipe, or NoConnectException at once
-        # when none listens; None when one listens but has not answered in ANSWER_SECONDS (it has
-        # stopped: the attempt is left hanging, and the bridge ends without waiting for it).
+        # when none listens; None when one listens but has stopped without answering (it used no
+        # processor time for ANSWER_SECONDS, or has not answered in START_SECONDS: the attempt is
+        # left hanging, and the bridge ends without waiting for it).
         outcome = {}
 
         def attempt():
@@ -217,9 +268,14 @@ class Calc:
 
         thread = threading.Thread(target=attempt, daemon=True)
         thread.start()
-        thread.join(ANSWER_SECONDS)
-        if thread.is_alive():
-            return None
+        progress = Progress(self.pipe)
+        deadline = time.monotonic() + START_SECONDS
+        while True:
+            thread.join(0.25)
+            if not thread.is_alive():
+                break
+            if progress.stalled() or time.monotonic() > deadline:
+                return None
         if "error" in outcome:
             raise outcome["error"]
         return outcome["ctx"]
@@ -229,7 +285,7 @@ class Calc:
         try:
             ctx = self.connect_in_time()
             if ctx is None:
-                return "not-answering", "LibreOffice Calc did not answer in %g s" % ANSWER_SECONDS
+                return "not-answering", "LibreOffice Calc stopped: no answer and no work for %g s" % ANSWER_SECONDS
             return ctx, None
         except NoConnectException:
             pass
@@ -457,9 +513,27 @@ def requests():
             yield None
 
 
+# The request being handled, while one waits on Calc: the time it began, None between requests.
+BUSY = {"since": None}
+
+
+def tell_working(calc):
+    # Tells the program every WORKING_SECONDS that a request still waits on a Calc that works, so
+    # that the program waits on: a busy machine slows Calc, it does not stop it. A Calc that works
+    # no more is not spoken for, and the program's wait for it ends.
+    progress = Progress(calc.pipe)
+    while True:
+        time.sleep(WORKING_SECONDS)
+        since = BUSY["since"]
+        stalled = progress.stalled()
+        if since is not None and time.monotonic() - since >= WORKING_SECONDS and not stalled:
+            reply({"working": True})
+
+
 def main():
     global CALC
     calc = CALC = Calc(sys.argv[1:])
+    threading.Thread(target=tell_working, args=(calc,), daemon=True).start()
     # Told to end (SIGTERM), the bridge closes what it opened as at the end of its input.
     signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(0))
     try:
@@ -497,6 +571,7 @@ def serve(calc):
             elif op == "read":
                 reply({"id": req.get("id"), "error": "no-uno"})
             continue
+        BUSY["since"] = time.monotonic()
         try:
             if op == "open":
                 reply(calc.open(req["file"], req.get("sheet", "Sheet1"), bool(req.get("afresh"))))
@@ -515,6 +590,8 @@ def serve(calc):
             calc.went_away(str(e))
             if op == "read":
                 reply({"id": req.get("id"), "error": "lost"})
+        finally:
+            BUSY["since"] = None
 
 
 CALC = None

@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -386,9 +387,17 @@ Error CalcConversation::request(std::u16string_view item, std::u16string& text)
 
 bool CalcConversation::waitFor(const std::function<bool()>& done, int timeoutMs)
 {
+    // A Calc that keeps working is waited for (the bridge says so every second), up to the time
+    // a start may take; one that works no more has timeoutMs to answer.
     QDeadlineTimer deadline(timeoutMs);
+    const QDeadlineTimer bound(std::max(timeoutMs, startMs()));
     QElapsedTimer slow;
+    working_ = false;
     while (!done()) {
+        if (working_ && !bound.hasExpired()) {
+            working_ = false;
+            deadline = QDeadlineTimer(std::min<qint64>(timeoutMs, bound.remainingTime()));
+        }
         if (deadline.hasExpired() || !bridge_)
             return false;
         if (state_ == State::Ready && !slow.isValid()) {
@@ -458,6 +467,8 @@ void CalcConversation::handle(const QByteArray& line)
                 continue;
             w->second = c.at(2).toString();
         }
+    } else if (answer.value(u"working").toBool()) {
+        working_ = true;
     } else if (answer.value(u"ready").toBool()) {
         if (state_ == State::Starting)
             state_ = State::Ready;

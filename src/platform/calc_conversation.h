@@ -117,6 +117,8 @@ private:
     std::int64_t answeredId_ = -1;
     QString answerText_;
     bool answerFailed_ = false;
+    // The bridge said a request still waits on a Calc that works (a busy machine slows it).
+    bool working_ = false;
 };
 
 } // namespace platform::dde
