@@ -70,9 +70,9 @@ START_SECONDS = float(os.environ.get("TESSEL_CALC_START_SECONDS", "60"))
 # has ended (killed while Calc started) would name init, which never ends, as the workbook's holder.
 PROGRAM = os.getppid()
 SCAN_SECONDS = 0.1
-# How long Calc may go without using the processor while the link waits on it before it is taken
-# for stopped (the link's time-out of a request). A stopped or hung Calc uses none; a Calc that a
-# busy machine slows keeps using it, and is waited for, up to START_SECONDS.
+# How long Calc may go without using the processor, or waiting for it or the disk, while the link
+# waits on it before it is taken for stopped (the link's time-out of a request). A stopped or hung
+# Calc does neither; a Calc that a busy machine slows does, and is waited for, up to START_SECONDS.
 ANSWER_SECONDS = 5.0
 # While a request waits on a Calc that works, the program is told so this often ({"working": true}).
 WORKING_SECONDS = 1.0
@@ -160,31 +160,35 @@ def calc_processes(pipe):
     return found
 
 
-def processor_ticks(pids):
-    # The processor time the processes have used so far, in clock ticks.
-    total = 0
+def processor_use(pids):
+    # The processor time the processes have used so far, in clock ticks, and whether one of their
+    # threads waits for the processor or for the disk (a busy machine keeps it waiting).
+    total, waiting = 0, False
     for pid in pids:
         try:
             with open("/proc/%s/stat" % pid) as f:
                 fields = f.read().rsplit(")", 1)[1].split()
             total += int(fields[11]) + int(fields[12])
+            for task in os.listdir("/proc/%s/task" % pid):
+                with open("/proc/%s/task/%s/stat" % (pid, task)) as f:
+                    waiting = waiting or f.read().rsplit(")", 1)[1].split()[0] in ("R", "D")
         except (OSError, IndexError, ValueError):
             pass
-    return total
+    return total, waiting
 
 
 class Progress:
-    # Whether the Calc on a pipe still works: stalled once it has used no processor time for
-    # ANSWER_SECONDS.
+    # Whether the Calc on a pipe still works: stalled once it has used no processor time and had
+    # no thread waiting for the processor or the disk for ANSWER_SECONDS.
     def __init__(self, pipe):
         self.pipe = pipe
         self.ticks = None
         self.since = time.monotonic()
 
     def stalled(self):
-        ticks = processor_ticks(calc_processes(self.pipe))
+        ticks, waiting = processor_use(calc_processes(self.pipe))
         now = time.monotonic()
-        if ticks != self.ticks:
+        if ticks != self.ticks or waiting:
             self.ticks = ticks
             self.since = now
         return now - self.since > ANSWER_SECONDS
