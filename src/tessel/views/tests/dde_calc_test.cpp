@@ -50,6 +50,7 @@
 #include <QThread>
 #include <QTime>
 #include <QTimer>
+#include <QUrl>
 #include <QElapsedTimer>
 #include <QWindow>
 
@@ -492,6 +493,9 @@ namespace {
 // earlier test may still be on its way out); 0 when none is found.
 pid_t calcOfProfile(const QString& profile)
 {
+    // The profile by its whole path, as Calc was given it: another test program running beside
+    // this one (a second suite) has a Calc of a profile of the same name.
+    const QByteArray given = "-env:UserInstallation=" + QUrl::fromLocalFile(QFileInfo(profile).absoluteFilePath()).toEncoded();
     pid_t found = 0;
     qulonglong newest = 0;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
@@ -501,7 +505,8 @@ pid_t calcOfProfile(const QString& profile)
         if (!number || !cmdline.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly))
             continue;
         const QByteArray all = cmdline.readAll();
-        if (!all.split('\0').value(0).endsWith("soffice.bin") || !all.contains(QFileInfo(profile).fileName().toLocal8Bit()))
+        const QList<QByteArray> args = all.split('\0');
+        if (!args.value(0).endsWith("soffice.bin") || !args.contains(given))
             continue;
         // After the name in brackets: the state, then the start time as the 20th field.
         const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
