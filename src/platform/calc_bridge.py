@@ -115,11 +115,16 @@ def has_windows(soffice):
     return bool(glob.glob(os.path.join(folder, "libvclplug_*.so")))
 
 
+def stat_fields(path):
+    # The fields of a /proc stat file after the program's name in brackets: the state first.
+    with open(path) as f:
+        return f.read().rsplit(")", 1)[1].split()
+
+
 def started(pid):
     # A process's start time, so that a number the system gave out again is not taken for it.
     try:
-        with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()[19]
+        return stat_fields("/proc/%d/stat" % pid)[19]
     except (OSError, IndexError, ValueError):
         return None
 
@@ -166,12 +171,10 @@ def processor_use(pids):
     total, waiting = 0, False
     for pid in pids:
         try:
-            with open("/proc/%s/stat" % pid) as f:
-                fields = f.read().rsplit(")", 1)[1].split()
+            fields = stat_fields("/proc/%s/stat" % pid)
             total += int(fields[11]) + int(fields[12])
             for task in os.listdir("/proc/%s/task" % pid):
-                with open("/proc/%s/task/%s/stat" % (pid, task)) as f:
-                    waiting = waiting or f.read().rsplit(")", 1)[1].split()[0] in ("R", "D")
+                waiting = waiting or stat_fields("/proc/%s/task/%s/stat" % (pid, task))[0] in ("R", "D")
         except (OSError, IndexError, ValueError):
             pass
     return total, waiting
