@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
 #include <algorithm>
 #include <atomic>
@@ -292,7 +293,7 @@ void BM_ReportOf10000(benchmark::State& state)
                          static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&announced)));
     for (auto _ : state)
         control.BroadcastBus(BUS_ORD_REPORT, 0, 0);
-    state.counters["working_buys"] = w.button(265)->text().toDouble();
+    state.counters["working_buys"] = w.controls().totals.buyOrders->text().toDouble();
     dropAfter(rows, kept);
 }
 BENCHMARK(BM_ReportOf10000)->Unit(benchmark::kMicrosecond);

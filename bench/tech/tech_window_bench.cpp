@@ -87,7 +87,7 @@ struct Terminal {
         app = std::make_unique<tessel::TesselApp>(stages);
         if (!app->initInstance({}) || !frame)
             return;
-        tessel::Dlg_Login* login = frame->loginDialog();
+        tessel::Dlg_Login* login = frame->session().dialog();
         if (!waitFor([login] { return login->isVisible(); }, 10000))
             return;
         login->accountEdit()->setText(QStringLiteral("demo"));

@@ -51,14 +51,17 @@ struct Market : tessel::WatchListHost {
     platform::Dispatch* watchSymbolAux() override { return symbolAux.get(); }
     tessel::UserCom& watchUserCom() override { return lists; }
     tessel::TopReqKeyList& watchTopReqKeys() override { return keys; }
-    std::int32_t& watchUserComIndex() override { return index; }
+    std::int32_t watchUserComIndex() const override { return index; }
+    void setWatchUserComIndex(std::int32_t group) override { index = group; }
     bool watchQuoteLoggedIn() const override { return ready; }
     std::u16string watchQuoteUser() const override { return u"demo"; }
-    bool& watchAutoSync() override { return autoSync; }
+    bool watchAutoSync() const override { return autoSync; }
+    void setWatchAutoSync(bool on) override { autoSync = on; }
     bool watchDownloadApplied() const override { return false; }
     std::int64_t watchCurrentCommodity() const override { return 0; }
     void ShowAddUserComDlg(std::int64_t) override {}
     void ShowUserComDlg() override {}
+    void setListsReplaced(std::function<void(bool)>) override {}
 
     Market()
     {

@@ -28,6 +28,8 @@ namespace tessel {
 
 namespace {
 
+using basic::q;
+
 // English in the words the list bar, the toolbar and the class tree use for the same terms.
 const DialogTexts kSideTitle[2] = {{u"Popular Picks 1", u"热门选股1", u"熱門選股1"}, {u"Popular Picks 2", u"热门选股2", u"熱門選股2"}};
 const DialogTexts kStartText{u"Start", u"开始选股", u"開始選股"};
@@ -49,8 +51,6 @@ void addName(QComboBox* combo, const std::u16string& name, int data)
     combo->addItem(q(TopReqShownName(name, platform::userUiLanguage())), data);
     combo->setItemData(combo->count() - 1, q(name), kCatalogueName);
 }
-
-using basic::q;
 
 int toInt(const std::u16string& s) { return q(s).toInt(); }
 
