@@ -9,6 +9,7 @@
 #include "quonda/quondaregister.h"
 #include "simprocess.h"
 #include "tessel/child/view_types.h"
+#include "tessel/classtree/class_tree_bars.h"
 #include "tessel/frame/login_dialog.h"
 #include "tessel/frame/main_frame.h"
 #include "tessel/shell/layout/seg_layout.h"
@@ -16,6 +17,7 @@
 #include "tessel/tech/tech_frame.h"
 #include "tessel/tech/tech_windows.h"
 #include "tessel/views/register_views.h"
+#include "tessel/watchwin/watch_lists.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,7 +78,8 @@ struct Terminal {
 
         tessel::TesselApp::Stages stages;
         stages.createMainFrame = [this](tessel::TesselApp& a) -> QWidget* {
-            auto* f = new tessel::CMainFrame(a);
+            // The features the window's catalog needs: the watch lists and the class tree.
+            auto* f = new tessel::CMainFrame(a, {tessel::WatchLists::make, tessel::ClassTreeBars::make});
             if (f->OnCreate() != 0) {
                 delete f;
                 return nullptr;
@@ -98,6 +101,8 @@ struct Terminal {
         // The basics of every exchange arrive one after the other: wait until the tree has
         // been quiet a few seconds, so that the window's catalog holds the whole market.
         QTreeWidget* tree = frame->findChild<QTreeWidget*>(QStringLiteral("1014"));
+        if (!tree)
+            return;
         int items = -1;
         QElapsedTimer quiet;
         quiet.start();
