@@ -113,7 +113,14 @@ TEST_F(RealTradingFrameTest, F3LogsInToTradingAndAnOrderIsPlacedChangedAndCancel
     ASSERT_TRUE(pump([&] { return control->kernel().AccountList.GetCount() == 3 && !dialog->isVisible(); }));
     EXPECT_EQ(dialog->statusText(), QStringLiteral("登錄成功"));
     ASSERT_TRUE(pump([this] { return frame->tradeLoginReady() == 0; }));
-    EXPECT_EQ(frame->panes().text(PANE_TRADE_LINK), QStringLiteral("交易:已登錄"));
+    // The pane says logged in, and names the server once the server's first heartbeat has
+    // named it (on a busy machine that heartbeat may already have come).
+    const QString loggedIn = QStringLiteral("交易:已登錄");
+    const QString named = QStringLiteral("order-sim  連線");
+    EXPECT_TRUE(frame->panes().text(PANE_TRADE_LINK) == loggedIn || frame->panes().text(PANE_TRADE_LINK) == named)
+        << frame->panes().text(PANE_TRADE_LINK).toStdString();
+    EXPECT_TRUE(pump([&] { return frame->panes().text(PANE_TRADE_LINK) == named; }))
+        << frame->panes().text(PANE_TRADE_LINK).toStdString();
 
     // The demo accounts in the extra-account window, logged in with the main login.
     std::int64_t handle = 0;

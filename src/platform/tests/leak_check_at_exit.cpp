@@ -1,0 +1,101 @@
+// The leak check of a test process built with the address sanitizer, run at exit once no other
+// thread is still ending.
+//
+// The sanitizer checks for leaks as the last step of exit: it stops every thread and scans its
+// stack and thread-local storage. Qt's threads are detached. The destructors of Qt's global
+// objects (the D-Bus connection's thread, the system proxy lookup's) stop their thread and wait
+// until it says it has finished, and the thread then goes on tearing itself down. On a loaded
+// machine the check can stop such a thread halfway through its end, and the checker crashes
+// ("Tracer caught signal 11 ... LeakSanitizer has encountered a fatal error"): the test program
+// fails though every test passed. The handler here is registered before any of those
+// destructors, so it runs after them, and checks for leaks once every other thread is asleep and
+// used no processor time between two looks. A thread that is still ending is running, or it is
+// gone from the process by then.
+
+#if defined(__SANITIZE_ADDRESS__)
+
+#include <sanitizer/lsan_interface.h>
+
+#include <dirent.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+
+// A named namespace: the test programs compile their sources in batches.
+namespace platform::testing::exit_leak_check {
+
+struct TaskState {
+    char state = '?';
+    unsigned long long cpu = 0;
+    bool operator==(const TaskState&) const = default;
+};
+
+// Every thread of the process but the calling one, with its state and processor time.
+std::map<long, TaskState> otherThreads()
+{
+    std::map<long, TaskState> tasks;
+    const long self = ::syscall(SYS_gettid);
+    DIR* dir = ::opendir("/proc/self/task");
+    if (!dir)
+        return tasks;
+    while (const dirent* entry = ::readdir(dir)) {
+        const long tid = std::strtol(entry->d_name, nullptr, 10);
+        if (tid <= 0 || tid == self)
+            continue;
+        std::ifstream file("/proc/self/task/" + std::string(entry->d_name) + "/stat");
+        std::string line;
+        if (!std::getline(file, line))
+            continue;   // the thread has just ended
+        // The fields after the command name (which may hold spaces) in parentheses: state is
+        // the first, user and system time the 12th and 13th.
+        std::istringstream fields(line.substr(line.rfind(')') + 1));
+        TaskState task;
+        std::string skip;
+        fields >> task.state;
+        for (int i = 0; i < 10; ++i)
+            fields >> skip;
+        unsigned long long user = 0, system = 0;
+        fields >> user >> system;
+        task.cpu = user + system;
+        if (task.state != 'Z' && task.state != 'X')
+            tasks[tid] = task;
+    }
+    ::closedir(dir);
+    return tasks;
+}
+
+bool allAsleep(const std::map<long, TaskState>& tasks)
+{
+    for (const auto& [tid, task] : tasks)
+        if (task.state != 'S')
+            return false;
+    return true;
+}
+
+void checkLeaksOnceThreadsHaveEnded()
+{
+    // Bounded: a thread that never settles (one busy for good) leaves the check as it was.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::map<long, TaskState> before = otherThreads();
+    while (std::chrono::steady_clock::now() < bound) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::map<long, TaskState> now = otherThreads();
+        if (now == before && allAsleep(now))
+            break;
+        before = std::move(now);
+    }
+    __lsan_do_leak_check();   // the sanitizer's own check at the end of exit is then left out
+}
+
+[[maybe_unused]] const bool kRegistered = std::atexit(checkLeaksOnceThreadsHaveEnded) == 0;
+
+} // namespace platform::testing::exit_leak_check
+
+#endif
