@@ -8,9 +8,11 @@
 #include "platform/codepage.h"
 #include "platform/timerclock.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QPointer>
 #include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -94,15 +96,23 @@ void NoticePopupDlg::Drain()
     std::int32_t on = 1;
     if (key.ReadInt(u"m_IsSetReport", on) && on == 0)
         return;   // switched off: the queue keeps everything until it is on again
+    // Shown without taking the activation from the window the user works in: the show-without-
+    // activating hint is only a hint, and a pop-up that kept the activation would take the next
+    // Enter typed in an order window.
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    bool shown = false;
     while (queued() > 0) {
         if (showHead()) {
             countdown_ = secondsOfHead();
             fitColumns();
             show();
             raise();
+            shown = true;
         }
         popHead();
     }
+    if (shown && active && active != this)
+        active->activateWindow();
 }
 
 void NoticePopupDlg::tick()

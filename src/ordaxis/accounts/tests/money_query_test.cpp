@@ -670,8 +670,15 @@ TEST_F(MoneyQuery, OneEnterOnConfirmSendsOneOrderAndEnterWalksTheFields)
     QTest::keyPress(w.windowHandle(), Qt::Key_Return);
     QTest::keyRelease(w.windowHandle(), Qt::Key_Return);
     ASSERT_TRUE(sent(1));
+    // Its report's notice pops up before the trader holds Enter: it leaves the window active, or
+    // the held Enter would find the focus in the notice and send nothing.
+    QWidget* notice = control->reportPopup()->widget();
+    ASSERT_TRUE(pump([&] { return notice->isVisible(); })) << "the first order's report notice";
+    settle();   // the activations its showing asked for
+    ASSERT_EQ(QApplication::activeWindow(), &w) << "the notice took the activation";
     // A held Enter: repeated presses, the desktop's releases between them, one last release.
     w.stockBar()->confirmButton()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w.stockBar()->confirmButton());
     module.keyFlags[0] = 0;
     for (int i = 0; i < 3; ++i) {
         QTest::sendKeyEvent(QTest::Press, w.windowHandle(), Qt::Key_Return, QString(), Qt::NoModifier);

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTreeWidget>
 
@@ -336,6 +337,45 @@ TEST_F(Popups, TheMarketNoticeShowsTheStateCountsDownAndLeavesTheActiveWindow)
     EXPECT_FALSE(notice->isVisible());
     market->pump([] { return false; }, 200);
     EXPECT_EQ(QApplication::activeWindow(), &work);
+}
+
+// A fill's and a report's notice show over the window the user types in and leave it active,
+// its focus where it was: the next key typed there is still the window's.
+TEST_F(Popups, TheFillAndReportNoticesLeaveTheActiveWindowAndItsFocus)
+{
+    QWidget work;
+    work.setWindowTitle(QStringLiteral("work"));
+    auto* field = new QLineEdit(&work);
+    work.show();
+    work.activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(market->pump([&] { return QApplication::activeWindow() == &work; }));
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    tagORDERREPORT row = fill("");
+    row.KeyNo.Assign("K0002");
+    row.tprice.Assign("12");
+    row.Cdi = 'I';
+    row.tqty = 1;
+    broadcast(BUS_ORD_REPORTSPECIAL, row);
+    broadcast(BUS_ORD_DEALSPECIAL, fill("E1"));
+    clock.advance(1000);   // one drain of each shows both
+    ASSERT_TRUE(report->isVisible());
+    ASSERT_TRUE(deal->isVisible());
+    for (int i = 0; i < 20; ++i)   // the activations their showing asked for
+        QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &work);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+
+    // A notice that comes while the other still shows leaves it so too.
+    broadcast(BUS_ORD_DEALSPECIAL, fill("E2"));
+    clock.advance(1000);
+    ASSERT_TRUE(deal->isVisible());
+    EXPECT_EQ(deal->list()->topLevelItem(0)->text(7), QStringLiteral("E2"));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &work);
+    EXPECT_EQ(QApplication::focusWidget(), field);
 }
 
 TEST_F(Popups, InEnglishThePopUpsTitlesSayWhenTheyCloseAndNoCaptionIsChinese)
