@@ -37,7 +37,9 @@
 #include "universe.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QMenu>
 
 #include <algorithm>
@@ -373,4 +375,32 @@ TEST_F(QuoteWalkTest, EveryWindowTheQuoteItemsOpenShowsItsCaptionsWholeInOneLang
         // The stock screener, from its toolbar button.
         openAndLook(walk, "screener", [this] { frame->OnCommand(ID_SCREENER); });
     });
+}
+
+// A walk reads a window as the trader next sees it. Choosing a set of option groups gives the
+// option bar's months box its waiting text, longer than the months it held: the box grows when
+// the layout request that change queued is delivered, before the bar is next painted, so a walk
+// reading the bar at once reads it grown. A box kept too narrow for its text still reads as cut.
+TEST_F(QuoteWalkTest, AWalkReadsAControlGrownByTheChangeJustBeforeIt)
+{
+    ASSERT_TRUE(startAssembled());
+    ASSERT_TRUE(login());
+    ASSERT_TRUE(optionMonthsShown());
+    auto* months = bars->optBar()->findChild<QComboBox*>(QStringLiteral("1100"));
+    ASSERT_NE(months, nullptr);
+    ASSERT_TRUE(pump([months] { return months->width() == months->sizeHint().width(); })) << "the months' room";
+
+    frame->OnCommand(ID_OPTSET_FUTURES);
+    ASSERT_EQ(months->currentText(), QString::fromStdU16String(frame->msgText().GetText(39)));
+    ASSERT_LT(months->width(), months->sizeHint().width()) << "the waiting text needs more room than the months had";
+    CaptionWalk walk("1033");
+    walk.look(*bars->optBar(), "futures");
+    EXPECT_EQ(walk.cut, std::vector<std::string>{});
+    EXPECT_EQ(months->width(), months->sizeHint().width());
+
+    months->setMaximumWidth(40);
+    CaptionWalk narrowed("1033");
+    narrowed.look(*bars->optBar(), "narrowed");
+    ASSERT_EQ(narrowed.cut.size(), 1u);
+    EXPECT_NE(narrowed.cut[0].find("QComboBox 1100 "), std::string::npos) << narrowed.cut[0];
 }

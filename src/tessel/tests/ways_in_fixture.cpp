@@ -53,10 +53,48 @@ void shoot(QWidget* w, const QString& name)
         << name.toStdString();
 }
 
+namespace {
+
+// Counts the layout requests the application delivers while it watches.
+class LayoutRequests : public QObject {
+public:
+    int delivered = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++delivered;
+        return false;
+    }
+};
+
+// Delivers the layout requests still queued, and those their layouts queue in turn for the
+// widgets around them, until none is left: what a change just asked of the layouts (a drop-down
+// list given a longer item grows, its bar and window make room) is done, as the event loop does
+// it before the window is next painted.
+void settleLayouts()
+{
+    LayoutRequests requests;
+    QCoreApplication::instance()->installEventFilter(&requests);
+    do {
+        requests.delivered = 0;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    } while (requests.delivered > 0);
+    QCoreApplication::instance()->removeEventFilter(&requests);
+}
+
+} // namespace
+
 void CaptionWalk::look(QWidget& w, const std::string& opener)
 {
     if (!seen.insert({&w, opener}).second)
         return;
+    // A window is read as the trader sees it. A change made in the event loop's last pass before
+    // the walk (the option bar's months box given its waiting text as late basics arrive) has
+    // only queued the layout request that gives its control room for it; the loop delivers that
+    // request before it paints the window again, so the control is read at the size it is shown.
+    settleLayouts();
     // The window's own class: several dialogs without a meta-object of their own read "QDialog".
     const std::string where = opener + " " + typeid(w).name();
     for (const std::string& c : captioncheck::cutCaptions(w))
