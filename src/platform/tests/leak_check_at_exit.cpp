@@ -14,6 +14,8 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 
+#include "platform/tests/proc_stat.h"
+
 #include <sanitizer/lsan_interface.h>
 
 #include <dirent.h>
@@ -22,9 +24,7 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -49,23 +49,9 @@ std::map<long, TaskState> otherThreads()
         const long tid = std::strtol(entry->d_name, nullptr, 10);
         if (tid <= 0 || tid == self)
             continue;
-        std::ifstream file("/proc/self/task/" + std::string(entry->d_name) + "/stat");
-        std::string line;
-        if (!std::getline(file, line))
-            continue;   // the thread has just ended
-        // The fields after the command name (which may hold spaces) in parentheses: state is
-        // the first, user and system time the 12th and 13th.
-        std::istringstream fields(line.substr(line.rfind(')') + 1));
-        TaskState task;
-        std::string skip;
-        fields >> task.state;
-        for (int i = 0; i < 10; ++i)
-            fields >> skip;
-        unsigned long long user = 0, system = 0;
-        fields >> user >> system;
-        task.cpu = user + system;
-        if (task.state != 'Z' && task.state != 'X')
-            tasks[tid] = task;
+        const auto stat = readProcStat("/proc/self/task/" + std::string(entry->d_name) + "/stat");
+        if (stat && !stat->ended())
+            tasks[tid] = TaskState{stat->state, stat->cpu};
     }
     ::closedir(dir);
     return tasks;

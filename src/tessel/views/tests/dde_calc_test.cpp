@@ -20,6 +20,7 @@
 #include "platform/classtable.h"
 #include "platform/dde_conversation.h"
 #include "platform/filedialog.h"
+#include "platform/tests/proc_stat.h"
 #include "platform/tests/wait.h"
 #include "platform/xls_writer.h"
 #include "plotrix/control/plotrixctrl.h"
@@ -501,18 +502,15 @@ pid_t calcOfProfile(const QString& profile)
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool number = false;
         const pid_t pid = pid_t(entry.toInt(&number));
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry)), stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!number || !cmdline.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly))
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!number || !cmdline.open(QIODevice::ReadOnly))
             continue;
-        const QByteArray all = cmdline.readAll();
-        const QList<QByteArray> args = all.split('\0');
+        const QList<QByteArray> args = cmdline.readAll().split('\0');
         if (!args.value(0).endsWith("soffice.bin") || !args.contains(given))
             continue;
-        // After the name in brackets: the state, then the start time as the 20th field.
-        const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
-        const qulonglong startedAt = fields.value(19).toULongLong();
-        if (fields.value(0) != "Z" && fields.value(0) != "X" && startedAt >= newest) {
-            newest = startedAt;
+        const auto stat = platform::testing::readProcStat("/proc/" + entry.toStdString() + "/stat");
+        if (stat && !stat->ended() && stat->startedAt >= newest) {
+            newest = stat->startedAt;
             found = pid;
         }
     }
