@@ -60,6 +60,14 @@ protected:
                       .toInt64(),
                   0);
     }
+    // Every position asks the server for its commodity's risk grade, and the answer renames a
+    // graded one: the demo server grades every commodity 2, which names the position by its
+    // code and its name with a "*". A test that reads a name waits for those answers, whichever
+    // comes first: the positions page or the grade.
+    bool riskGradesAnswered()
+    {
+        return pumpUntil([&] { return control->kernel().RiskAnswersDue == 0; });
+    }
 
     std::unique_ptr<ordersim::OrderSimServer> sim;
 };
@@ -129,10 +137,11 @@ TEST_F(PositionLoopback, AFilledBuyIsEstimatedFromItsCostAtTheLivePriceAndKeepsI
     }));
     control->GetOpenInterest('T', "9A95", "0012345");
     ASSERT_TRUE(pumpUntil([&] { return list().GetItemCount() == 1; }));
+    ASSERT_TRUE(riskGradesAnswered());
     const auto* position = static_cast<const ordaxis::tagSETOPENINTERESTEVENTSTOCK*>(window->positionRecord(0));
     ASSERT_NE(position, nullptr);
     EXPECT_EQ(position->StockMatchPrice, 600);
-    EXPECT_EQ(position->Name.view(), platform::toNarrow(u"光電"));
+    EXPECT_EQ(position->Name.view(), platform::toNarrow(u"1103光電*")) << "graded 2";
     EXPECT_EQ(cell(0, 6), "600.00");
     EXPECT_EQ(cell(0, 7), "--") << "no price yet";
 
@@ -144,7 +153,8 @@ TEST_F(PositionLoopback, AFilledBuyIsEstimatedFromItsCostAtTheLivePriceAndKeepsI
 
 // The positions page names a commodity as the data centre gives it for the user's language, as the
 // profit page and the order windows' commodity fields do: the position keeps the name in its code
-// page (晶成鋼鐵 for 晶成钢铁), and a simplified interface shows 晶成钢铁 all the same.
+// page (晶成鋼鐵 for 晶成钢铁), and a simplified interface shows 晶成钢铁 all the same, also in
+// the name its risk grade gives it.
 TEST_F(PositionLoopback, ThePositionsPageNamesTheCommodityAsTheDataCentreGivesItForTheLanguage)
 {
     const struct {
@@ -190,10 +200,13 @@ TEST_F(PositionLoopback, ThePositionsPageNamesTheCommodityAsTheDataCentreGivesIt
         };
         control->GetOpenInterest('T', "9A95", "0012345");
         ASSERT_TRUE(pumpUntil([&] { return rowOf() >= 0; }));
+        ASSERT_TRUE(riskGradesAnswered());
         const int row = rowOf();
         const auto* position = static_cast<const ordaxis::tagSETOPENINTERESTEVENTSTOCK*>(window->positionRecord(row));
-        EXPECT_EQ(position->Name.view(), platform::toNarrow(u"晶成鋼鐵")) << "the record keeps its code page's form";
-        EXPECT_EQ(cell(row, 0), QString::fromStdU16String(c.name));
+        const std::u16string code = platform::toWide(c.code);
+        EXPECT_EQ(position->Name.view(), platform::toNarrow(code + u"晶成鋼鐵*"))
+            << "the record keeps its code page's form";
+        EXPECT_EQ(cell(row, 0), QString::fromStdU16String(code + c.name + u"*"));
         shot((std::string("position_names_") + c.language + ".png").c_str());
         page(COrderReportDlg::IDC_PAGE_PROFIT);
         ASSERT_GE(rowOf(), 0);
