@@ -107,20 +107,31 @@ TEST_F(BuiltinGuardTest, ALongSortIsStoppedAtTheLimitAndLeavesItsArrayAsItWas)
     ASSERT_TRUE(quick.AddCode(u"var a = [], n = 0;\n"
                               u"function more() { for (var i = 0; i < 2000 && n < 1000000; i++, n++) a[n] = (n * 7919) % 1000003; }\n"
                               u"function ALGO_Init() { a.sort(); }"));
-    // Built in short calls of a few milliseconds. A loaded machine may still stop one at the
-    // limit (a collection of the growing array, the process left waiting): each element depends
-    // only on its index, so the next call goes on from where the stopped one was.
-    for (int calls = 0; calls < 5000; ++calls) {
+    // Built in short calls of a few milliseconds, and read between them. A loaded machine may
+    // still take any call of this host past its 0.3 s (the engine collecting the growing array
+    // within it, the process left waiting: a read of n took 0.1-0.25 s beside a loaded suite),
+    // and stops it as it stops any call: each element depends only on its index, so the next
+    // more() goes on from where a stopped one was, and a stopped read reads nothing.
+    const auto read = [&](const std::u16string& expression) -> std::optional<std::u16string> {
+        if (quick.ExecuteStatement(u"ShowLog(" + expression + u", 0);"))
+            return log.lines.back();
+        EXPECT_EQ(quick.ErrorText(), u"Error: the script ran longer than 0.3 s and was stopped, ShowLog(" + expression +
+                                         u", 0);; line unknown")
+            << "only the limit stops a read";
+        return std::nullopt;
+    };
+    std::optional<std::u16string> count;
+    for (int calls = 0; calls < 5000 && count != u"1000000"; ++calls) {
         quick.ExecuteStatement(u"more();");
-        ASSERT_TRUE(quick.ExecuteStatement(u"ShowLog(String(n), 0);"));
-        if (log.lines.back() == u"1000000")
-            break;
+        count = read(u"String(n)");
     }
-    ASSERT_EQ(log.lines.back(), u"1000000") << "the array's million numbers";
+    ASSERT_EQ(count, u"1000000") << "the array's million numbers";
     EXPECT_FALSE(quick.ExecuteStatement(u"ALGO_Init();"));
     EXPECT_EQ(quick.ErrorText(), u"Error: the script ran longer than 0.3 s and was stopped, ALGO_Init();; line unknown");
-    ASSERT_TRUE(quick.ExecuteStatement(u"ShowLog(a[0] + ',' + a[1] + ',' + a[999999], 0);"));
-    EXPECT_EQ(log.lines.back(), u"0,7919,968327");
+    std::optional<std::u16string> kept;
+    for (int reads = 0; reads < 100 && !kept; ++reads)
+        kept = read(u"a[0] + ',' + a[1] + ',' + a[999999]");
+    EXPECT_EQ(kept, u"0,7919,968327") << "the array as it was";
 }
 
 // Below their sizes the built-ins answer as the language says, where their work is now done in
