@@ -69,7 +69,8 @@ START_SECONDS = float(os.environ.get("TESSEL_CALC_START_SECONDS", "60"))
 # The program that started the bridge, taken at the start: asked later, a bridge whose program
 # has ended (killed while Calc started) would name init, which never ends, as the workbook's holder.
 PROGRAM = os.getppid()
-SCAN_SECONDS = 0.1
+# How often the watched cells are looked at (a test looks less often, to show what one look misses).
+SCAN_SECONDS = float(os.environ.get("TESSEL_CALC_SCAN_SECONDS", "0.1"))
 # How long Calc may go without using the processor, or waiting for it or the disk, while the link
 # waits on it before it is taken for stopped (the link's time-out of a request). A stopped or hung
 # Calc does neither; a Calc that a busy machine slows does, and is waited for, up to START_SECONDS.
@@ -386,6 +387,14 @@ class Calc:
                 pokes[(s[1], s[2])] = s[3]
         if pokes:
             self.write_texts(pokes)
+            # A watched cell written here reads as written from now on, in the program as here:
+            # what a look finds there after it is told when it differs from that. Told by what
+            # was last told before it, an order row's S/B that the link emptied and the user typed
+            # again before the next look matched the old "B" and was never told: the program kept
+            # the row empty and its order never went.
+            for (r, c), text in pokes.items():
+                if r in self.watched.get(c, ()):
+                    self.reported[(r, c)] = text
         for s in steps:
             if s[0] == "s":
                 self.selected = (s[1], s[2])

@@ -693,7 +693,12 @@ TEST(CalcTransport, WritesOnlyItsOwnCellsAndTextsWithoutTheirMark)
     book.AddSheet(QStringLiteral("Sheet1"));
     ASSERT_TRUE(saveWorkbook(book, file));
     platform::dde::CalcConversation link, user;
-    ASSERT_EQ(link.open(file.toStdU16String()), platform::dde::Error::None);
+    // The link's bridge looks at the cells it watches every 3 s: a change and its undoing between
+    // two looks is then as likely as it is rare at the usual tenth of a second on a busy machine.
+    ::setenv("TESSEL_CALC_SCAN_SECONDS", "3", 1);
+    const platform::dde::Error opened = link.open(file.toStdU16String());
+    ::unsetenv("TESSEL_CALC_SCAN_SECONDS");
+    ASSERT_EQ(opened, platform::dde::Error::None);
     ASSERT_EQ(link.connect(u"EXCEL", u"Sheet1"), platform::dde::Error::None);
     const auto poke = [](platform::dde::Conversation& c, int row, int column, std::u16string_view text) {
         EXPECT_EQ(c.poke(platform::dde::itemName(row, column), text), platform::dde::Error::None);
@@ -763,6 +768,11 @@ TEST(CalcTransport, WritesOnlyItsOwnCellsAndTextsWithoutTheirMark)
     EXPECT_EQ(read(link, 3, 3), u"");
     EXPECT_EQ(read(link, 4, 2), u"10.05");   // a cell not watched: read after the write has landed
     EXPECT_EQ(read(user, 3, 3), u"") << "the poke went to Calc as well";
+    // The user types the order again at once, before the bridge looks: the link hears of it.
+    poke(user, 3, 3, u"B");
+    EXPECT_EQ(read(user, 3, 3), u"B");
+    EXPECT_TRUE(platform::testing::pumpUntil([&] { return read(link, 3, 3) == u"B"; }, 30000))
+        << "the order typed again where the link had emptied the row";
 
     // Another program's link (a second terminal of the user, on the same Calc) is refused the
     // workbook while this one holds it.
