@@ -27,7 +27,8 @@
 #
 # The program never waits for a write, and reads the watched cells (an order row's) from what this
 # bridge last told it: a Calc that is slow to write keeps the program's window thread free. The
-# watched cells are looked at after each write and every SCAN_SECONDS while no request comes.
+# watched cells are looked at every SCAN_SECONDS: after a request once the last look is that old,
+# and while no request comes. A watched cell this bridge writes counts as told with its text.
 #
 # Error kinds: "no-uno" (python3-uno missing), "no-program" (no soffice), "no-windows" (a Calc
 # without windows, the no-GUI package, asked to open a workbook on a display), "start-failed"
