@@ -31,16 +31,10 @@
 // A named namespace: the test programs compile their sources in batches.
 namespace platform::testing::exit_leak_check {
 
-struct TaskState {
-    char state = '?';
-    unsigned long long cpu = 0;
-    bool operator==(const TaskState&) const = default;
-};
-
-// Every thread of the process but the calling one, with its state and processor time.
-std::map<long, TaskState> otherThreads()
+// Every thread of the process but the calling one that has not ended, with its stat line.
+std::map<long, ProcStat> otherThreads()
 {
-    std::map<long, TaskState> tasks;
+    std::map<long, ProcStat> tasks;
     const long self = ::syscall(SYS_gettid);
     DIR* dir = ::opendir("/proc/self/task");
     if (!dir)
@@ -51,13 +45,13 @@ std::map<long, TaskState> otherThreads()
             continue;
         const auto stat = readProcStat("/proc/self/task/" + std::string(entry->d_name) + "/stat");
         if (stat && !stat->ended())
-            tasks[tid] = TaskState{stat->state, stat->cpu};
+            tasks[tid] = *stat;
     }
     ::closedir(dir);
     return tasks;
 }
 
-bool allAsleep(const std::map<long, TaskState>& tasks)
+bool allAsleep(const std::map<long, ProcStat>& tasks)
 {
     for (const auto& [tid, task] : tasks)
         if (task.state != 'S')
@@ -69,10 +63,10 @@ void checkLeaksOnceThreadsHaveEnded()
 {
     // Bounded: a thread that never settles (one busy for good) leaves the check as it was.
     const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    std::map<long, TaskState> before = otherThreads();
+    std::map<long, ProcStat> before = otherThreads();
     while (std::chrono::steady_clock::now() < bound) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::map<long, TaskState> now = otherThreads();
+        std::map<long, ProcStat> now = otherThreads();
         if (now == before && allAsleep(now))
             break;
         before = std::move(now);

@@ -16,6 +16,7 @@ struct ProcStat {
     unsigned long long startedAt = 0; // clock ticks after boot
 
     bool ended() const { return state == 'Z' || state == 'X'; }
+    bool operator==(const ProcStat&) const = default;
 };
 
 // Nothing when the file cannot be read: the process or thread has just ended.
