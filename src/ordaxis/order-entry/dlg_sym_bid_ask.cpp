@@ -163,10 +163,14 @@ void Dlg_SymBidAsk::RefreshBook()
         } else {
             const double flags = (row == 4 || row == 5) ? quoteAux_.GetData(kBestFlags) : 0;
             const std::int64_t bits = std::isnan(flags) ? 0 : static_cast<std::int64_t>(flags);
-            if ((row == 4 && (bits & 0x20)) || (row == 5 && (bits & 0x10)))
-                priceCell->setText(QString::fromUtf16(texts_.GetText(kMarketText)));
-            else if (price != cache_[std::size_t(2 * row)] || priceCell->text().isEmpty())
-                priceCell->setText(QString::number(price, 'f', decimals));
+            // An unchanged price leaves the cell alone only while it shows that price: after the
+            // market-price mark or a closed market the number comes back, else the best bid or ask
+            // would go on reading "--" or the market-price text, and a pick would hand that over.
+            const QString shown = (row == 4 && (bits & 0x20)) || (row == 5 && (bits & 0x10))
+                                      ? QString::fromUtf16(texts_.GetText(kMarketText))
+                                      : QString::number(price, 'f', decimals);
+            if (priceCell->text() != shown)
+                priceCell->setText(shown);
         }
         const auto lots = std::isnan(volume) ? 0 : static_cast<std::int64_t>(volume);
         if (lots == 0 || closed)

@@ -319,8 +319,11 @@ TEST_F(QuickOrder, TheBidAskPopUpHoldsItsBookRegistrationOnlyWhileShownAndHandsO
         EXPECT_EQ(book.list()->item(row, 1)->text(), QStringLiteral("--")) << row;
         EXPECT_EQ(book.list()->item(row, 2)->text(), QStringLiteral("--")) << row;
     }
+    // Open again, the numbers come back though no price moved.
     book.m_MarketState = 1;
     book.RefreshBook();
+    for (int row : {4, 5})
+        EXPECT_NE(book.list()->item(row, 1)->text(), QStringLiteral("--")) << row;
 
     // The demo server marks the best ask as a market-price order from now on (flag word 38):
     // the Sell One price reads "市價".
@@ -338,6 +341,15 @@ TEST_F(QuickOrder, TheBidAskPopUpHoldsItsBookRegistrationOnlyWhileShownAndHandsO
     EXPECT_NE(book.list()->item(5, 1)->text(), QString::fromUtf16(u"市價"));
     market->sim.command(limits);   // the flags go back to the stream's own
     ASSERT_TRUE(pump([&] { return book.list()->item(4, 1)->text() != QString::fromUtf16(u"市價"); }));
+    // With the stream still, the best bid marked and then no longer: the same price comes back in
+    // place of "市價", so a pick hands over a number and not a market order.
+    market->sim.command("quotes stop");
+    const QByteArray push = "quotes push " + QByteArray::number(stock.exch) + " " + stock.code + " 38=";
+    market->sim.command(push + "16");
+    ASSERT_TRUE(pump([&] { return book.list()->item(5, 1)->text() == QString::fromUtf16(u"市價"); }));
+    market->sim.command(push + "0");
+    ASSERT_TRUE(pump([&] { return book.list()->item(5, 1)->text() != QString::fromUtf16(u"市價"); }));
+    EXPECT_DOUBLE_EQ(book.list()->item(5, 1)->text().toDouble(), quote.GetData(256));
     control->CloseSymbol(plain, 0);
 
     // A pick hands the row's text over and hides the pop-up, which closes the registration.
