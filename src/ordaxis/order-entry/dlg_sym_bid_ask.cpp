@@ -45,6 +45,13 @@ bool closedMarket(std::int32_t state)
     return state == 3 || state == 9;
 }
 
+// A book cell changes only when its text does: the pop-up refreshes on every quote.
+void showText(QTableWidgetItem* cell, const QString& text)
+{
+    if (cell->text() != text)
+        cell->setText(text);
+}
+
 } // namespace
 
 Dlg_SymBidAsk::Dlg_SymBidAsk(COrdaxisCtrl& control, bool largePrint, QWidget* owner)
@@ -126,7 +133,6 @@ void Dlg_SymBidAsk::closeRegistration()
 void Dlg_SymBidAsk::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    cache_.fill(0);
     if (notifyWindow)
         platform::sendMessage(notifyWindow, WM_BIDASK_SHOWN, 0, 0);
     if (m_hInfo != 0) {
@@ -156,29 +162,21 @@ void Dlg_SymBidAsk::RefreshBook()
     for (int row = 0; row < kRows; ++row) {
         const double price = quoteAux_.GetData(kPriceField[row]);
         const double volume = quoteAux_.GetData(kVolumeField[row]);
-        QTableWidgetItem* priceCell = list_->item(row, 1);
-        QTableWidgetItem* volumeCell = list_->item(row, 2);
-        if (std::isnan(price) || closed) {
-            priceCell->setText(QStringLiteral("--"));
-        } else {
+        // Each cell is set from what it should read now, not from what changed since the last
+        // refresh: after the market-price mark or a closed market the same price comes back,
+        // else the best bid or ask would go on reading "--" or the market-price text, and a pick
+        // would hand that over.
+        QString priceText = QStringLiteral("--");
+        if (!std::isnan(price) && !closed) {
             const double flags = (row == 4 || row == 5) ? quoteAux_.GetData(kBestFlags) : 0;
             const std::int64_t bits = std::isnan(flags) ? 0 : static_cast<std::int64_t>(flags);
-            // An unchanged price leaves the cell alone only while it shows that price: after the
-            // market-price mark or a closed market the number comes back, else the best bid or ask
-            // would go on reading "--" or the market-price text, and a pick would hand that over.
-            const QString shown = (row == 4 && (bits & 0x20)) || (row == 5 && (bits & 0x10))
-                                      ? QString::fromUtf16(texts_.GetText(kMarketText))
-                                      : QString::number(price, 'f', decimals);
-            if (priceCell->text() != shown)
-                priceCell->setText(shown);
+            priceText = (row == 4 && (bits & 0x20)) || (row == 5 && (bits & 0x10))
+                            ? QString::fromUtf16(texts_.GetText(kMarketText))
+                            : QString::number(price, 'f', decimals);
         }
         const auto lots = std::isnan(volume) ? 0 : static_cast<std::int64_t>(volume);
-        if (lots == 0 || closed)
-            volumeCell->setText(QStringLiteral("--"));
-        else if (volume != cache_[std::size_t(2 * row + 1)] || volumeCell->text() == QStringLiteral("--"))
-            volumeCell->setText(QString::number(lots));
-        cache_[std::size_t(2 * row)] = price;
-        cache_[std::size_t(2 * row + 1)] = volume;
+        showText(list_->item(row, 1), priceText);
+        showText(list_->item(row, 2), lots == 0 || closed ? QStringLiteral("--") : QString::number(lots));
     }
     fitColumns();
 }

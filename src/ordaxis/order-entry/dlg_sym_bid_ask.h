@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,7 +69,6 @@ private:
     quonda::SymbolAuxDriver symbolAux_;
     quonda::QuoteAuxDriver quoteAux_;
     std::int64_t hSym_ = 0;
-    std::array<double, 2 * kRows> cache_{};
     std::u16string picked_;
     QPointer<QWidget> anchor_;
     KtLangText texts_;
