@@ -1,8 +1,8 @@
 // A running trading script's cost per quote: the host's call of an empty ALGO_OnQuote (with its
 // watchdog); an ALGO_OnQuote that reads three fields through OVQuote.GetData and compares them,
 // in VBScript and in JavaScript, each beside its engine's empty callback in the same run; and the
-// script window's whole path for one BUS_QUOTE record (the entry-function check, the call and the
-// bus delivery). Items are quotes. And a VBScript text built by concatenation at two lengths.
+// script window's whole path for one BUS_QUOTE record (the entry-function check, the bus delivery,
+// the hand-over to the script's thread and its answers). Items are quotes. And a VBScript text built by concatenation at two lengths.
 #include "../gui_bench_main.h"
 
 #include "platform/message_bus.h"
@@ -14,6 +14,8 @@
 #include "tessel/scripts/script_host.h"
 #include "tessel/shell/tessel_app.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QString>
 
 #include <cstdint>
@@ -34,7 +36,7 @@ public:
     {
         addMethod(quonda::ovquote::kGetData, 2, [](platform::Args a) { return platform::Variant(price(a[1].toInt64())); });
     }
-    bool FieldValues(std::int64_t, std::span<double> values) override
+    bool FieldValues(std::int64_t, std::span<double> values, std::span<std::uint8_t>) override
     {
         for (std::size_t field = 1; field <= kFields && field < values.size(); ++field)
             values[field] = price(static_cast<std::int64_t>(field));
@@ -90,7 +92,7 @@ struct RunningScript {
         host.AddObject(u"OVQuote", &quote, {u"GetData"},
                        {u"GetData",
                         [this](std::int64_t hSym, std::span<double> values) {
-                            return quonda::FieldsOf(&quote)->FieldValues(hSym, values);
+                            return quonda::FieldsOf(&quote)->FieldValues(hSym, values, {});
                         },
                         quonda::FieldsOf(&quote)});
         ok = host.AddCode(script.code);
@@ -180,16 +182,24 @@ void BM_WindowQuoteRecord(benchmark::State& state)
     tessel::Dlg_RunScript window(app, nullptr);
     window.OnCommand(tessel::Dlg_RunScript::ID_JAVASCRIPT);
     window.setScriptText(u"function ALGO_Init() {}\nfunction ALGO_OnQuote(hSym, Tag) {}\nfunction ALGO_Stop() {}");
+    // The script answers Run on its own thread.
+    QEventLoop started;
+    QObject::connect(&window.runner(), &tessel::ScriptRunner::settled, &started, &QEventLoop::quit);
     window.OnCommand(tessel::Dlg_RunScript::ID_RUN);
+    started.exec();
     if (!window.running()) {
         state.SkipWithError("the script does not run");
         return;
     }
-    quonda::QuoteEvent r{1, 0, 0x00007F0012345678LL};
+    // 64 registrations in turn; the window hears the script's answers between records.
+    constexpr std::int64_t kBase = 0x00007F0012345678LL;
+    quonda::QuoteEvent r{1, 0, kBase};
     platform::BusEvent e{platform::BUS_QUOTE, sizeof r, &r};
+    std::int64_t k = 0;
     for (auto _ : state) {
+        r.hRegQuote = kBase + (k++ % 64);
         app.sendBusEvent(&e, 0, nullptr);
-        ++r.hRegQuote;
+        QCoreApplication::processEvents();
     }
     state.SetItemsProcessed(state.iterations());
     window.OnCommand(tessel::Dlg_RunScript::ID_STOP);

@@ -99,17 +99,26 @@ std::optional<OVQuoteFields::Number> COVQuote::FieldNumber(int64_t hSym, int64_t
     return number(quotes::FromHandle<_REGQUOTE>(hSym), static_cast<uint16_t>(code));
 }
 
-bool COVQuote::FieldValues(int64_t hSym, std::span<double> byCode)
+bool COVQuote::FieldValues(int64_t hSym, std::span<double> byCode, std::span<uint8_t> longs)
 {
     if (ctrl_ == nullptr || !ctrl_->quoteRegistry().IsRegistration(hSym)) return false;
     // GetData answers codes 0 and 331 with texts, never from the tables: they stay as they were.
     constexpr size_t kTexts[] = {0, 331};
     double kept[2] = {};
-    for (size_t i = 0; i < 2; ++i)
+    uint8_t keptKinds[2] = {};
+    for (size_t i = 0; i < 2; ++i) {
         if (kTexts[i] < byCode.size()) kept[i] = byCode[kTexts[i]];
-    quotes::PlainFieldValues(quotes::FromHandle<_REGQUOTE>(hSym), byCode);
-    for (size_t i = 0; i < 2; ++i)
+        if (kTexts[i] < longs.size()) keptKinds[i] = longs[kTexts[i]];
+    }
+    quotes::PlainFieldValues(quotes::FromHandle<_REGQUOTE>(hSym), byCode, longs);
+    // An integer field is a Long only where it fits one, as number() says.
+    for (size_t code = 0; code < longs.size() && code < byCode.size(); ++code)
+        if (longs[code] != 0 && !(std::isfinite(byCode[code]) && byCode[code] >= INT32_MIN && byCode[code] <= INT32_MAX))
+            longs[code] = 0;
+    for (size_t i = 0; i < 2; ++i) {
         if (kTexts[i] < byCode.size()) byCode[kTexts[i]] = kept[i];
+        if (kTexts[i] < longs.size()) longs[kTexts[i]] = keptKinds[i];
+    }
     return true;
 }
 

@@ -29,7 +29,7 @@ public:
     platform::Variant GetData(const platform::Variant& hSym, const platform::Variant& field);
     // The host's read of many fields at once (ovquote_fields.h); a handle that is no
     // registration is told to no one.
-    bool FieldValues(int64_t hSym, std::span<double> values) override;
+    bool FieldValues(int64_t hSym, std::span<double> values, std::span<uint8_t> longs) override;
     std::optional<Number> FieldNumber(int64_t hSym, int64_t code) override;
 
 private:

@@ -27,9 +27,10 @@ public:
     // 0 to 65535, which fails the call): the caller then calls GetData.
     virtual std::optional<Number> FieldNumber(std::int64_t hSym, std::int64_t code) = 0;
     // values[code] becomes GetData(hSym, code) for each code GetData reads from a field table;
-    // every other entry stays as it was. False (nothing written) when hSym is no live
-    // registration.
-    virtual bool FieldValues(std::int64_t hSym, std::span<double> values) = 0;
+    // every other entry stays as it was. Where `longs` is given (as long as values), longs[code]
+    // becomes 1 for each such code GetData answers as a Long, 0 for a Double. False (nothing
+    // written) when hSym is no live registration.
+    virtual bool FieldValues(std::int64_t hSym, std::span<double> values, std::span<std::uint8_t> longs) = 0;
 
 protected:
     ~OVQuoteFields() = default;

@@ -128,7 +128,7 @@ double GetFieldValue(const _REGQUOTE* reg, uint16_t code, uint8_t* isInteger)
     }
 }
 
-void PlainFieldValues(const _REGQUOTE* reg, std::span<double> byCode)
+void PlainFieldValues(const _REGQUOTE* reg, std::span<double> byCode, std::span<uint8_t> isInteger)
 {
     if (reg == nullptr || (reg->FieldCount[0] <= 0 && reg->FieldCount[1] <= 0))
         return;
@@ -140,8 +140,11 @@ void PlainFieldValues(const _REGQUOTE* reg, std::span<double> byCode)
         // entry names another record is left for GetFieldValue to answer.
         for (int32_t p = 0; p < reg->FieldCount[kind]; ++p) {
             const int code = CodeOf(kind, fields[p].Id);
-            if (code >= 0 && static_cast<size_t>(code) < byCode.size() && PositionOf(reg, kind, fields[p].Id) == p)
-                byCode[static_cast<size_t>(code)] = valueOf(fields[p]);
+            if (code < 0 || static_cast<size_t>(code) >= byCode.size() || PositionOf(reg, kind, fields[p].Id) != p)
+                continue;
+            byCode[static_cast<size_t>(code)] = valueOf(fields[p]);
+            if (static_cast<size_t>(code) < isInteger.size())
+                isInteger[static_cast<size_t>(code)] = fields[p].Integer != -1 ? 1 : 0;
         }
     }
 }

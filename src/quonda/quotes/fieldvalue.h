@@ -27,7 +27,8 @@ const _QTEFIELD* FindField(const _REGQUOTE* reg, int kind, int id);
 // Writes byCode[code] = GetFieldValue(reg, code) for every code below byCode.size() that
 // GetFieldValue answers from a field table, in one pass over the tables; every other entry
 // (derived codes, codes without a field) is left as it was. A reader that needs several fields
-// of one registration at once pays for the tables once, not per code.
-void PlainFieldValues(const _REGQUOTE* reg, std::span<double> byCode);
+// of one registration at once pays for the tables once, not per code. Where `isInteger` is given
+// (as long as byCode), it gets GetFieldValue's isInteger for each code written.
+void PlainFieldValues(const _REGQUOTE* reg, std::span<double> byCode, std::span<uint8_t> isInteger = {});
 
 } // namespace quotes

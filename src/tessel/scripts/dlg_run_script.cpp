@@ -64,12 +64,6 @@ QIcon letterIcon(const QString& letters, const QColor& colour)
     return QIcon(picture);
 }
 
-std::vector<std::u16string> members(std::u16string_view object)
-{
-    const auto list = ScriptObjectMembers(object);
-    return {list.begin(), list.end()};
-}
-
 } // namespace
 
 Dlg_RunScript::Dlg_RunScript(TesselApp& app, QWidget* parent)
@@ -88,6 +82,25 @@ Dlg_RunScript::Dlg_RunScript(TesselApp& app, QWidget* parent)
     trade_ = classes.create(ordaxis::trade_script::kClsid);
     tradeGate_ = std::make_unique<ScriptTradeGate>(trade_.get(), OrderThrottle(ScriptTradeGate::storedLimit()),
                                                    [this](const std::u16string& line) { showLogLine(line); });
+    runner_ = std::make_unique<ScriptRunner>(
+        ScriptRunner::Objects{debug_.get(), quote_.get(), tradeGate_.get()},
+        ScriptRunner::Listener{[this](const ScriptRunner::Started& s) { onStarted(s); },
+                               [this](const ScriptRunner::Outcome& o) {
+                                   if (running_)
+                                       stopOnError(o);
+                               },
+                               [this](const ScriptRunner::Outcome& o) {
+                                   // ALGO_Stop failed.
+                                   if (!o.ok) {
+                                       showScriptError(o);
+                                       goToErrorLine(o.errorLine);
+                                   }
+                               }});
+    tradeGate_->setOpen([this] { return runner_->gateOpen(); });
+    connect(runner_.get(), &ScriptRunner::stalledChanged, this, [this] {
+        if (!running_ && statusColour_ != kErrorColour)
+            updateStatus();
+    });
 
     plainEdit_ = new QPlainTextEdit(this);
     plainEdit_->setObjectName(QStringLiteral("1111"));
@@ -125,6 +138,7 @@ Dlg_RunScript::Dlg_RunScript(TesselApp& app, QWidget* parent)
 Dlg_RunScript::~Dlg_RunScript()
 {
     app_.delHWnd(wnd_.handle());
+    runner_.reset();   // before the objects its script reaches
 }
 
 void Dlg_RunScript::buildBars()
@@ -226,19 +240,18 @@ void Dlg_RunScript::updateStatus()
 {
     std::u16string text = texts_.GetText(language_ == 0 ? kRsVBScript : kRsJavaScript);
     text += u":";
-    text += texts_.GetText(running_ ? kRsRun : kRsStop);
+    text += texts_.GetText(running_ ? kRsRun : runner_->stalled() ? kRsStillStopping : kRsStop);
     setStatus(text, language_ == 0 ? kVBScriptColour : kJavaScriptColour);
 }
 
-void Dlg_RunScript::showScriptError()
+void Dlg_RunScript::showScriptError(const ScriptRunner::Outcome& error)
 {
-    setStatus(host_.ErrorText(), kErrorColour);
+    setStatus(error.errorText, kErrorColour);
     QApplication::alert(this);
 }
 
-void Dlg_RunScript::goToErrorLine()
+void Dlg_RunScript::goToErrorLine(int line)
 {
-    const int line = host_.ErrorLine();
     if (line < 1)
         return;
     if (scintillaMode()) {
@@ -338,50 +351,58 @@ std::u16string Dlg_RunScript::codePageText() const
 
 void Dlg_RunScript::onRun()
 {
-    const bool vb = language_ == 0;
-    host_.SetLanguage(vb ? u"vbScript" : u"JavaScript");
     const std::u16string code = codePageText();
-    host_.AddObject(u"OVDebug", debug_.get(), members(u"OVDebug"));
-    host_.AddObject(u"OVQuote", quote_.get(), members(u"OVQuote"),
-                    {u"GetData",
-                     [fields = quonda::FieldsOf(quote_.get())](std::int64_t hSym, std::span<double> values) {
-                         return fields != nullptr && fields->FieldValues(hSym, values);
-                     },
-                     quonda::FieldsOf(quote_.get())});
-    host_.AddObject(u"OVTrade", tradeGate_.get(), members(u"OVTrade"));
     running_ = true;
+    started_ = false;
+    procedures_.clear();
     updateStatus();
     if (scintillaMode())
         editor_.ClearErrorMark();
-    if (host_.AddCode(code)) {
-        procedures_.clear();
-        for (int k = 0; k < host_.ProcedureCount(); ++k)
-            procedures_.push_back(host_.ProcedureName(k));
-        std::sort(procedures_.begin(), procedures_.end());
-        if (!checkFunction(u"ALGO_Init", true))
-            return;
-        if (host_.ExecuteStatement(vb ? u"ALGO_Init" : u"ALGO_Init();"))
-            return;
-    }
-    stopOnError();
+    runner_->run(language_ == 0, code);
 }
 
-void Dlg_RunScript::stopOnError()
+void Dlg_RunScript::onStarted(const ScriptRunner::Started& started)
 {
-    showScriptError();
-    host_.Reset();
+    if (!running_)
+        return;
+    if (!started.added) {
+        stopOnError(started.outcome);
+        return;
+    }
+    procedures_ = started.procedures;
+    std::sort(procedures_.begin(), procedures_.end());
+    started_ = true;
+    if (!checkFunction(u"ALGO_Init", true))
+        return;
+    if (!started.outcome.ok) {
+        stopOnError(started.outcome);
+        return;
+    }
+    // Quotes that came while the script started: the first of them checks ALGO_OnQuote.
+    if (runner_->quotesWaiting() && !checkFunction(u"ALGO_OnQuote", true))
+        return;
+    runner_->openQuotes();
+}
+
+void Dlg_RunScript::stopOnError(const ScriptRunner::Outcome& error)
+{
+    showScriptError(error);
+    runner_->end();
     running_ = false;
+    started_ = false;
     OnCommand(ID_STOP);   // only the toolbar and menu: the flag is clear, ALGO_Stop does not run
-    goToErrorLine();
+    goToErrorLine(error.errorLine);
 }
 
 void Dlg_RunScript::CallOnQuote(std::int64_t hSym, std::int16_t tag)
 {
-    if (!running_ || !checkFunction(u"ALGO_OnQuote", true))
+    if (!running_)
         return;
-    if (actions_[ID_RUN]->isEnabled() || host_.RunOnQuote(hSym, tag))
+    // Before the script has answered Run, its quotes wait: it has not said its procedures yet.
+    if (started_ && !checkFunction(u"ALGO_OnQuote", true))
         return;
-    stopOnError();
+    if (!actions_[ID_RUN]->isEnabled())
+        runner_->quote(hSym, tag);
 }
 
 void Dlg_RunScript::onStop()
@@ -390,11 +411,10 @@ void Dlg_RunScript::onStop()
         return;
     running_ = false;
     updateStatus();
-    if (checkFunction(u"ALGO_Stop", false) && !host_.ExecuteStatement(language_ == 0 ? u"ALGO_Stop" : u"ALGO_Stop();")) {
-        showScriptError();
-        goToErrorLine();
-    }
-    host_.Reset();
+    // A script stopped before it answered Run has no procedures known: it is only ended.
+    const bool callStop = started_ && checkFunction(u"ALGO_Stop", false);
+    started_ = false;
+    runner_->stop(callStop);
     procedures_.clear();
 }
 

@@ -4,6 +4,10 @@
 // data centre), OVTrade (orders through the trading control, at most the set number a minute)
 // and OVDebug (its log window); Run calls its ALGO_Init, every quote on the message bus calls
 // ALGO_OnQuote(hSym, Tag), Stop calls ALGO_Stop. A script runs only when the user presses Run.
+// The script runs on a thread of its own (script_runner.h): the window hands it the run, the
+// quotes and Stop, and shows what comes back; it never waits for the script. A stopped script
+// whose call does not return leaves the window free, and the status line says it is still
+// stopping until its thread ends.
 //
 // The window starts in VBScript mode with its template; opening a .vbs or .js file switches to
 // that file's language. The editor is the Scintilla editor unless the plain editor is chosen (registry value
@@ -18,7 +22,7 @@
 #include "platform/gdi.h"
 #include "platform/msg_wnd.h"
 #include "tessel/scripts/script_editor.h"
-#include "tessel/scripts/script_host.h"
+#include "tessel/scripts/script_runner.h"
 
 #include <QDialog>
 
@@ -77,7 +81,7 @@ public:
     platform::COLORREF statusColour() const { return statusColour_; }
     const std::u16string& filePath() const { return filePath_; }
     bool modified();
-    ScriptHost& host() { return host_; }
+    ScriptRunner& runner() { return *runner_; }
     const std::vector<std::u16string>& procedureNames() const { return procedures_; }
     QAction* action(int id) const;
     QToolBar* toolBar() const { return toolBar_; }
@@ -96,10 +100,12 @@ private:
     void setupEditor(int language);
     void setStatus(const std::u16string& text, platform::COLORREF colour);
     void updateStatus();
-    void showScriptError();
-    // A script error ends the run: shown, the engine reset, the error line marked.
-    void stopOnError();
-    void goToErrorLine();
+    void showScriptError(const ScriptRunner::Outcome& error);
+    // A script error ends the run: shown, the script's thread ended, the error line marked.
+    void stopOnError(const ScriptRunner::Outcome& error);
+    void goToErrorLine(int line);
+    // The script's answer to Run: its procedures, and how its code and ALGO_Init went.
+    void onStarted(const ScriptRunner::Started& started);
     bool checkFunction(const std::u16string& name, bool stopFirst);
     void showRunState(bool running);
     void onRun();
@@ -123,13 +129,14 @@ private:
     std::uint8_t editorChoice_ = 1;
     int language_ = 0;
     bool running_ = false;
+    bool started_ = false;   // the script answered Run: its procedures are known
     bool plainModified_ = false;
     std::u16string filePath_;
     platform::COLORREF statusColour_ = kVBScriptColour;
-    ScriptHost host_;
     ScriptEditor editor_;
     std::unique_ptr<platform::Dispatch> debug_, quote_, trade_;
     std::unique_ptr<ScriptTradeGate> tradeGate_;
+    std::unique_ptr<ScriptRunner> runner_;
     std::vector<std::u16string> procedures_;
     std::map<int, QAction*> actions_;
     QMenuBar* menuBar_ = nullptr;

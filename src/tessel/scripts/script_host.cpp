@@ -142,10 +142,8 @@ ScriptHost::ScriptHost(std::chrono::milliseconds callLimit, std::size_t memoryBo
     // calls, never while one is armed.
     watchdog_ = std::make_unique<ScriptWatchdog>(
         [this](bool on) {
-            if (engine_)
-                engine_->setInterrupted(on);
-            if (vb_)
-                vb_->setInterrupted(on);
+            std::lock_guard lock(engines_);
+            interruptEngines(on);
         },
         callLimit, std::chrono::milliseconds(50),
         [this](bool firstLook) {
@@ -177,6 +175,28 @@ ScriptHost::~ScriptHost()
     bridge_.reset();
 }
 
+void ScriptHost::interruptEngines(bool on)
+{
+    const bool set = on || stopped_.load();
+    if (engine_)
+        engine_->setInterrupted(set);
+    if (vb_)
+        vb_->setInterrupted(set);
+}
+
+void ScriptHost::Stop()
+{
+    stopped_ = true;
+    std::lock_guard lock(engines_);
+    interruptEngines(true);
+}
+
+void ScriptHost::threw()
+{
+    if (throwHook_)
+        throwHook_();
+}
+
 void ScriptHost::newEngine()
 {
     measured_ = false;
@@ -189,21 +209,41 @@ void ScriptHost::newEngine()
     fieldSource_ = nullptr;
     fields_.reset();
     global_ = QJSValue();
-    engine_.reset();
-    bridge_.reset();
-    vb_.reset();
+    {
+        // Out of Stop's reach first, then ended outside the lock.
+        std::unique_ptr<QJSEngine> engine;
+        std::unique_ptr<vbs::Engine> vb;
+        {
+            std::lock_guard lock(engines_);
+            engine = std::move(engine_);
+            vb = std::move(vb_);
+        }
+        engine.reset();
+        bridge_.reset();
+    }
     setProcedures({});
+    // A stopped host gets no engine: every operation fails.
+    if (stopped_)
+        return;
     if (isVBScript(language_)) {
         // The script shows no dialogs of its own: MsgBox and InputBox are refused.
-        vb_ = std::make_unique<vbs::Engine>(memoryBound_);
-        vb_->runtime().allowUI = false;
+        auto vb = std::make_unique<vbs::Engine>(memoryBound_);
+        vb->runtime().allowUI = false;
+        std::lock_guard lock(engines_);
+        vb_ = std::move(vb);
+        interruptEngines(false);
         return;
     }
     if (!isJavaScript(language_))
         return;
     reserveJavaScriptStack();
     TextRoom::install();
-    engine_ = std::make_unique<QJSEngine>();
+    {
+        auto engine = std::make_unique<QJSEngine>();
+        std::lock_guard lock(engines_);
+        engine_ = std::move(engine);
+        interruptEngines(false);
+    }
     global_ = engine_->globalObject();
     bridge_ = std::make_unique<ScriptBridge>(engine_.get());
     QJSEngine::setObjectOwnership(bridge_.get(), QJSEngine::CppOwnership);
@@ -359,10 +399,15 @@ bool ScriptHost::AddCode(const std::u16string& code)
     for (const QString& line : text.split(QLatin1Char('\n')))
         codeLines_.push_back((line.endsWith(QLatin1Char('\r')) ? line.chopped(1) : line).toStdU16String());
 
-    // What the global object held before: a function that is new, or replaced, is the script's.
-    QJSValue before, after;
-    if (!evaluateWatched(text, kScriptFile, {}, &before, &after))
+    if (!evaluateWatched(text, kScriptFile, {}, true))
         return false;
+    errorLine_ = -1;
+    return true;
+}
+
+std::vector<std::u16string> ScriptHost::newFunctions(const QJSValue& before, const QJSValue& after)
+{
+    // What the global object held before: a function that is new, or replaced, is the script's.
     std::map<QString, QJSValue> old;
     for (int k = 0, n = before.property(QStringLiteral("length")).toInt(); k + 1 < n; k += 2)
         old.emplace(before.property(static_cast<quint32>(k)).toString(), before.property(static_cast<quint32>(k + 1)));
@@ -373,9 +418,7 @@ bool ScriptHost::AddCode(const std::u16string& code)
         if (was == old.end() || !was->second.strictlyEquals(after.property(static_cast<quint32>(k + 1))))
             procedures.push_back(name.toStdU16String());
     }
-    setProcedures(std::move(procedures));
-    errorLine_ = -1;
-    return true;
+    return procedures;
 }
 
 bool ScriptHost::ExecuteStatement(const std::u16string& statement)
@@ -394,25 +437,31 @@ bool ScriptHost::ExecuteStatement(const std::u16string& statement)
 }
 
 bool ScriptHost::evaluateWatched(const QString& text, const QString& file, const std::u16string& statement,
-                                 QJSValue* before, QJSValue* after)
+                                 bool listProcedures)
 {
     QStringList trace;
     beginJavaScriptCall();
-    if (before)
-        *before = callables_.call();
+    QJSValue before;
+    if (listProcedures)
+        before = callables_.call();
     const QJSValue result = engine_->evaluate(text, file, 1, &trace);
-    const bool threw = result.isError() || !trace.isEmpty();
+    const bool failed = result.isError() || !trace.isEmpty();
     QJSValue described;
-    if (threw) {
+    std::vector<std::u16string> procedures;
+    if (failed) {
+        threw();
         described = describe_.call({result});
     } else {
         jobs_->runPending();
-        if (after)
-            *after = callables_.call();
+        if (listProcedures)
+            procedures = newFunctions(before, callables_.call());
     }
     const Ending ending = endJavaScriptCall();
-    if (ending == Ending::Ran && !threw)
+    if (ending == Ending::Ran && !failed) {
+        if (listProcedures)
+            setProcedures(std::move(procedures));
         return true;
+    }
     keepError(described, throwSites(trace), statement, ending);
     return false;
 }
@@ -441,17 +490,18 @@ bool ScriptHost::RunOnQuote(std::int64_t hSym, std::int16_t tag)
     // script, an Error or not.
     const QJSValue result = callOnQuote_.call({QJSValue(static_cast<double>(hSym)), QJSValue(static_cast<int>(tag)), QJSValue(held)});
     const bool missing = result.strictlyEquals(missing_);
-    const bool threw = engine_->hasError();
+    const bool failed = engine_->hasError();
     std::vector<ThrowSite> sites;
     QJSValue described;
-    if (threw) {
+    if (failed) {
+        threw();
         sites = lastThrowSites(*engine_);
         described = describe_.call({engine_->catchError()});
     } else {
         jobs_->runPending();
     }
     const Ending ending = endJavaScriptCall();
-    if (ending != Ending::Ran || threw) {
+    if (ending != Ending::Ran || failed) {
         // Stopped in the callback, the kit still holds the fields: a later statement reads the
         // object.
         kit_.property(QStringLiteral("drop")).call();

@@ -46,7 +46,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,6 +109,13 @@ public:
     // A fresh engine: no code, no objects, no procedures.
     void Reset();
 
+    // From any thread: the script is stopped for good. The call under way is interrupted and
+    // every later call fails at once, in this engine and any the host makes after.
+    void Stop();
+    // Called on the host's thread when the script threw, before what it threw is turned into
+    // text (which may run its code: a toString, a getter).
+    void setThrowHook(std::function<void()> hook) { throwHook_ = std::move(hook); }
+
     int ProcedureCount() const { return static_cast<int>(procedures_.size()); }
     std::u16string ProcedureName(int index) const;
 
@@ -139,7 +148,14 @@ private:
     // functions listed before and after it when `before` and `after` are given; false, with
     // the error kept, when it threw or was stopped.
     bool evaluateWatched(const QString& text, const QString& file, const std::u16string& statement,
-                         QJSValue* before = nullptr, QJSValue* after = nullptr);
+                         bool listProcedures = false);
+    // The functions of the global object now that were not there, or not the same, in `before`
+    // (both lists of callables()); read inside the watched call, as the lists may hold the
+    // script's getters.
+    static std::vector<std::u16string> newFunctions(const QJSValue& before, const QJSValue& after);
+    // Sets or clears the interrupt of the engines, kept set once the host is stopped.
+    void interruptEngines(bool on);
+    void threw();
     void addJavaScriptObject(const std::u16string& name, platform::Dispatch* object,
                              const std::vector<std::u16string>& members, CallbackFields fields);
     // Keeps the error of a call: `described` is the kit's description of what it threw.
@@ -150,6 +166,10 @@ private:
     std::u16string stoppedText() const;
 
     std::u16string language_ = u"JScript";
+    // Guards the engines' pointers against Stop from another thread while they change.
+    std::mutex engines_;
+    std::atomic<bool> stopped_{false};
+    std::function<void()> throwHook_;
     std::unique_ptr<vbs::Engine> vb_;   // the VBScript engine, when that is the language
     std::unique_ptr<QJSEngine> engine_;
     // The engine's global object, held for the engine's life: the engine keeps such handles in

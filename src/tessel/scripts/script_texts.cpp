@@ -22,6 +22,7 @@ constexpr KtTextRow kTexts[] = {
     {u"The script is running: this stops it. Continue?", u"脚本正在运行中，此操作将会导致脚本强行停止，是否需要继续？",
      u"腳本正在執行中，此操作將會導致腳本強行停止，是否需要繼續？"},
     {u"The function \"%s\" is missing: the script has stopped!", u"缺少\"%s\"函数，脚本已停止!", u"缺少\"%s\"函式，腳本已停止!"},
+    {u"Still stopping", u"仍在停止", u"仍在停止"},
 };
 
 const std::map<int, KtTextRow> kMenu = {

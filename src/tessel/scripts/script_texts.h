@@ -1,7 +1,8 @@
 #pragma once
-// The fixed texts of the trading-script window: its twelve texts and its menu captions in
-// English, simplified and traditional Chinese (any other language reads English), the templates
-// that New puts into the editor, and the editor's keyword and completion lists.
+// The fixed texts of the trading-script window: its twelve texts, the state of a script still
+// stopping, and its menu captions in English, simplified and traditional Chinese (any other
+// language reads English), the templates that New puts into the editor, and the editor's keyword
+// and completion lists.
 
 #include "basic/langtext_rows.h"
 
@@ -24,6 +25,8 @@ enum RunScriptText : int {
     kRsSaveAsk,
     kRsStopAsk,
     kRsMissingFunction,
+    // The status line's state of a stopped script whose call has not returned yet.
+    kRsStillStopping,
 };
 
 void FillRunScriptTexts(KtLangText& table);

@@ -71,6 +71,10 @@ void ScriptTradeGate::notSent(const QString& why, const QString& what)
 platform::Variant ScriptTradeGate::send(const std::u16string& method, platform::Args args)
 {
     const QString what = QString::fromStdU16String(method) + QLatin1Char('(') + fieldsText(args) + QLatin1Char(')');
+    if (open_ && !open_()) {
+        notSent(QStringLiteral("the script was stopped"), what);
+        return platform::Variant(false);
+    }
     if (!throttle_.allows()) {
         const QString why = QStringLiteral("Script order refused, more than %1 orders a minute: %2")
                                 .arg(throttle_.perMinute())

@@ -27,6 +27,9 @@ public:
 
     // The limit stored in the settings, or the default when none is stored.
     static int storedLimit();
+    // Asked before each order: false once the script that sends it was stopped (or threw), and
+    // the order is refused.
+    void setOpen(std::function<bool()> open) { open_ = std::move(open); }
     const OrderThrottle& throttle() const { return throttle_; }
 
 private:
@@ -37,6 +40,7 @@ private:
     platform::Dispatch* trade_;
     OrderThrottle throttle_;
     std::function<void(const std::u16string&)> notice_;
+    std::function<bool()> open_;
 };
 
 } // namespace tessel

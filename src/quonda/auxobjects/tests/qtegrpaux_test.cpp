@@ -180,12 +180,18 @@ TEST_F(QtegrpAuxTest, TheHostReadsAllFieldsOfARegistrationAtOnceAsGetDataAnswers
 
     constexpr double kUntouched = -7.25;
     std::vector<double> values(512, kUntouched);
-    ASSERT_TRUE(ov->FieldValues(h, values));
+    std::vector<uint8_t> longs(512, 7);
+    ASSERT_TRUE(ov->FieldValues(h, values, longs));
     int written = 0;
     for (int code = 0; code < 512; ++code) {
-        if (values[static_cast<size_t>(code)] == kUntouched) continue;
+        if (values[static_cast<size_t>(code)] == kUntouched) {
+            EXPECT_EQ(longs[static_cast<size_t>(code)], 7) << code;
+            continue;
+        }
         ++written;
-        EXPECT_EQ(values[static_cast<size_t>(code)], ov->call(ovquote::kGetData, {Variant(h), Variant(code)}).toDouble()) << code;
+        const Variant v = ov->call(ovquote::kGetData, {Variant(h), Variant(code)});
+        EXPECT_EQ(values[static_cast<size_t>(code)], v.toDouble()) << code;
+        EXPECT_EQ(longs[static_cast<size_t>(code)], v.type() == platform::VT_I4 ? 1 : 0) << code;
     }
     EXPECT_EQ(written, 3);   // 4, 5 and 8; not 331, nor 18 and 19 that GetData derives
     EXPECT_EQ(values[4], 502.5);
@@ -193,11 +199,11 @@ TEST_F(QtegrpAuxTest, TheHostReadsAllFieldsOfARegistrationAtOnceAsGetDataAnswers
     EXPECT_DOUBLE_EQ(ov->call(ovquote::kGetData, {Variant(h), Variant(int32_t{18})}).toDouble(), 2.5);
 
     std::vector<double> few(8, kUntouched);
-    EXPECT_TRUE(ov->FieldValues(h, std::span<double>(few).first(6)));
+    EXPECT_TRUE(ov->FieldValues(h, std::span<double>(few).first(6), {}));
     EXPECT_EQ(few, (std::vector<double>{kUntouched, kUntouched, kUntouched, kUntouched, 502.5, 500.0, kUntouched, kUntouched}));
     // No registration: nothing written. The host finds the face on the object it made.
     std::vector<double> other(512, kUntouched);
-    EXPECT_FALSE(ov->FieldValues(h + 8, other));
+    EXPECT_FALSE(ov->FieldValues(h + 8, other, {}));
     EXPECT_NE(FieldsOf(classes.create(ovquote::kClsid).get()), nullptr);
     EXPECT_EQ(FieldsOf(nullptr), nullptr);
     EXPECT_EQ(std::count(other.begin(), other.end(), kUntouched), 512);

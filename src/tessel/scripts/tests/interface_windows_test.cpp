@@ -202,6 +202,8 @@ TEST_F(InterfaceWindowsTest, AScriptGetsEveryQuoteOfItsSymbolAndSendsAnOrderToTh
             saveShot(*log, "69-script-log-window.png");
         window->OnCommand(Dlg_RunScript::ID_STOP);
         EXPECT_FALSE(window->running());
+        // ALGO_Stop runs on the script's thread: its line is there once the thread has ended.
+        ASSERT_TRUE(pump([&] { return !window->runner().hasThread(); }));
         const QStringList lines = runLog();
         ASSERT_EQ(lines.filter(QRegularExpression("^stop")).size(), 1);
         // Tags of the quote kinds seen: 1 and or 5, nothing else.

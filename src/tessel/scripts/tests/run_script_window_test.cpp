@@ -23,14 +23,21 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +48,7 @@ using S = QsciScintillaBase;
 namespace {
 
 std::vector<std::u16string> g_log;   // what the script wrote through OVDebug.ShowLog
+std::function<void()> g_logged;      // told of each line
 int g_orders = 0;
 
 class DebugRecorder : public platform::Dispatch {
@@ -49,6 +57,8 @@ public:
     {
         addMethod(quonda::ovdebug::kShowLog, 2, [](platform::Args a) {
             g_log.push_back(a[0].toBstr());
+            if (g_logged)
+                g_logged();
             return Variant();
         });
         addMethod(quonda::ovdebug::kSaveLog, 3, [](platform::Args) { return Variant(); });
@@ -79,6 +89,23 @@ QString scratch(const char* name)
     return QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/" + name;
 }
 
+// The script runs on its own thread: these wait until it has answered all the window gave it,
+// and until a stopped script's thread has ended.
+void settle(Dlg_RunScript& w)
+{
+    QSignalSpy settled(&w.runner(), &ScriptRunner::settled);
+    while (w.runner().busy())
+        ASSERT_TRUE(settled.wait(20000));
+}
+
+void waitEnded(Dlg_RunScript& w)
+{
+    QSignalSpy ended(&w.runner(), &ScriptRunner::ended);
+    if (w.runner().hasThread()) {
+        ASSERT_TRUE(ended.wait(20000));
+    }
+}
+
 class RunScriptTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -96,12 +123,20 @@ protected:
     {
         window->setScriptText(code);
         window->OnCommand(Dlg_RunScript::ID_RUN);
+        settle(*window);
     }
+    // One quote, answered.
     void quote(std::int64_t h = 77, std::int32_t type = 1)
     {
         quonda::QuoteEvent r{type, 0, h};
         platform::BusEvent e{platform::BUS_QUOTE, sizeof r, &r};
         app.sendBusEvent(&e, 0, nullptr);
+        settle(*window);
+    }
+    void stopAndWait()
+    {
+        window->OnCommand(Dlg_RunScript::ID_STOP);
+        waitEnded(*window);
     }
     std::u16string status() const { return window->statusLine()->text().toStdU16String(); }
 
@@ -254,6 +289,7 @@ TEST_F(RunScriptTest, TheWindowStartsInVBScriptWithItsTemplateAndTheStatusLineSh
         EXPECT_EQ(w.statusLine()->palette().color(QPalette::WindowText), c.drawn);
         w.setScriptText(c.code);
         w.OnCommand(Dlg_RunScript::ID_RUN);
+        settle(w);
         EXPECT_EQ(w.statusLine()->text().toStdU16String(), c.running);
         EXPECT_FALSE(w.action(Dlg_RunScript::ID_RUN)->isEnabled());
         EXPECT_TRUE(w.action(Dlg_RunScript::ID_STOP)->isEnabled());
@@ -313,7 +349,7 @@ TEST_F(RunScriptTest, EntryFunctionsRunAndMissingOnesStopTheScript)
         run(c.code);
         EXPECT_EQ(window->running(), c.runningAfterRun);
         quote();
-        window->OnCommand(Dlg_RunScript::ID_STOP);
+        stopAndWait();
         EXPECT_FALSE(window->running());
         EXPECT_EQ(g_log, c.log);
         const auto calls = boxes.calls();
@@ -358,8 +394,13 @@ TEST_F(RunScriptTest, AScriptsOrdersAreLimitedPerMinute)
                           u"  var ok = OVTrade.SendStockOrder('S','','',1,0,'2330','0','0','B','100',1,'');\n"
                           u"  if (!ok) ShowLog('refused', 0);\n}\n");
     limited.OnCommand(Dlg_RunScript::ID_RUN);
-    for (int k = 0; k < 5; ++k)
-        quote();
+    settle(limited);
+    for (int k = 0; k < 5; ++k) {
+        quonda::QuoteEvent r{1, 0, 77};
+        platform::BusEvent e{platform::BUS_QUOTE, sizeof r, &r};
+        app.sendBusEvent(&e, 0, nullptr);
+        settle(limited);
+    }
     EXPECT_EQ(g_orders, 3);
     // Each refusal is written to the log window by the gate, then by the script.
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), u"refused"), 2);
@@ -458,6 +499,7 @@ TEST_F(RunScriptTest, OpenFollowsTheExtensionAndAVBScriptFileRuns)
     EXPECT_EQ(window->language(), 0);
     EXPECT_EQ(sci(S::SCI_GETLEXER), S::SCLEX_VBSCRIPT);
     window->OnCommand(Dlg_RunScript::ID_RUN);
+    settle(*window);
     EXPECT_TRUE(window->running()) << QString::fromStdU16String(status()).toStdString();
     EXPECT_EQ(window->statusColour(), Dlg_RunScript::kVBScriptColour);
     window->OnCommand(Dlg_RunScript::ID_STOP);
@@ -500,8 +542,232 @@ TEST(RunScriptPlain, ThePlainEditorRunsScriptsAndSelectsTheErrorLine)
     EXPECT_TRUE(window.modified());
     platform::MessageBoxRecorder boxes(platform::IDNO);
     window.OnCommand(Dlg_RunScript::ID_RUN);
+    settle(window);
     EXPECT_FALSE(window.running());
     EXPECT_EQ(window.plainEdit()->textCursor().selectedText(), QString("  bad.call") + QChar(0x2029));
+}
+
+// A 50 ms timer on the window's thread: the longest gap between two of its ticks is the longest
+// the window's event loop was held.
+class StallWatch {
+public:
+    StallWatch()
+    {
+        timer_.setInterval(50);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            longest_ = std::max(longest_, since_.restart());
+            ++ticks_;
+            if (onTick)
+                onTick(ticks_);
+        });
+        since_.start();
+        timer_.start();
+    }
+    qint64 longest() const { return longest_; }
+    std::function<void(int)> onTick;
+
+private:
+    QTimer timer_;
+    QElapsedTimer since_;
+    qint64 longest_ = 0;
+    int ticks_ = 0;
+};
+
+// Turns the window's event loop until `done` holds, checked at each of the watch's ticks and each
+// log line.
+void turnUntil(StallWatch& watch, const std::function<bool()>& done)
+{
+    QEventLoop loop;
+    const auto check = [&] {
+        if (done())
+            loop.quit();
+    };
+    watch.onTick = [&](int) { check(); };
+    g_logged = check;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&] { ADD_FAILURE() << "not done in 60 s"; loop.quit(); });
+    limit.start(60000);
+    if (!done())
+        loop.exec();
+    watch.onTick = nullptr;
+    g_logged = nullptr;
+}
+
+// Lets the watch tick `ticks` times more.
+void turnTicks(StallWatch& watch, int ticks)
+{
+    int seen = 0;
+    QEventLoop loop;
+    watch.onTick = [&](int) {
+        if (++seen >= ticks)
+            loop.quit();
+    };
+    loop.exec();
+    watch.onTick = nullptr;
+}
+
+// Stop as the user gives it: the window answers at once, whatever the script is doing.
+qint64 pressStop(Dlg_RunScript& w)
+{
+    QElapsedTimer answer;
+    answer.start();
+    w.OnCommand(Dlg_RunScript::ID_STOP);
+    const qint64 ms = answer.elapsed();
+    EXPECT_FALSE(w.running());
+    EXPECT_TRUE(w.action(Dlg_RunScript::ID_RUN)->isEnabled());
+    return ms;
+}
+
+const std::u16string kQuietScript = u"function ALGO_Init() { ShowLog('init', 0); }\nfunction ALGO_OnQuote(h, t) {}\n"
+                                    u"function ALGO_Stop() { ShowLog('stop', 0); }\n";
+
+// A script busy 1.5 s on every quote, under a stream of quotes: the callbacks follow each other
+// without a gap, the window's loop still turns, and Stop is answered at once.
+TEST_F(RunScriptTest, AScriptBusyOnEveryQuoteLeavesTheWindowFree)
+{
+    window->OnCommand(Dlg_RunScript::ID_JAVASCRIPT);
+    run(u"function ALGO_Init() {}\n"
+        u"function ALGO_OnQuote(h, t) {\n  var end = Date.now() + 1500;\n  while (Date.now() < end) {}\n"
+        u"  ShowLog('quote ' + h, 0);\n}\n"
+        u"function ALGO_Stop() { ShowLog('stop', 0); }\n");
+    ASSERT_TRUE(window->running());
+    StallWatch watch;
+    // A quote every millisecond, of two registrations.
+    QTimer stream;
+    std::int64_t next = 0;
+    QObject::connect(&stream, &QTimer::timeout, [&] {
+        quonda::QuoteEvent r{1, 0, 77 + (next++ % 2)};
+        platform::BusEvent e{platform::BUS_QUOTE, sizeof r, &r};
+        app.sendBusEvent(&e, 0, nullptr);
+    });
+    stream.start(1);
+    turnUntil(watch, [] { return g_log.size() >= 2; });
+    // The third callback is under way, in its busy loop.
+    turnTicks(watch, 4);
+    stream.stop();
+    // Both registrations were called back; the quotes of each between were merged.
+    EXPECT_EQ(g_log, (std::vector<std::u16string>{u"quote 77", u"quote 78"}));
+    EXPECT_GT(next, 100);
+    EXPECT_LT(watch.longest(), 500) << "the window's loop was held";
+    QElapsedTimer ending;
+    ending.start();
+    EXPECT_LT(pressStop(*window), 500);
+    EXPECT_TRUE(window->runner().hasThread()) << "the callback under way is interrupted after the grace";
+    waitEnded(*window);
+    const qint64 ended = ending.elapsed();
+    EXPECT_LT(ended, 1500) << "the busy loop was interrupted";
+    EXPECT_EQ(g_log.size(), 2u) << "ALGO_Stop does not run after an interrupted callback";
+    EXPECT_LT(watch.longest(), 500);
+    std::printf("busy script: longest stall %lld ms, %lld quotes, thread ended %lld ms after Stop\n",
+                static_cast<long long>(watch.longest()), static_cast<long long>(next), static_cast<long long>(ended));
+
+    // A quick script stopped under the stream: ALGO_Stop runs after the callback under way.
+    g_log.clear();
+    run(kQuietScript);
+    stream.start(1);
+    turnTicks(watch, 2);
+    stream.stop();
+    stopAndWait();
+    EXPECT_EQ(g_log, (std::vector<std::u16string>{u"init", u"stop"}));
+}
+
+// Index setters on Array.prototype: the host's list of the script's functions holds endless
+// getters, which it reads in the watched call, on the script's thread.
+TEST_F(RunScriptTest, ArrayPrototypeSettersNeitherHoldTheWindowNorOutliveStop)
+{
+    window->OnCommand(Dlg_RunScript::ID_JAVASCRIPT);
+    window->setScriptText(u"var hole = {\n"
+                          u"  get: function () { for (;;) {} },\n"
+                          u"  set: function (v) { this.length++; },\n"
+                          u"  configurable: true\n"
+                          u"};\n"
+                          u"for (var i = 0; i < 64; i++)\n"
+                          u"  Object.defineProperty(Array.prototype, i, hole);\n"
+                          u"function ALGO_Init() {}\n"
+                          u"function ALGO_OnQuote(h, t) {}\n"
+                          u"function ALGO_Stop() {}\n");
+    StallWatch watch;
+    window->OnCommand(Dlg_RunScript::ID_RUN);
+    turnTicks(watch, 5);
+    EXPECT_TRUE(window->runner().busy()) << "still in Run";
+    EXPECT_LT(pressStop(*window), 500);
+    waitEnded(*window);
+    EXPECT_LT(watch.longest(), 500);
+
+    // Left to run, the same script ends at the call limit with its error.
+    window->OnCommand(Dlg_RunScript::ID_RUN);
+    settle(*window);
+    EXPECT_FALSE(window->running());
+    EXPECT_NE(status().find(u"the script ran longer than 2 s and was stopped"), std::u16string::npos)
+        << QString::fromStdU16String(status()).toStdString();
+    EXPECT_LT(watch.longest(), 500);
+
+    g_log.clear();
+    run(kQuietScript);
+    EXPECT_TRUE(window->running());
+    EXPECT_EQ(g_log, (std::vector<std::u16string>{u"init"}));
+    stopAndWait();
+}
+
+// What a script throws is turned into text on the script's thread, which may run its code: the
+// order gate is closed before, and an order sent from there is refused.
+TEST_F(RunScriptTest, AnOrderFromTheTextOfAThrownValueIsRefused)
+{
+    window->OnCommand(Dlg_RunScript::ID_JAVASCRIPT);
+    const std::u16string order = u"OVTrade.SendStockOrder('S','','',1,0,'2330','0','0','B','100',1,'')";
+    for (const std::u16string where : {u"ALGO_Init", u"ALGO_OnQuote"}) {
+        SCOPED_TRACE(QString::fromStdU16String(where).toStdString());
+        g_log.clear();
+        run(u"function ALGO_Init() {}\nfunction ALGO_OnQuote(h, t) {}\n"
+            u"function " + where + u"() {\n  throw { toString: function () { ShowLog('sent ' + " + order +
+            u", 0); return 'thrown'; } };\n}\n");
+        quote();
+        EXPECT_FALSE(window->running());
+        EXPECT_NE(status().find(u"Error: thrown"), std::u16string::npos) << QString::fromStdU16String(status()).toStdString();
+        ASSERT_EQ(g_log.size(), 2u);
+        EXPECT_NE(g_log[0].find(u"not sent (the script was stopped)"), std::u16string::npos);
+        EXPECT_EQ(g_log[1], u"sent false");
+    }
+    EXPECT_EQ(g_orders, 0);
+}
+
+// One step of the engine that does not look at its interrupt: Stop is answered, the window says
+// the script is still stopping, and a new Run starts beside it.
+TEST_F(RunScriptTest, ALongBuiltInLeavesTheWindowFreeAndANewRunWorks)
+{
+    window->OnCommand(Dlg_RunScript::ID_JAVASCRIPT);
+    // One step of a few seconds (it grows with the square of the length).
+    window->setScriptText(u"function ALGO_Init() {\n  ShowLog('long', 0);\n  '\\u00df'.repeat(1e5).toUpperCase();\n}\n"
+                          u"function ALGO_Stop() {}\n");
+    StallWatch watch;
+    window->OnCommand(Dlg_RunScript::ID_RUN);
+    turnUntil(watch, [] { return !g_log.empty(); });
+    turnTicks(watch, 5);
+    ASSERT_TRUE(window->runner().busy());
+    EXPECT_LT(pressStop(*window), 500);
+    QSignalSpy stalled(&window->runner(), &ScriptRunner::stalledChanged);
+    ASSERT_TRUE(stalled.wait(5000));
+    EXPECT_TRUE(window->runner().stalled());
+    EXPECT_NE(status().find(u"Still stopping"), std::u16string::npos) << QString::fromStdU16String(status()).toStdString();
+    EXPECT_TRUE(window->grab().save(scratch("69-script-window-still-stopping.png"), "PNG"));
+    // The stalled thread is let go by the next Run; it ends once its step does.
+    QEventLoop oldEnded;
+    QObject::connect(window->runner().scriptThread(), &QThread::finished, &oldEnded, &QEventLoop::quit, Qt::QueuedConnection);
+    QElapsedTimer stalledFor;
+    stalledFor.start();
+
+    g_log.clear();
+    run(kQuietScript);
+    EXPECT_TRUE(window->running());
+    EXPECT_EQ(g_log, (std::vector<std::u16string>{u"init"}));
+    stopAndWait();
+    EXPECT_EQ(g_log, (std::vector<std::u16string>{u"init", u"stop"}));
+    EXPECT_NE(status().find(u"JavaScript Mode:Stop"), std::u16string::npos) << QString::fromStdU16String(status()).toStdString();
+    oldEnded.exec();
+    EXPECT_LT(watch.longest(), 500);
+    std::printf("long built-in: longest stall %lld ms, the stalled thread ended %lld ms after the new Run\n",
+                static_cast<long long>(watch.longest()), static_cast<long long>(stalledFor.elapsed()));
 }
 
 } // namespace

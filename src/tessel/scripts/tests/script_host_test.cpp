@@ -201,7 +201,7 @@ public:
             byCode[static_cast<std::size_t>(code)] = values.at(code).toDouble();
         return true;
     }
-    bool FieldValues(std::int64_t hSym, std::span<double> byCode) override { return fill(hSym, byCode); }
+    bool FieldValues(std::int64_t hSym, std::span<double> byCode, std::span<std::uint8_t>) override { return fill(hSym, byCode); }
     // GetData's number of a `numbered` code.
     std::optional<Number> FieldNumber(std::int64_t hSym, std::int64_t code) override
     {
