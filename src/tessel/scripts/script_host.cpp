@@ -156,9 +156,6 @@ ScriptHost::ScriptHost(std::chrono::milliseconds callLimit, std::size_t memoryBo
             const std::size_t grown = now > callResident_ ? now - callResident_ : 0;
             return heap_.load(std::memory_order_relaxed) + grown > memoryBound_;
         });
-    textRoom_.fits = [this](std::size_t bytes) { return textFits(bytes); };
-    textRoom_.collect = [this] { engine_->collectGarbage(); };
-    textRoom_.refuse = [this] { watchdog_->stopForMemory(); };
     newEngine();
 }
 
@@ -168,7 +165,6 @@ ScriptHost::~ScriptHost()
     vb_.reset();
     kit_ = missing_ = describe_ = callables_ = QJSValue();
     callOnQuote_ = QJSManagedValue();
-    guard_ = {};
     jobs_.reset();
     global_ = QJSValue();
     engine_.reset();
@@ -201,10 +197,8 @@ void ScriptHost::newEngine()
 {
     measured_ = false;
     heap_ = 0;
-    patterns_ = 0;
     kit_ = missing_ = describe_ = callables_ = QJSValue();
     callOnQuote_ = QJSManagedValue();
-    guard_ = {};
     jobs_.reset();
     fieldSource_ = nullptr;
     fields_.reset();
@@ -237,7 +231,6 @@ void ScriptHost::newEngine()
     if (!isJavaScript(language_))
         return;
     reserveJavaScriptStack();
-    TextRoom::install();
     {
         auto engine = std::make_unique<QJSEngine>();
         std::lock_guard lock(engines_);
@@ -255,7 +248,6 @@ void ScriptHost::newEngine()
     describe_ = kit_.property(QStringLiteral("describe"));
     callables_ = kit_.property(QStringLiteral("callables"));
     jobs_ = std::make_unique<ScriptJobs>(*engine_);
-    guard_ = BuiltinGuard::install(*engine_);
     const QJSValue first = kit_.property(QStringLiteral("first"));
     fields_->checkShared([&first] { return first.call(); });
     // Array buffers keep their bytes outside the engine's heap, where the bound between calls
@@ -272,28 +264,18 @@ void ScriptHost::newEngine()
 
 std::size_t ScriptHost::heldBytes()
 {
-    patterns_ = guard_.patternBytes();
-    return javaScriptHeap(*engine_) + patterns_;
-}
-
-bool ScriptHost::textFits(std::size_t bytes)
-{
-    // The heap as it is, garbage of this call included, as the watchdog's measure counts it.
-    const std::size_t held = javaScriptHeap(*engine_) + patterns_;
-    return held <= memoryBound_ && bytes <= memoryBound_ - held;
+    return javaScriptHeap(*engine_);
 }
 
 void ScriptHost::beginJavaScriptCall()
 {
     watchdog_->arm();
-    textWatch_.emplace(textRoom_);
     jobs_->allow(true);
 }
 
 ScriptHost::Ending ScriptHost::endJavaScriptCall()
 {
     jobs_->allow(false);
-    textWatch_.reset();
     if (watchdog_->disarm())
         return watchdog_->firedForMemory() ? Ending::OutOfMemory : Ending::Stopped;
     // Between calls, at most once a tick: the heap as it is, collected first once it has grown by

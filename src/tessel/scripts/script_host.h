@@ -15,13 +15,14 @@
 // 7 "Out of memory"; the JavaScript engine's heap is measured between calls (at most
 // once a watchdog tick, after a collection once it has grown by half the room the last one left
 // below the bound) and, during a call, the process's growth since the call's first tick is added
-// to it; past the bound the call fails with "RangeError: Out of memory". A JavaScript text the
-// engine is about to join into one block of characters is checked before it is made: a block
-// that would take the heap as it is now past the bound stops the call the same way
-// (script_text_room.h). Either way the window then resets the host, which frees it all.
-// Array buffers and typed arrays, whose bytes lie outside the engine's heap, are not offered, and
-// a JavaScript built-in that would do more in one step than the watchdog can stop or the bound
-// can see is refused before it runs (script_builtin_guard.h).
+// to it; past the bound the call fails with "RangeError: Out of memory". Either way the script's
+// thread then ends the host, which frees it all. Array buffers and typed arrays, whose bytes lie
+// outside the engine's heap, are not offered. A JavaScript built-in runs as one step of the
+// engine, which neither the limit nor the bound can cut short: what one step allocates is seen
+// when it ends (the README gives the margin).
+//
+// The host lives and is used on one thread (the script's, script_thread.h); Stop alone may come
+// from another.
 //
 // Procedures are the script's top-level functions (VBScript: its Subs and Functions in source
 // order; JavaScript: in the order the engine lists them). A failed
@@ -34,9 +35,7 @@
 #include "platform/dispatch.h"
 #include "quonda/drivers/ovquote_fields.h"
 #include "tessel/scripts/script_bridge.h"
-#include "tessel/scripts/script_builtin_guard.h"
 #include "tessel/scripts/script_callback_fields.h"
-#include "tessel/scripts/script_text_room.h"
 #include "vbscript/memory_meter.h"
 
 #include <QJSManagedValue>
@@ -139,10 +138,8 @@ private:
     // Every use of the JavaScript engine that may run script code (the script's own, or a
     // getter, a setter or a toString it put where the host reads) lies between these two.
     void beginJavaScriptCall();
-    // What the JavaScript script holds: its engine's heap and compiled code, and its patterns.
+    // What the JavaScript script holds: its engine's heap, compiled code and patterns.
     std::size_t heldBytes();
-    // Whether the script may make a text of that many bytes now (the engine's thread, in a call).
-    bool textFits(std::size_t bytes);
     Ending endJavaScriptCall();
     // Evaluates text in a watched call with the promise jobs it makes, the global object's
     // functions listed before and after it when `before` and `after` are given; false, with
@@ -182,7 +179,6 @@ private:
     QJSValue kit_, missing_, describe_, callables_;
     QJSManagedValue callOnQuote_;
     std::unique_ptr<ScriptJobs> jobs_;   // the engine's promise jobs, gone before it
-    BuiltinGuard guard_;                 // the size checks before the engine's built-ins
     std::unique_ptr<ScriptCallbackFields> fields_;   // one per engine
     ScriptCallbackFields::Source fieldSource_;
     // Before the watchdog, whose thread reads them. The JavaScript engine's heap when last measured, and (the watchdog's thread only) the
@@ -195,11 +191,6 @@ private:
     std::size_t floor_ = 0;
     const std::size_t memoryBound_;
     std::unique_ptr<ScriptWatchdog> watchdog_;
-    // The room the engine's texts are asked for during a JavaScript call, and the bytes of the
-    // patterns the guard charged when last measured (the room cannot run the guard's code).
-    TextRoom textRoom_;
-    std::optional<TextRoom::Watch> textWatch_;
-    std::size_t patterns_ = 0;
     std::vector<std::u16string> procedures_;
     bool hasOnQuote_ = false;
     std::vector<std::u16string> codeLines_;

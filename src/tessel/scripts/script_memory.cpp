@@ -1,43 +1,48 @@
 #include "tessel/scripts/script_memory.h"
 
-#include "tessel/scripts/script_builtin_guard.h"
-
 #include <QJSEngine>
 
 // The engine's own accounts: Qt has no public call for them.
 #include <private/qv4engine_p.h>
 #include <private/qv4mm_p.h>
+#include <private/qv4persistent_p.h>
 
-#include <algorithm>
+#include <QHash>
+#include <QString>
+
 #include <cstdio>
 #include <unistd.h>
 
 namespace tessel {
+
+namespace {
+
+// The engine's table of its live compiled patterns, a hash by source and flags: its own header
+// needs the pattern compiler's, which Qt does not ship, so the table is read through a key of the
+// same layout (the engine's key is a QString and flags, and the table a QHash of nothing else).
+struct PatternKey {
+    QString pattern;
+    uint flags;
+};
+using PatternTable = QHash<PatternKey, QV4::WeakValue>;
+
+} // namespace
 
 std::size_t javaScriptHeap(QJSEngine& engine)
 {
     QV4::ExecutionEngine* v4 = engine.handle();
     const QV4::MemoryManager* mm = v4->memoryManager;
     // Code compiled from text (the script, eval, Function) is kept outside the heap until its last
-    // function goes: its compiled unit, about 1 KB of the engine's tables around each, and the
-    // patterns its literals compiled, at the cost the built-ins' guard charges a pattern made
-    // from text.
-    std::size_t code = 0;
-    for (const QV4::ExecutableCompilationUnit* unit : v4->compilationUnits) {
-        const QV4::CompiledData::Unit* data = unit->unitData();
-        code += data->unitSize + 1024;
-        const auto* base = reinterpret_cast<const char*>(data);
-        const auto* strings = reinterpret_cast<const quint32_le*>(base + data->offsetToStringTable);
-        for (quint32 k = 0; k < data->regexpTableSize; ++k) {
-            const quint32 index = data->regexpAt(static_cast<int>(k))->stringIndex();
-            if (index >= data->stringTableSize)
-                continue;
-            const auto* source = reinterpret_cast<const QV4::CompiledData::String*>(base + strings[index]);
-            code += BuiltinGuard::kPatternBytes +
-                    BuiltinGuard::kPatternCharacterBytes * static_cast<std::size_t>(std::max<qint32>(source->size, 0));
-        }
-    }
-    return mm->getAllocatedMem() + mm->unmanagedHeapSize + code;
+    // function goes: its compiled unit and about 1 KB of the engine's tables around each.
+    std::size_t outside = 0;
+    for (const QV4::ExecutableCompilationUnit* unit : v4->compilationUnits)
+        outside += unit->unitData()->unitSize + 1024;
+    // Each pattern compiled and alive, whether made from text or written in code: the engine keeps
+    // one entry per pattern and drops it when the pattern is collected.
+    if (const auto* patterns = reinterpret_cast<const PatternTable*>(v4->regExpCache))
+        for (auto it = patterns->cbegin(); it != patterns->cend(); ++it)
+            outside += kPatternBytes + kPatternCharacterBytes * static_cast<std::size_t>(it.key().pattern.size());
+    return mm->getAllocatedMem() + mm->unmanagedHeapSize + outside;
 }
 
 std::size_t residentBytes()

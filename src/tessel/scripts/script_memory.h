@@ -1,8 +1,7 @@
 #pragma once
 // What a running JavaScript script holds: its engine's heap (the collector's blocks and large
-// items, and the characters its strings keep outside them) and the code it compiled from text
-// with the patterns its literals compiled (kept outside the heap, as are the patterns the
-// built-ins' guard charges), measured on the
+// items, and the characters its strings keep outside them), the code it compiled from text, and
+// the patterns it compiled (from text or from code), both kept outside the heap, measured on the
 // engine's thread between calls; and the process's resident memory, which the watchdog's thread
 // reads during a call, when the engine cannot be asked, to see how much the call has taken
 // since. Both against the bound a script's live values have (256 MB, as the VBScript engine's).
@@ -12,6 +11,11 @@
 class QJSEngine;
 
 namespace tessel {
+
+// What a compiled pattern keeps outside the heap: a part of its own and a part for each character
+// of its source (what the engine takes for patterns with counted repeats, the costliest kind).
+inline constexpr std::size_t kPatternBytes = 2048;
+inline constexpr std::size_t kPatternCharacterBytes = 64;
 
 // The engine's heap in bytes (its thread only).
 std::size_t javaScriptHeap(QJSEngine& engine);

@@ -1,7 +1,7 @@
 #pragma once
 // Where a JavaScript value was thrown: the line and file of the frames the engine recorded for
-// it, innermost first, only those of the script's own code (the host's kit and the built-ins'
-// guard are left out, so an error a check throws names the script's line that called it). A
+// it, innermost first, only those of the script's own code (the host's kit is left out, so an
+// error thrown in it names the script's line that called it). A
 // thrown Error carries the frames it was made in; any other value (a text, an object) is known
 // only by the engine's record of the throw, which evaluate() hands back as a trace and a function
 // call keeps in the engine (read through its private accounts, as Qt has no public call for it).

@@ -54,15 +54,6 @@ bool ScriptWatchdog::disarm()
     return fired_;
 }
 
-void ScriptWatchdog::stopForMemory()
-{
-    std::lock_guard lock(mutex_);
-    if (!armed_ || fired_)
-        return;
-    fired_ = forMemory_ = true;
-    interrupt_(true);
-}
-
 void ScriptWatchdog::run()
 {
     const auto idleTicks = std::max<long long>(1, std::chrono::milliseconds(1000) / tick_);

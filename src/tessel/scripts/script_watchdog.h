@@ -37,9 +37,6 @@ public:
     void arm();
     // True when this call was interrupted.
     bool disarm();
-    // From the armed call's own thread: stops it as the memory check does (a step it was about to
-    // take would pass the bound).
-    void stopForMemory();
     // Whether the last call disarmed was interrupted by the memory check.
     bool firedForMemory() const { return forMemory_; }
     // True once after each tick that saw calls: time for the host to measure its engine's heap.

@@ -497,39 +497,34 @@ TEST(ScriptHostMemory, AJavaScriptPastItsMemoryBoundStopsWithItsOwnOutOfMemoryEr
         ASSERT_TRUE(host.RunOnQuote(1, 1)) << QString::fromStdU16String(host.ErrorText()).toStdString();
 }
 
-// One step that makes a text from texts the script holds (a join, a template, an addition in
-// place, or the first read of a text made of parts) is checked before the engine makes the
-// text's block of characters: past the bound it stops the script there, the block never made,
-// where it used to make it first and be stopped after (a script holding half its bound took the
-// terminal a whole bound further in that one step).
-TEST(ScriptHostMemory, AJavaScriptTextPastTheBoundIsRefusedBeforeItIsMade)
+// Patterns and functions compiled from text keep their code outside the engine's heap: they
+// count against the bound all the same, and so do the patterns written in such a function once
+// they are compiled.
+TEST(ScriptHostMemory, CodeAndPatternsCompiledFromTextCountAgainstTheBound)
 {
     platform::testing::ensureGuiApp();
     const struct {
-        const char* what;
-        const char16_t* kept;   // beside the text of 16 M characters in s (32 MB)
-        const char16_t* step;
+        const char* name;
+        const char16_t* made;   // 100 a quote, all kept
+        std::size_t bound;      // high enough that the heap alone does not reach it first
     } cases[] = {
-        {"a text joined to itself", u"", u"var t = s + s;"},
-        {"a template of two texts", u"", u"var t = `${s}${s}`;"},
-        {"a text added to in place", u"", u"var t = s; t += s;"},
-        {"a text of parts read", u"var k = s.toUpperCase();", u"var t = s + '!'; t.indexOf('?');"},
+        {"patterns", u"kept.push(new RegExp('a' + n + 'b{2,9}(c|d)+'.repeat(20)));", std::size_t{32} << 20},
+        {"functions", u"kept.push(Function('var x' + n + ' = [' + '1,'.repeat(1000) + '];'));", std::size_t{64} << 20},
+        {"pattern literals in functions", u"kept.push(Function('return /a' + n + 'b{2,9}(c|d)+'.repeat(20) + '/;')());",
+         std::size_t{64} << 20},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        // What is kept and the block of 64 MB (32 MB for the parts read) pass 96 MB; a call limit
-        // no busy machine reaches.
-        ScriptHost host(std::chrono::minutes(1), std::size_t{96} << 20);
+        SCOPED_TRACE(c.name);
+        // A call limit no busy machine reaches over a few hundred quotes.
+        ScriptHost host(std::chrono::minutes(1), c.bound);
         host.SetLanguage(u"JavaScript");
-        ASSERT_TRUE(host.AddCode(u"var s = 'x'.repeat(1 << 24), made = false;" + std::u16string(c.kept)));
-        resetPeakResident();
-        const std::size_t before = peakResident();
-        EXPECT_FALSE(host.ExecuteStatement(c.step + std::u16string(u" made = true;")));
-        const std::size_t grown = peakResident() - before;
+        ASSERT_TRUE(host.AddCode(u"var kept = [], n = 0;\nfunction ALGO_OnQuote(h, t) {\n  for (var i = 0; i < 100; i++, n++) " +
+                                 std::u16string(c.made) + u"\n}"));
+        int quotes = 0;
+        while (quotes < 200 && host.RunOnQuote(1, 1))
+            ++quotes;
+        EXPECT_LT(quotes, 200) << "200 quotes make 20,000 of them, 200 MB or more";
         EXPECT_EQ(host.ErrorText().substr(0, 32), u"Error: RangeError: Out of memory");
-        EXPECT_LT(grown, std::size_t{16} << 20) << "the block was made before the stop";
-        EXPECT_TRUE(host.ExecuteStatement(u"if (made) throw new Error('the step ran to its end');"))
-            << QString::fromStdU16String(host.ErrorText()).toStdString();
     }
 }
 
