@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -564,6 +565,8 @@ public:
         timer_.start();
     }
     qint64 longest() const { return longest_; }
+    // What the test itself does next (a screenshot) is not the script's: the gap starts after it.
+    void skip() { since_.restart(); }
     std::function<void(int)> onTick;
 
 private:
@@ -751,6 +754,7 @@ TEST_F(RunScriptTest, ALongBuiltInLeavesTheWindowFreeAndANewRunWorks)
     EXPECT_TRUE(window->runner().stalled());
     EXPECT_NE(status().find(u"Still stopping"), std::u16string::npos) << QString::fromStdU16String(status()).toStdString();
     EXPECT_TRUE(window->grab().save(scratch("69-script-window-still-stopping.png"), "PNG"));
+    watch.skip();
     // The stalled thread is let go by the next Run; it ends once its step does.
     QEventLoop oldEnded;
     QObject::connect(window->runner().scriptThread(), &QThread::finished, &oldEnded, &QEventLoop::quit, Qt::QueuedConnection);
@@ -768,6 +772,47 @@ TEST_F(RunScriptTest, ALongBuiltInLeavesTheWindowFreeAndANewRunWorks)
     EXPECT_LT(watch.longest(), 500);
     std::printf("long built-in: longest stall %lld ms, the stalled thread ended %lld ms after the new Run\n",
                 static_cast<long long>(watch.longest()), static_cast<long long>(stalledFor.elapsed()));
+}
+
+// The terminal ends while a stopped script is still held in one step of the engine (minutes of
+// it): it exits cleanly without waiting for the step. The exit is a process of its own (this
+// program again, told by the environment to be that terminal); the engine of the step it leaves
+// is never ended, so that process does not look for leaks.
+TEST(RunScriptExit, TheProgramExitsAtOnceWhileAStoppedScriptIsHeldInAStep)
+{
+    platform::testing::ensureGuiApp();
+    if (qEnvironmentVariableIsSet("TESSEL_SCRIPT_EXIT_CHILD")) {
+        TesselApp app;
+        auto window = std::make_unique<Dlg_RunScript>(app, nullptr);
+        window->OnCommand(Dlg_RunScript::ID_JAVASCRIPT);
+        // Minutes of one step.
+        window->setScriptText(u"function ALGO_Init() {\n  ShowLog('long', 0);\n  '\\u00df'.repeat(2e6).toUpperCase();\n}\n");
+        QEventLoop logged;
+        g_logged = [&] { logged.quit(); };
+        window->OnCommand(Dlg_RunScript::ID_RUN);
+        logged.exec();
+        g_logged = nullptr;
+        window->OnCommand(Dlg_RunScript::ID_STOP);
+        QSignalSpy stalled(&window->runner(), &ScriptRunner::stalledChanged);
+        ASSERT_TRUE(stalled.wait(5000));
+        window.reset();
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TESSEL_SCRIPT_EXIT_CHILD", "1");
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer took;
+    took.start();
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RunScriptExit.*"});
+    ASSERT_TRUE(child.waitForFinished(60000)) << "the exit waited for the script's step";
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    std::printf("exit with a script held in a step: %lld ms\n", static_cast<long long>(took.elapsed()));
 }
 
 } // namespace
