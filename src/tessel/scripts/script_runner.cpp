@@ -28,7 +28,7 @@ void ScriptRunner::letGo()
         ScriptThread::release(std::move(thread_));
     channel_.reset();
     inFlight_ = 0;
-    quoteInFlight_ = quotesOpen_ = stopping_ = interrupted_ = stalled_ = false;
+    startInFlight_ = quoteInFlight_ = quotesOpen_ = stopping_ = interrupted_ = stalled_ = false;
     waiting_.clear();
     waitingSet_.clear();
 }
@@ -47,6 +47,7 @@ void ScriptRunner::run(bool vbScript, const std::u16string& code)
         if (!current())
             return;
         --inFlight_;
+        startInFlight_ = false;
         if (!stopping_ && listener_.started)
             listener_.started(s);
         settleCheck();
@@ -77,6 +78,7 @@ void ScriptRunner::run(bool vbScript, const std::u16string& code)
             threadEnded();
     });
     ++inFlight_;
+    startInFlight_ = true;
     thread_->runScript(vbScript, code);
 }
 
@@ -152,8 +154,12 @@ void ScriptRunner::graceOver()
         return;
     if (!interrupted_) {
         interrupted_ = true;
-        thread_->interrupt();
-        channel_->cancelCalls();
+        // The call under way when Stop came (Run or a quote) is cut short. ALGO_Stop, once it
+        // runs, has the call limit as any call.
+        if (startInFlight_ || quoteInFlight_) {
+            thread_->interrupt();
+            channel_->cancelCalls();
+        }
         grace_.start();
         return;
     }
@@ -171,7 +177,7 @@ void ScriptRunner::threadEnded()
     const bool wasStalled = stalled_;
     const bool wasBusy = inFlight_ > 0;
     inFlight_ = 0;
-    quoteInFlight_ = quotesOpen_ = stopping_ = interrupted_ = stalled_ = false;
+    startInFlight_ = quoteInFlight_ = quotesOpen_ = stopping_ = interrupted_ = stalled_ = false;
     if (wasBusy)
         emit settled();
     if (wasStalled)

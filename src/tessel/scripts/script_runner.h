@@ -9,10 +9,12 @@
 // has them when the callback is handed over.
 //
 // Stop: the script's orders are refused from that moment (the order gate asks the runner), the
-// quotes waiting are dropped, and ALGO_Stop runs after the call under way. A script that has not
-// answered within kStopGrace is interrupted, ALGO_Stop and all; one whose call still does not
-// return (a single step of the engine that does not look at its interrupt) is left to end on its
-// own (stalled), and a new Run starts a new thread meanwhile.
+// quotes waiting are dropped, and ALGO_Stop runs after the call under way. A call under way (Run
+// or a quote) that has not returned within kStopGrace is interrupted, and ALGO_Stop with it;
+// ALGO_Stop itself has the call limit as any call. A run whose thread has not ended within
+// another kStopGrace is stalled: the window says it is still stopping (a single step of the
+// engine that does not look at its interrupt ends on its own), and a new Run starts a new thread
+// meanwhile.
 
 #include "tessel/scripts/script_channel.h"
 #include "tessel/scripts/script_host.h"
@@ -110,6 +112,7 @@ private:
     std::shared_ptr<ScriptChannel> channel_;
     std::unique_ptr<ScriptThread> thread_;
     int inFlight_ = 0;
+    bool startInFlight_ = false;
     bool quoteInFlight_ = false;
     bool quotesOpen_ = false;
     bool stopping_ = false;

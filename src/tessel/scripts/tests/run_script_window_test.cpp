@@ -665,14 +665,22 @@ TEST_F(RunScriptTest, AScriptBusyOnEveryQuoteLeavesTheWindowFree)
     std::printf("busy script: longest stall %lld ms, %lld quotes, thread ended %lld ms after Stop\n",
                 static_cast<long long>(watch.longest()), static_cast<long long>(next), static_cast<long long>(ended));
 
-    // A quick script stopped under the stream: ALGO_Stop runs after the callback under way.
+    // A quick script under the same stream keeps up, and its ALGO_Stop runs at Stop.
     g_log.clear();
     run(kQuietScript);
     stream.start(1);
     turnTicks(watch, 2);
     stream.stop();
+    settle(*window);
     stopAndWait();
     EXPECT_EQ(g_log, (std::vector<std::u16string>{u"init", u"stop"}));
+
+    // ALGO_Stop has the call limit of any call: one busy past the grace still ends its work.
+    g_log.clear();
+    run(u"function ALGO_Init() {}\n"
+        u"function ALGO_Stop() {\n  var end = Date.now() + 600;\n  while (Date.now() < end) {}\n  ShowLog('stop', 0);\n}\n");
+    stopAndWait();
+    EXPECT_EQ(g_log, (std::vector<std::u16string>{u"stop"}));
 }
 
 // Index setters on Array.prototype: the host's list of the script's functions holds endless
