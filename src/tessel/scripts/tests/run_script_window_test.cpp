@@ -14,6 +14,8 @@
 #include "platform/web_browser.h"
 #include "ordaxis/drivers/trade_script_ids.h"
 #include "quonda/drivers/dispids.h"
+#include "quonda/drivers/ovquote_fields.h"
+#include "quonda/drivers/ovquote_ids.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/scripts/script_texts.h"
 #include "tessel/scripts/script_trade_gate.h"
@@ -78,8 +80,40 @@ public:
     }
 };
 
+// The quote object: registration 77 has field 4 (a price, a Double) and field 8 (a volume, a
+// Long); GetData answers as the data centre's does, and counts the calls that reach it.
+int g_quoteReads = 0;
+class QuoteRecorder : public platform::Dispatch, public quonda::OVQuoteFields {
+public:
+    QuoteRecorder()
+    {
+        addMethod(quonda::ovquote::kRegSymbol, 3, [](platform::Args) { return Variant(std::int32_t{77}); });
+        addMethod(quonda::ovquote::kCloseSymbol, 1, [](platform::Args) { return Variant(true); });
+        addMethod(quonda::ovquote::kGetData, 2, [](platform::Args a) {
+            ++g_quoteReads;
+            if (a[0].toInt64() != 77)
+                return Variant::null();
+            return a[1].toInt64() == 8 ? Variant(std::int32_t{1200}) : Variant(502.5);
+        });
+    }
+    std::optional<Number> FieldNumber(std::int64_t, std::int64_t) override { return std::nullopt; }
+    bool FieldValues(std::int64_t hSym, std::span<double> values, std::span<std::uint8_t> longs) override
+    {
+        if (hSym != 77)
+            return false;
+        values[4] = 502.5;
+        values[8] = 1200;
+        if (!longs.empty()) {
+            longs[4] = 0;
+            longs[8] = 1;
+        }
+        return true;
+    }
+};
+
 const bool g_registered = [] {
     platform::ClassTable& t = platform::ClassTable::process();
+    t.add({quonda::ovquote::kClsid, u"Test.OVQuote", [] { return std::make_unique<QuoteRecorder>(); }});
     t.add({quonda::ovdebug::kClsid, u"Test.OVDebug", [] { return std::make_unique<DebugRecorder>(); }});
     t.add({ordaxis::trade_script::kClsid, u"Test.OVTrade", [] { return std::make_unique<ScriptTradeRecorder>(); }});
     return true;
@@ -681,6 +715,76 @@ TEST_F(RunScriptTest, AScriptBusyOnEveryQuoteLeavesTheWindowFree)
         u"function ALGO_Stop() {\n  var end = Date.now() + 600;\n  while (Date.now() < end) {}\n  ShowLog('stop', 0);\n}\n");
     stopAndWait();
     EXPECT_EQ(g_log, (std::vector<std::u16string>{u"stop"}));
+}
+
+// A quote's callback reads its own registration's fields from what the window took when it handed
+// the quote over, with their kinds, without a request to the window; a read outside the callback
+// reaches the object.
+TEST_F(RunScriptTest, ACallbackReadsItsQuotesFieldsAsHandedOver)
+{
+    const struct {
+        int mode;
+        std::u16string code;
+        std::vector<std::u16string> log;
+    } cases[] = {
+        {Dlg_RunScript::ID_VBSCRIPT,
+         u"Sub ALGO_Init\nEnd Sub\n"
+         u"Sub ALGO_OnQuote(h, t)\n  ShowLog TypeName(GetData(h, 4)) & \" \" & GetData(h, 4) & \" \" & TypeName(GetData(h, 8)) & \" \" & GetData(h, 8), 0\nEnd Sub\n"
+         u"Sub ALGO_Stop\n  ShowLog TypeName(GetData(77, 8)), 0\nEnd Sub\n",
+         {u"Double 502.5 Long 1200", u"Long"}},
+        {Dlg_RunScript::ID_JAVASCRIPT,
+         u"function ALGO_Init() {}\n"
+         u"function ALGO_OnQuote(h, t) { ShowLog(GetData(h, 4) + ' ' + GetData(h, 8), 0); }\n"
+         u"function ALGO_Stop() { ShowLog(String(GetData(77, 8)), 0); }\n",
+         {u"502.5 1200", u"1200"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        g_log.clear();
+        window->OnCommand(c.mode);
+        run(c.code);
+        g_quoteReads = 0;
+        quote(77);
+        EXPECT_EQ(g_quoteReads, 0) << "the callback's reads crossed to the window";
+        stopAndWait();
+        EXPECT_EQ(g_log, c.log);
+        EXPECT_EQ(g_quoteReads, 1);
+    }
+}
+
+// Stop during a call that loops for good, in either language: the call is interrupted well before
+// the call limit, the run ends without an error shown, and the window never waited.
+TEST_F(RunScriptTest, StopInterruptsALoopingCallInEitherLanguage)
+{
+    const struct {
+        int mode;
+        const char16_t* code;
+        const char16_t* stopped;
+    } cases[] = {
+        {Dlg_RunScript::ID_JAVASCRIPT, u"function ALGO_Init() {\n  ShowLog('init', 0);\n  for (;;) {}\n}\n", u"JavaScript Mode:Stop"},
+        {Dlg_RunScript::ID_VBSCRIPT, u"Sub ALGO_Init\n  ShowLog \"init\", 0\n  Do While True\n  Loop\nEnd Sub\n", u"VBScript Mode:Stop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromStdU16String(c.stopped).toStdString());
+        g_log.clear();
+        window->OnCommand(c.mode);
+        window->setScriptText(c.code);
+        StallWatch watch;
+        window->OnCommand(Dlg_RunScript::ID_RUN);
+        turnUntil(watch, [] { return !g_log.empty(); });
+        QElapsedTimer ending;
+        ending.start();
+        const qint64 answer = pressStop(*window);
+        EXPECT_LT(answer, 500);
+        waitEnded(*window);
+        EXPECT_LT(ending.elapsed(), 1500) << "ended by the stop, not by the call limit";
+        EXPECT_EQ(status(), c.stopped);
+        EXPECT_EQ(g_log, (std::vector<std::u16string>{u"init"}));
+        EXPECT_LT(watch.longest(), 500);
+        std::printf("%s: Stop answered in %lld ms, the thread ended %lld ms after it\n",
+                    QString::fromStdU16String(c.stopped).toUtf8().constData(), static_cast<long long>(answer),
+                    static_cast<long long>(ending.elapsed()));
+    }
 }
 
 // Index setters on Array.prototype: the host's list of the script's functions holds endless
