@@ -96,7 +96,7 @@ Dlg_RunScript::Dlg_RunScript(TesselApp& app, QWidget* parent)
                                        goToErrorLine(o.errorLine);
                                    }
                                }});
-    tradeGate_->setOpen([this] { return runner_->gateOpen(); });
+    tradeGate_->setOpen([this] { return runner_ && runner_->gateOpen(); });
     connect(runner_.get(), &ScriptRunner::stalledChanged, this, [this] {
         if (!running_ && statusColour_ != kErrorColour)
             updateStatus();

@@ -825,21 +825,34 @@ TEST_F(RunScriptTest, ArrayPrototypeSettersNeitherHoldTheWindowNorOutliveStop)
     stopAndWait();
 }
 
-// What a script throws is turned into text on the script's thread, which may run its code: the
-// order gate is closed before, and an order sent from there is refused.
-TEST_F(RunScriptTest, AnOrderFromTheTextOfAThrownValueIsRefused)
+// A script's orders are refused once it was stopped: from Stop on (its ALGO_Stop too), and from
+// the moment it threw, before what it threw is turned into text on the script's thread (which
+// may run its code).
+TEST_F(RunScriptTest, OrdersAreRefusedOnceTheScriptIsStoppedOrHasThrown)
 {
     window->OnCommand(Dlg_RunScript::ID_JAVASCRIPT);
-    const std::u16string order = u"OVTrade.SendStockOrder('S','','',1,0,'2330','0','0','B','100',1,'')";
-    for (const std::u16string where : {u"ALGO_Init", u"ALGO_OnQuote"}) {
-        SCOPED_TRACE(QString::fromStdU16String(where).toStdString());
+    const std::u16string send = u"ShowLog('sent ' + OVTrade.SendStockOrder('S','','',1,0,'2330','0','0','B','100',1,''), 0);";
+    const std::u16string entries = u"function ALGO_Init() {}\nfunction ALGO_OnQuote(h, t) {}\nfunction ALGO_Stop() {}\n";
+    const struct {
+        const char* name;
+        std::u16string code;   // after the entries, which it replaces
+        bool thrown;
+    } cases[] = {
+        {"thrown in ALGO_Init", u"function ALGO_Init() {\n  throw { toString: function () { " + send + u" return 'thrown'; } };\n}\n", true},
+        {"thrown in ALGO_OnQuote", u"function ALGO_OnQuote(h, t) {\n  throw { toString: function () { " + send + u" return 'thrown'; } };\n}\n", true},
+        {"sent by ALGO_Stop", u"function ALGO_Stop() {\n  " + send + u"\n}\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         g_log.clear();
-        run(u"function ALGO_Init() {}\nfunction ALGO_OnQuote(h, t) {}\n"
-            u"function " + where + u"() {\n  throw { toString: function () { ShowLog('sent ' + " + order +
-            u", 0); return 'thrown'; } };\n}\n");
+        run(entries + c.code);
         quote();
-        EXPECT_FALSE(window->running());
-        EXPECT_NE(status().find(u"Error: thrown"), std::u16string::npos) << QString::fromStdU16String(status()).toStdString();
+        if (c.thrown) {
+            EXPECT_FALSE(window->running());
+            EXPECT_NE(status().find(u"Error: thrown"), std::u16string::npos) << QString::fromStdU16String(status()).toStdString();
+        } else {
+            stopAndWait();
+        }
         ASSERT_EQ(g_log.size(), 2u);
         EXPECT_NE(g_log[0].find(u"not sent (the script was stopped)"), std::u16string::npos);
         EXPECT_EQ(g_log[1], u"sent false");
