@@ -20,7 +20,7 @@ struct SimBar {
     uint32_t open = 0, high = 0, low = 0, close = 0;
     uint32_t volume = 0;  // of the bar; ticks: running volume of the day
     uint32_t own = 0;     // ticks: the trade's volume
-    int side = 0;         // ticks: 1 a trade at the ask
+    int side = 0;         // ticks: 1 a trade at the bid
 };
 
 // A day's volume in the day bars is about what the live stream trades in a session at the

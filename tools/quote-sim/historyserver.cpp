@@ -85,10 +85,10 @@ QList<QByteArray> HistoryServer::answer(const ClientFrame& frame) const
         for (SimBar& t : ticks)
             t.date = t.secondDate = toDate;
         records = period == 10 ? std::move(ticks) : MinuteBars(ticks, gap);
-        // Only what the client lacks: records after its last one.
-        if (fromDate == toDate) {
-            std::erase_if(records, [&](const SimBar& r) { return period == 15 ? r.time < fromTime : r.time <= fromTime; });
-        }
+        // Only what the client lacks: records from the second (or minute) of its last one on,
+        // as later trades of that second may be missing; the client drops what it holds.
+        if (fromDate == toDate)
+            std::erase_if(records, [&](const SimBar& r) { return r.time < fromTime; });
     } else if (period >= 16 && period <= 18) {
         // A week or month asked from its middle is sent whole.
         QDate from(fromDate / 10000, fromDate / 100 % 100, fromDate % 100);

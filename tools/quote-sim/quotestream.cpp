@@ -334,8 +334,10 @@ void QuoteStream::step(Symbol& s, uint32_t now, int weight)
     s.currentPrice = s.last;
     s.time = now;
     dayNotes(s, now);
+    // A fall is a trade at the bid: side 1, bit 0 of the flag word the update carries too.
+    const int atBid = move < 0 ? 1 : 0;
     if (tape_ != nullptr)
-        tape_->add(s.tapeNumber, s.time, s.last, s.tickVolume, s.volume, move > 0 ? 1 : 0);
+        tape_->add(s.tapeNumber, s.time, s.last, s.tickVolume, s.volume, atBid);
     s.bidSize = 1 + random_() % 200;
     s.askSize = 1 + random_() % 200;
     // About one update in sixteen has a market-price order at the best bid or ask.
@@ -352,6 +354,7 @@ void QuoteStream::step(Symbol& s, uint32_t now, int weight)
         s.marketOrderFlags = 0;
         s.marketOrderSize = 0;
     }
+    s.marketOrderFlags |= static_cast<uint32_t>(atBid);
     if (s.fixedFlags >= 0)
         s.marketOrderFlags = static_cast<uint32_t>(s.fixedFlags);
     // The book: a tick apart below the best bid and above the best ask, within the limits.

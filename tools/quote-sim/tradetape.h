@@ -22,7 +22,7 @@ class TradeTape {
 public:
     explicit TradeTape(size_t capacity = 4u << 20) : capacity_(capacity) {}
     // One trade: its time (hhmmss), price, its own volume and the day's running volume, and 1
-    // for a trade at the ask.
+    // for a trade at the bid.
     void add(uint32_t symbol, uint32_t time, uint32_t price, uint32_t own, uint32_t running, int side)
     {
         if (trades_.size() >= capacity_)

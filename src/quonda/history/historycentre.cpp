@@ -274,6 +274,9 @@ void HistoryCentre::ReRequestExchange(int exchange)
         if (exchange != -1 && reg->Exch != exchange)
             continue;
         reg->ReRequest = 1;
+        // The ticks shown since the last flush go to the file first: the answer is merged
+        // with what the file holds.
+        FlushTicks(reg);
         RequestHistory(reg);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "quonda/basics/xtime.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -71,6 +72,7 @@ void HistoryResolver::start(const uint8_t* frame, const uint8_t* type, int lengt
     }
     work.Reset();
     owner = nullptr;
+    held = 0;
     const ListBase<_REGHIS>& regs = centre.Registrations();
     for (int i = 0; i < regs.GetCount() && owner == nullptr; ++i) {
         _REGHIS* r = regs.GetAt(i);
@@ -80,6 +82,7 @@ void HistoryResolver::start(const uint8_t* frame, const uint8_t* type, int lengt
     if (owner == nullptr)
         return;
     centre.Files().Load(work, *owner);
+    held = work.GetCount();
     work.Blob()->Gathering = 1;
 }
 
@@ -160,13 +163,15 @@ bool HistoryResolver::applyGroup(const _QTEFIELD* fields, int count, int mainTyp
     const int n = work.GetCount();
     const bool keep = (rec->Flags & kFlagKeep) != 0;
     if (mainType == 12 || mainType == 19) {
+        // An answer replaces its own earlier ticks; the file's ticks are merged at the end.
+        const int first = std::max(held, 0) + 1;
         if (owner->Info != nullptr && owner->Info->Grp == 999) {
-            while (work.GetCount() > 1 && !keep && work.GetAt(work.GetCount() - 2)->Volume >= rec->Volume)
+            while (work.GetCount() > first && !keep && work.GetAt(work.GetCount() - 2)->Volume >= rec->Volume)
                 work.RemoveAt(work.GetCount() - 2);
         } else {
             uint32_t& side = (rec->Flags & kFlagSide1) != 0 ? rec->F12 : rec->F11;
             side += rec->TickVol;
-            while (work.GetCount() > 1 && !keep &&
+            while (work.GetCount() > first && !keep &&
                    rec->Volume - rec->TickVol < work.GetAt(work.GetCount() - 2)->Volume) {
                 side -= work.GetAt(work.GetCount() - 2)->TickVol;
                 work.RemoveAt(work.GetCount() - 2);
@@ -202,6 +207,8 @@ void HistoryResolver::end()
         date = time = 0;
         return;
     }
+    if (owner->IsTick())
+        mergeHeldTicks();
     work.SetChanged();
     if (work.GetCount() > 0)
         owner->LastTime = blob->LastTime = work.Last()->Time;
@@ -211,7 +218,62 @@ void HistoryResolver::end()
     centre.Files().Save(*reg, work);
     work.Reset();
     owner = nullptr;
+    held = 0;
     centre.Fire(reg, nullptr);
+}
+
+void HistoryResolver::mergeHeldTicks()
+{
+    const int count = work.GetCount();
+    if (held <= 0 || held >= count)
+        return;
+    // The file's ticks were shown as they happened (their bid, ask and side among them): an
+    // answer that sends a held trade again leaves it as it is, and adds only the trades the
+    // file lacks, in running-volume order. Both runs are in that order already.
+    auto covered = [&](const _HISDATA& t) {
+        int lo = 0, hi = held; // the first held tick whose running volume reaches t's
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (work.GetAt(mid)->Volume < t.Volume)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        const _HISDATA* h = lo < held ? work.GetAt(lo) : nullptr;
+        return h != nullptr && (h->Volume == t.Volume || h->Volume - h->TickVol < t.Volume);
+    };
+    auto before = [](const _HISDATA& a, const _HISDATA& b) {
+        return a.Volume != b.Volume ? a.Volume < b.Volume : a.Time <= b.Time;
+    };
+    std::vector<_HISDATA> merged;
+    merged.reserve(size_t(count));
+    size_t firstAdded = size_t(count);
+    int h = 0;
+    for (int i = held; i < count; ++i) {
+        const _HISDATA& t = *work.GetAt(i);
+        if ((t.Flags & kFlagKeep) == 0 && covered(t))
+            continue;
+        while (h < held && before(*work.GetAt(h), t))
+            merged.push_back(*work.GetAt(h++));
+        firstAdded = std::min(firstAdded, merged.size());
+        merged.push_back(t);
+    }
+    while (h < held)
+        merged.push_back(*work.GetAt(h++));
+    // Side volumes run on from the record before, as in a flush of live ticks, from the first
+    // added trade on.
+    if (owner->Info == nullptr || owner->Info->Grp != 999) {
+        for (size_t i = std::max<size_t>(firstAdded, 1); i < merged.size(); ++i) {
+            _HISDATA& t = merged[i];
+            t.F11 = merged[i - 1].F11;
+            t.F12 = merged[i - 1].F12;
+            ((t.Flags & kFlagSide1) != 0 ? t.F12 : t.F11) += t.TickVol;
+        }
+    }
+    for (size_t i = 0; i < merged.size(); ++i)
+        *work.GetAt(int(i)) = merged[i];
+    while (work.GetCount() > int(merged.size()))
+        work.RemoveAt(work.GetCount() - 1);
 }
 
 } // namespace history

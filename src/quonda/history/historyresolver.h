@@ -43,6 +43,8 @@ private:
     void data(const uint8_t* frame, const uint8_t* type, int length, bool foreign);
     void end();
     bool applyGroup(const _QTEFIELD* fields, int count, int mainType);
+    // Keeps the ticks the file held and adds the answer's others among them.
+    void mergeHeldTicks();
 
     HistoryCentre& centre;
     QuoteDecodeFn decode = nullptr;
@@ -50,6 +52,7 @@ private:
     std::function<void(_REGHIS*, const HisTable&)> complete;
     HisTable work;
     _REGHIS* owner = nullptr;
+    int held = 0; // records of the work table that came from the owner's file
     int32_t date = 0; // the block's current date (yyyymmdd) and time (hhmmss) of the request
     int32_t time = 0;
 };

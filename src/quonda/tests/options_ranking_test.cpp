@@ -125,10 +125,14 @@ TEST_F(ControlOptions, ANewTradingDayWithTheClearFlagEmptiesTheValuesOfItsRegist
 
     auto empty = [](double v) { return quotes::IsEmptyValue(v); };
     basics::ExchangeInfo& days = ctrl->exchangeInfo();
-    // Without the clear flag the values stay.
+    // Without the clear flag the values stay, and the tick shown is written to the tick file
+    // before the registration asks again.
     days.TradingDayCleanup(1, -1, "", false);
     EXPECT_EQ(ctrl->GetFieldValue(under, 4), 100.0);
-    EXPECT_EQ(ticks->TickBuffer->GetCount(), 1);
+    HisTable kept;
+    ASSERT_TRUE(ctrl->historyCentre().Files().Load(kept, *ticks));
+    ASSERT_EQ(kept.GetCount(), 1);
+    EXPECT_EQ(kept.Last()->Volume, 500u);
 
     // One commodity: only the option's values go, its analytics with them (its underlying's
     // historical volatility stays).

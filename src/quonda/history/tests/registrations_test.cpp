@@ -211,4 +211,21 @@ TEST_F(Registrations, ExchangeReRegistrationAsksAgainWithoutCountingHolders)
         EXPECT_EQ(f.find("2330"), std::string::npos);
 }
 
+TEST_F(Registrations, AReRegistrationAsksFromTheLastTickShownAndKeepsIt)
+{
+    _REGHIS* ticks = centre.RegTick2(stock);
+    _HISDATA first{};
+    first.Time = Local(2024, 7, 1, 9, 0);
+    first.Volume = first.TickVol = 995;
+    writeTicks(ticks, {first}); // the day's ticks the first answer brought
+    trade(60050, 1000, 5, 93001, 1);
+    trade(60100, 1010, 10, 93002);
+    frames.clear();
+    centre.ReRequestExchange(1);
+    // The shown ticks are in the file before the request, which asks only for what follows.
+    EXPECT_EQ(ticks->TickBuffer->GetCount(), 0);
+    ASSERT_EQ(fileRecords(ticks).size(), 3u);
+    EXPECT_EQ(frames.back(), "<FF><02><01>2330,10,1,20240701,093002,20240701,240000,65535,rdkarg=2,tckflag=1,<EF><FE>");
+}
+
 } // namespace

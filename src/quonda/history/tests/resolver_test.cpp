@@ -74,6 +74,54 @@ TEST_F(Resolver, TicksKeepSideVolumesAndReplaceOverlappingTicks)
     EXPECT_EQ(fileRecords(reg).size(), 3u);
 }
 
+TEST_F(Resolver, AnAnswerKeepsTheTicksShownAndAddsTheMissedOnes)
+{
+    // Two trades seen live, each with the bid and ask of its moment, both at the ask ("B").
+    _REGHIS* reg = centre.RegTick2(stock);
+    auto live = [](int second, uint32_t volume, uint32_t own, double bid, double ask, uint32_t side0) {
+        _HISDATA t{};
+        t.Time = Local(2024, 7, 1, 9, 0, second);
+        t.F6 = bid, t.F7 = ask, t.Close = ask;
+        t.Volume = volume, t.TickVol = own, t.F11 = side0;
+        return t;
+    };
+    writeTicks(reg, {live(1, 15, 5, 16.8, 17.0, 5), live(2, 25, 10, 16.9, 17.1, 15)});
+
+    // The whole day sent again after a relogin, without bid and ask, sides of its own: the
+    // trade before the two, the two again, and two after them.
+    hand(startFrame(1, "2330", 20240701, 10, 1));
+    hand(ticks(Fields({{15, 90000}, {4, 1700}, {8, 10}, {10, 10}, {11, 0}, {12, 0}, {38, 1}, {59, 0},
+                       {15, 90001}, {8, 15}, {10, 5}, {38, 1}, {59, 0},
+                       {15, 90002}, {8, 25}, {10, 10}, {59, 0},
+                       {15, 90003}, {4, 1720}, {8, 32}, {10, 7}, {38, 1}, {59, 0},
+                       {15, 90004}, {8, 40}, {10, 8}, {38, 0}})));
+    hand(endFrame(1, "2330"));
+    hand(endFrame(1, "2330"));
+    ASSERT_EQ(events.size(), 1u);
+
+    const std::vector<_HISDATA> file = fileRecords(reg);
+    ASSERT_EQ(file.size(), 5u);
+    const struct {
+        uint32_t volume, own, side0, side1;
+        int flags;
+    } want[] = {{10, 10, 0, 10, 1}, {15, 5, 5, 10, 0}, {25, 10, 15, 10, 0}, {32, 7, 15, 17, 1}, {40, 8, 23, 17, 0}};
+    for (size_t i = 0; i < file.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(file[i].Volume, want[i].volume);
+        EXPECT_EQ(file[i].TickVol, want[i].own);
+        EXPECT_EQ(file[i].Flags, want[i].flags);
+        EXPECT_EQ(file[i].F11, want[i].side0);
+        EXPECT_EQ(file[i].F12, want[i].side1);
+        EXPECT_EQ(file[i].Time, Local(2024, 7, 1, 9, 0, int(i)));
+    }
+    // The trades shown stay as they were shown.
+    EXPECT_DOUBLE_EQ(file[1].F6, 16.8);
+    EXPECT_DOUBLE_EQ(file[1].F7, 17.0);
+    EXPECT_DOUBLE_EQ(file[2].F6, 16.9);
+    EXPECT_DOUBLE_EQ(file[2].F7, 17.1);
+    EXPECT_DOUBLE_EQ(file[3].Close, 17.2);
+}
+
 TEST_F(Resolver, DataWithoutAStartFrameOrForAnUnknownRegistrationIsIgnored)
 {
     centre.RegHistoryData2(other, history::kPeriodDay, 1, -1);
