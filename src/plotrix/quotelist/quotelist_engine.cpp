@@ -32,6 +32,7 @@ struct PanelText {
     const char16_t* zhTw;
     const char16_t* zhHk; // null: the Taiwan text
 };
+// The last, kNoOptions, is said by an option board given a group without options.
 constexpr PanelText kTexts[] = {
     {u"Page ", u"页码", u"頁碼", nullptr},
     {u"Commodities: ", u"商品数量:", u"商品數量:", nullptr},
@@ -51,6 +52,7 @@ constexpr PanelText kTexts[] = {
      u"欄位修改成功,下次切換分類將生效。", nullptr},
     {u"Billion", u"亿", u"億", nullptr},
     {u"--", u"市价", u"市價", nullptr},
+    {u"No options in this group", u"此分类没有期权", u"此分類沒有選擇權", nullptr},
 };
 
 } // namespace

@@ -255,6 +255,7 @@ private:
     int sideLeft(uint8_t side) const;
     int shownWidth(uint8_t side) const;
     int headerRows() const { return sw.tLayout ? 2 : 1; }
+    void drawNoOptions(platform::Dc& dc);
 
     // Fonts and colours.
     const QFont& font(int index, bool changed = false) const;

@@ -36,6 +36,8 @@ void focusRect(Dc& dc, const QRect& r)
 }
 
 constexpr unsigned kCellText = dt::SingleLine | dt::VCenter;
+// The text an option board without a row shows.
+constexpr int kNoOptions = 17;
 
 } // namespace
 
@@ -246,6 +248,8 @@ void QuoteListEngine::Paint(const QRect* rect, bool target)
                 FillGradientRect(dc, panel_, bg.second, bg.first);
                 dc.painter().setClipping(false);
             }
+            if (sw.tLayout && rowCount_ == 0)
+                drawNoOptions(dc);
             if (sw.showToolBar)
                 drawToolBar(dc, false);
         }
@@ -263,6 +267,18 @@ void QuoteListEngine::Paint(const QRect* rect, bool target)
         sw.firstSelectionDone = true;
         SelectRow(selRow_, target);
     }
+}
+
+void QuoteListEngine::drawNoOptions(Dc& dc)
+{
+    // An option board without a row says why it is empty (the group chosen, a futures month or
+    // a stock's warrants, holds no option), under its headers and above the toolbar.
+    const int top = panel_.top() + headerRows() * rowHeight_;
+    const int bottom = sw.showToolBar ? toolBarTop() : panel_.bottom() + 1;
+    const QRect area(panel_.left(), top, panel_.width(), std::max(bottom - top, rowHeight_));
+    dc.setFont(font(0));
+    dc.setTextColor(color(0));
+    dc.drawText(qs(texts_.GetText(kNoOptions)), area, kCellText | dt::Center);
 }
 
 void QuoteListEngine::DrawRow(const Item* item, bool target, bool full, bool endingFlash)

@@ -475,6 +475,38 @@ TEST(QuoteListT, CallsLeftStrikeInTheMiddlePutsMirrored)
     EXPECT_EQ(engine.currentItem().side, 0);
 }
 
+// An option board handed a group without options (a futures month, a stock's warrants) says
+// so under its headers, in the interface's language; a plain list without rows stays blank.
+TEST(QuoteListT, AnOptionBoardWithoutOptionsSaysSo)
+{
+    platform::testing::ensureGuiApp();
+    const QRect panel(0, 0, 683, 300);
+    for (const char* language : {"1033", "2052", "1028"}) {
+        setenv("TESSEL_UI_LANGUAGE", language, 1);
+        for (const bool tLayout : {true, false}) {
+            SCOPED_TRACE(std::string(language) + (tLayout ? " option board" : " list"));
+            QuoteListEngine engine;
+            engine.sw.tLayout = tLayout;
+            engine.AddColumn(makeColumn(u"Last", 4, kPriceCell));
+            engine.AddColumn(makeColumn(u"Open Interest", 50, kIntegerCell));
+            engine.Paint(&panel, false);
+            const QImage image = engine.bitmap().copy(panel);
+            const int top = (tLayout ? 2 : 1) * engine.rowHeight();
+            const QRect rows(0, top, panel.width(), panel.height() - engine.toolBarHeight() - top);
+            const QRect ink = platform::testing::inkBounds(image, rows, engine.pairs()[0].first);
+            if (!tLayout) {
+                EXPECT_TRUE(ink.isEmpty());
+                continue;
+            }
+            ASSERT_FALSE(ink.isEmpty()) << "the board says why it is empty";
+            EXPECT_NEAR(ink.center().x(), panel.center().x(), 2);
+            EXPECT_GT(ink.width(), 60);
+            image.save(scratchDir() + "/quotelist_no_options_" + language + ".png");
+        }
+    }
+    unsetenv("TESSEL_UI_LANGUAGE");
+}
+
 TEST_F(ListFixture, CommandsReachTheirOperations)
 {
     // A symbol handle is an address: the row lookup takes all 64 bits of it.
