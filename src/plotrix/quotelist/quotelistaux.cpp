@@ -186,6 +186,7 @@ void CQuoteListAux::SetSymList(int64_t list, int32_t count, bool tQuote, bool sy
     if (e == nullptr || !symbolAux_ || !quoteAux_)
         return;
     pendingPrice_ = std::nan("");
+    centreMoves_ = symChange;
     if (pendingReg_ != 0) {
         CloseSymbol(pendingReg_);
         pendingReg_ = 0;
@@ -282,9 +283,17 @@ void CQuoteListAux::centreOnUnderlying(double price, bool fire)
     pendingPrice_ = price;
     CloseSymbol(pendingReg_);
     pendingReg_ = 0;
+    const int keptRow = e->selectedRow();
+    const uint8_t keptSide = e->selectedSide();
     const int row = e->CentreOnPrice(price);
     if (row < 0)
         return;
+    if (fire && !centreMoves_) {
+        // A list put back as it was (a window opened again) keeps the selection it was given
+        // since, and the window its commodity: the strikes are only centred on the underlying.
+        e->setSelection(keptRow, keptSide);
+        return;
+    }
     e->SelectRow(row, false);
     if (fire)
         if (const _SYMLISTA* s = e->SelectedSymbol(); s != nullptr)

@@ -80,6 +80,9 @@ private:
     std::u16string field_, fieldT_;
     int64_t pendingReg_ = 0;
     double pendingPrice_ = std::nan("");
+    // Whether the list was given as a choice (its symbol change asked for): only then does the
+    // underlying's first price select the at-the-money row and report it.
+    bool centreMoves_ = true;
     std::vector<int64_t> passRegs_;
     int lastFirst_ = -1;
     int lastRowsPerPage_ = -1;

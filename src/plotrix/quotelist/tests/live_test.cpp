@@ -386,31 +386,49 @@ TEST_F(LiveList, TQuoteOfOneMonthListsStrikesAscendingCentredOnTheFuture)
         if (u.kind == quotesim::SymbolKind::Option && !firstOption)
             firstOption = &u;
     ASSERT_NE(firstOption, nullptr);
-    std::vector<int64_t> list;
+    std::vector<int64_t> options;
     for (const quotesim::USymbol& u : session->market.symbols())
         if (u.kind == quotesim::SymbolKind::Option && u.comn == firstOption->comn && u.setm == firstOption->setm)
-            list.push_back(session->handleOf(u.code, uint16_t(u.exch)));
-    std::reverse(list.begin(), list.end());
-    std::rotate(list.begin(), list.begin() + 5, list.end());
-    ASSERT_EQ(list.size() % 2, 0u);
-    aux->SetSymList(int64_t(reinterpret_cast<intptr_t>(list.data())), int32_t(list.size()), true, false);
-    ctrl->repaint();
-    ASSERT_EQ(engine().rowCount(), int(list.size() / 2));
-    const QuoteListEngine::Cells& strikes = engine().centreCells();
-    for (size_t i = 1; i < strikes.size(); ++i)
-        EXPECT_LT(strikes[i - 1].value.price, strikes[i].value.price);
-    for (int r = 0; r < engine().rowCount(); ++r) {
-        const auto [call, put] = engine().RowSymbols(r);
-        const std::u16string c(fieldText(call->symbol)), p(fieldText(put->symbol));
-        const std::u16string strike = QString::number(strikes[size_t(r)].value.price, 'f', 0).toStdU16String();
-        EXPECT_TRUE(c.ends_with(strike) && p.ends_with(strike)) << r;
-        EXPECT_NE(c.find(u'C'), std::u16string::npos);
-        EXPECT_NE(p.find(u'P'), std::u16string::npos);
+            options.push_back(session->handleOf(u.code, uint16_t(u.exch)));
+    std::reverse(options.begin(), options.end());
+    std::rotate(options.begin(), options.begin() + 5, options.end());
+    ASSERT_EQ(options.size() % 2, 0u);
+    std::vector<int64_t> changed;
+    platform::EventSinkMap events;
+    events.on(plotrixctrl::event::kSymbolChange, [&](platform::Args a) { changed.push_back(a[0].toInt64()); });
+    ctrl->advise(&events);
+
+    // A list chosen by the trader moves the selection, and the window, to the at-the-money
+    // strike; a list put back as a window opens again leaves the window on its commodity.
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "chosen" : "put back");
+        changed.clear();
+        std::vector<int64_t> list = options;
+        aux->SetSymList(int64_t(reinterpret_cast<intptr_t>(list.data())), int32_t(list.size()), true, chosen);
+        ctrl->repaint();
+        ASSERT_EQ(engine().rowCount(), int(list.size() / 2));
+        const QuoteListEngine::Cells& strikes = engine().centreCells();
+        for (size_t i = 1; i < strikes.size(); ++i)
+            EXPECT_LT(strikes[i - 1].value.price, strikes[i].value.price);
+        for (int r = 0; r < engine().rowCount(); ++r) {
+            const auto [call, put] = engine().RowSymbols(r);
+            const std::u16string c(fieldText(call->symbol)), p(fieldText(put->symbol));
+            const std::u16string strike = QString::number(strikes[size_t(r)].value.price, 'f', 0).toStdU16String();
+            EXPECT_TRUE(c.ends_with(strike) && p.ends_with(strike)) << r;
+            EXPECT_NE(c.find(u'C'), std::u16string::npos);
+            EXPECT_NE(p.find(u'P'), std::u16string::npos);
+        }
+        ASSERT_TRUE(session->pump([&] { return engine().atTheMoneyRow() >= 0; })) << "the future's price centres the strikes";
+        const int atm = engine().atTheMoneyRow();
+        EXPECT_GE(atm, engine().firstRow());
+        EXPECT_LT(atm, engine().firstRow() + std::max(engine().rowsPerPage(), 1));
+        if (chosen) {
+            EXPECT_EQ(engine().selectedRow(), atm);
+            ASSERT_FALSE(changed.empty());
+            EXPECT_EQ(changed.back(), engine().RowSymbols(atm).first->hInfo);
+        } else {
+            EXPECT_TRUE(changed.empty()) << "the window keeps its commodity";
+        }
     }
-    ASSERT_TRUE(session->pump([&] { return engine().atTheMoneyRow() >= 0; })) << "the future's price centres the strikes";
-    const int atm = engine().atTheMoneyRow();
-    EXPECT_EQ(engine().selectedRow(), atm);
-    EXPECT_GE(atm, engine().firstRow());
-    EXPECT_LT(atm, engine().firstRow() + std::max(engine().rowsPerPage(), 1));
     ctrl->grab().save(qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/quotelist_tquote_live.png");
 }
