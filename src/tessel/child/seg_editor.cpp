@@ -1,5 +1,6 @@
 // The screen-layout editor: grid, selection, view-type commands and applying a change.
 #include "tessel/child/seg_editor.h"
+#include "tessel/child/view_types.h"
 
 #include "platform/language.h"
 #include "platform/messagebox.h"
@@ -38,7 +39,9 @@ constexpr int kBar2Icons[] = {0, 1, 2, 3, 4, 5, 6};
 constexpr int kCell = 158, kPitch = 160, kGridLeft = 11, kGridTop = 111;
 constexpr QSize kIconSize(19, 30);
 
-enum EditorText { TXT_UNSET = 0, TXT_SAVE_ASK = 1, TXT_DELETE = 2, TXT_RESTORE_ASK = 4, TXT_RESTORE_FAILED = 5 };
+enum EditorText { TXT_UNSET = 0, TXT_SAVE_ASK = 1, TXT_DELETE = 2, TXT_RESTORE_ASK = 4, TXT_RESTORE_FAILED = 5, TXT_BOARD = 9 };
+// The picture of the distinct quote board, after toolbar 2's seven.
+constexpr int kBoardIcon = 7;
 
 // Small pictograms of the view types, drawn once: toolbar 1 holds nine, toolbar 2 seven.
 QPixmap drawIcon(int bar, int index)
@@ -112,6 +115,13 @@ QPixmap drawIcon(int bar, int index)
         p.setBrush(blue);
         p.drawPie(QRect(3, 8, 13, 13), 0, 270 * 16);
         break;
+    case 27:   // distinct quote board: a price over two columns of figures
+        p.fillRect(3, 7, 13, 4, red);
+        for (int y = 13; y < 24; y += 3) {
+            p.fillRect(3, y, 5, 1, grey);
+            p.fillRect(10, y, 6, 1, blue);
+        }
+        break;
     case 26:   // unset
         p.setPen(QPen(red, 2));
         p.drawLine(4, 9, 14, 21);
@@ -138,6 +148,8 @@ Dlg_SegMen::Dlg_SegMen(TesselApp& app, const DocumentHost& host, QWidget* parent
         {u"Layouts", u"版面", u"版面"},
         {u"Layout %1", u"版面%1", u"版面%1"},
         {u"Restore default layout", u"恢复默认版面", u"恢復預設版面"},
+        // TXT_BOARD: the distinct quote board, which a layout may hold though no command sets it.
+        {u"Quote Board", u"个股报价板", u"個股報價板"},
     };
     for (std::uint16_t lang : {1033, 2052, 1028, 3076})
         texts_.AddLanguage(lang);
@@ -185,7 +197,7 @@ void Dlg_SegMen::OnInitDialog()
 
     for (int k = 0; k < 9; ++k)
         icons1_.push_back(drawIcon(1, k));
-    for (int k = 0; k < 7; ++k)
+    for (int k = 0; k <= kBoardIcon; ++k)
         icons2_.push_back(drawIcon(2, k));
     const auto makeBar = [this](int y, int first, int last, const int* iconIndex, const std::vector<QPixmap>& icons) {
         auto* bar = new QToolBar(this);
@@ -274,6 +286,8 @@ bool Dlg_SegMen::commandEnabled(int id) const
 
 QString Dlg_SegMen::title(int viewType)
 {
+    if (viewType == VT_DISTINCT_QUOTE)
+        return QString::fromUtf16(texts_.GetText(TXT_BOARD));
     const char16_t* t = viewType >= 1 && viewType <= 16 ? app_.viewTitles().GetText(kTypeTitle[viewType - 1]) : nullptr;
     return t ? QString::fromUtf16(t) : QString();
 }
@@ -284,6 +298,8 @@ QPixmap Dlg_SegMen::icon(int viewType) const
         return icons1_[std::size_t(kTypeIcon[viewType - 1])];
     if (viewType >= 11 && viewType <= 16)
         return icons2_[std::size_t(kTypeIcon[viewType - 1])];
+    if (viewType == VT_DISTINCT_QUOTE)
+        return icons2_[std::size_t(kBoardIcon)];
     return {};
 }
 

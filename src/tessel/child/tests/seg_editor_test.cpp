@@ -4,6 +4,7 @@
 
 #include "tessel/child/frm_view.h"
 #include "tessel/child/seg_editor.h"
+#include "platform/tests/image_probe.h"
 #include "platform/tests/text_files.h"
 
 #include <QFile>
@@ -105,6 +106,34 @@ TEST_F(ChildTest, EveryEditorChangeWritesTheFileAndRebuildsTheQuoteWindow)
     ASSERT_NE(after, nullptr);
     EXPECT_NE(dynamic_cast<FrmView*>(after->layout().GetSplitter(10)), nullptr);
     EXPECT_EQ(mdi->subWindowList().size(), 1);
+}
+
+// A layout may hold the distinct quote board, which no editor command sets: its box still
+// shows a picture and a name, in the interface's language.
+TEST_F(ChildTest, EditorNamesAndPicturesTheDistinctQuoteBoard)
+{
+    writeLayout(1, {{10, 17}});
+    for (const char* language : {"1033", "2052", "1028"}) {
+        SCOPED_TRACE(language);
+        ::setenv("TESSEL_UI_LANGUAGE", language, 1);
+        Dlg_SegMen editor(*app, docs->host(), window);
+        ASSERT_EQ(editor.cellType(1, 1), 17);
+        editor.show();
+        settle();
+        const QImage shot = editor.grab().toImage();
+        const QRect cell = Dlg_SegMen::cellRect(1, 1);
+        const QRgb face = shot.pixel(cell.center().x(), cell.bottom() - 20);
+        const platform::COLORREF background = platform::rgb(qRed(face), qGreen(face), qBlue(face));
+        const QRect picture(cell.center().x() - 9, cell.center().y() - 40, 19, 30);
+        EXPECT_FALSE(platform::testing::inkBounds(shot, picture, background).isEmpty()) << "the board's picture";
+        const QRect name(cell.left() + 4, cell.center().y() - 8, cell.width() - 8, 17);
+        const QRect ink = platform::testing::inkBounds(shot, name, background);
+        EXPECT_GT(ink.width(), 20) << "the board's name";
+        EXPECT_TRUE(platform::testing::colourBounds(shot, name, platform::rgb(255, 0, 0), 30).isEmpty())
+            << "not the red mark of an unset pane";
+        screenshot(&editor, QStringLiteral("layout_editor_board_%1.png").arg(QString::fromLatin1(language)));
+    }
+    ::setenv("TESSEL_UI_LANGUAGE", "1033", 1);
 }
 
 TEST_F(ChildTest, EditorSwitchWhileDirtyAndCancelKeepsTheLayoutAndTheChange)
