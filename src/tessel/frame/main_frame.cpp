@@ -153,6 +153,7 @@ int CMainFrame::OnCreate()
 
     createTray();
     app_.currentCommodity = app_.state().loadHInfo(0, 0, u"");
+    app_.quoteWindowCommodity = app_.currentCommodity;
 
     {
         KtRegistry bars(u"Tessel\\UserData");

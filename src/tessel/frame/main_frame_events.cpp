@@ -118,8 +118,10 @@ void CMainFrame::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& e
         if (const auto* r = platform::busRecord<SymbolChangeRecord>(event)) {
             // The quote windows' document names its active window after the choice.
             app_.currentCommodity = r->firstHandle;
-            if (wParam == static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle())) && mdi_ &&
-                mdi_->activeSubWindow() && symbolAux_.object())
+            const bool forQuoteWindows = wParam == static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle()));
+            if (forQuoteWindows)
+                app_.quoteWindowCommodity = r->firstHandle;
+            if (forQuoteWindows && mdi_ && mdi_->activeSubWindow() && symbolAux_.object())
                 symbolAux_.put_Handle(app_.currentCommodity);
         }
         break;

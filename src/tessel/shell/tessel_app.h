@@ -136,6 +136,10 @@ public:
     // The commodity last chosen anywhere (every commodity-change record sets it, whoever sent
     // it); the main frame loads it at start and keeps it when it closes. 0 for none.
     std::int64_t currentCommodity = 0;
+    // The commodity of the quote windows: the last one chosen for the main window (a record
+    // meant for another window, a technical-analysis window's, leaves it), at start the one
+    // kept from the last run. Every pane of a quote window opens on it. 0 for none.
+    std::int64_t quoteWindowCommodity = 0;
     // Raised by a view whose own skin file failed to load; the main frame re-applies the skin
     // set at its next activation and clears it.
     bool skinFallback = false;

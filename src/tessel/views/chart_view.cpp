@@ -120,6 +120,8 @@ std::int64_t ChartView::startCommodity() const
 {
     if (!app())
         return 0;
+    if (w_ == -1 && app()->quoteWindowCommodity != 0)
+        return app()->quoteWindowCommodity;
     const std::int64_t own = app()->state().loadHInfo(w_, s_, u"");
     return own != 0 ? own : app()->currentCommodity;
 }

@@ -69,10 +69,10 @@ protected:
     // Shows the quote window maximised when the view is in one (with `always`, also when the
     // view sits in a technical-analysis window).
     void maximiseFrame(bool always = false);
-    // The commodity a view opens on: its own, kept at its position when its layout was last
-    // closed, or else the window's (the application's current one, which the window's title
-    // names): a layout opened for the first time during a run shows what the trader was
-    // looking at in every pane. 0 when there is neither.
+    // The commodity a view opens on. In a quote window, the quote windows' one (which the
+    // window's title names) before the pane's own: every pane of a layout switched to shows
+    // what the trader was looking at, though the pane kept another when its layout was last
+    // closed. Otherwise the pane's own, else the application's current one. 0 when none.
     std::int64_t startCommodity() const;
 
     // What every board view does alike with the bus: the zoom records zoom the panel, a skin

@@ -171,8 +171,14 @@ void ListQuote::loadSettings()
     }
     std::int32_t row = 0, isCall = 0;
     if (state.loadAuxData(4, u"ListSelItem", w, kSettingsKey, &row) &&
-        state.loadAuxData(4, u"ListSelItemIsCall", w, kSettingsKey, &isCall))
+        state.loadAuxData(4, u"ListSelItemIsCall", w, kSettingsKey, &isCall)) {
+        // The row kept is the list's own: a window that shows a commodity keeps it in every
+        // pane (a layout switched to shows what the trader was looking at); one without a
+        // commodity yet takes the list's.
+        quietSelection_ = app()->quoteWindowCommodity != 0;
         driver_.SetSelItem(row, isCall != 0);
+        quietSelection_ = false;
+    }
     // The flags reach the panel when the context menu is next prepared.
     std::uint8_t flag = 0;
     if (state.loadAuxData(1, u"FoChDspLine", w, kSettingsKey, &flag))
@@ -215,6 +221,8 @@ void ListQuote::sinkEvents()
 {
     platform::EventSinkMap& events = chart()->events();
     events.on(plotrix::plotrixctrl::event::kSymbolChange, [this](platform::Args a) {
+        if (quietSelection_)
+            return;
         if (app())
             app()->lastListView = this;
         sendSelection(argInt(a, 0));

@@ -112,6 +112,8 @@ private:
     bool fontChange_ = true;
     bool initialised_ = false;
     bool haveList_ = false;
+    // Set while the kept selection is put back: its symbol change stays in the list.
+    bool quietSelection_ = false;
     KtLangText texts_;
     QMenu* ownMenu_ = nullptr;
     QLabel* sheetBehind_ = nullptr;

@@ -49,6 +49,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -399,7 +400,9 @@ INSTANTIATE_TEST_SUITE_P(Languages, DemoLayoutLanguageTest, ::testing::Values("1
 namespace {
 
 // A switch of layouts during a run: the commands given after the first layout showed a
-// commodity, the last of them a layout's.
+// commodity, the last of them a layout's. kPickNext: the trader picks another option of the
+// quote list.
+constexpr int kPickNext = -1;
 struct LayoutSwitch {
     const char* name;
     std::vector<int> commands;
@@ -458,10 +461,11 @@ protected:
 
 } // namespace
 
-// Layout 3 or 4 switched to during a run, opened for the first time: every pane shows its own
-// view of the commodity the window's title names (the books, the trade details, the
-// price-volume list, the distinct quote board, the charts, the news), and the quote list the
-// group the first layout's list showed, as when a run starts in that layout.
+// Layout 3 or 4 switched to during a run, opened for the first time or again after another
+// pick: every pane shows its own view of the commodity the window's title names (the books,
+// the trade details, the price-volume list, the distinct quote board, the charts, the news),
+// and the quote list the group the first layout's list showed, as when a run starts in that
+// layout.
 TEST_P(LayoutSwitchTest, EveryPaneOfTheLayoutSwitchedToShowsTheWindowsCommodity)
 {
     const LayoutSwitch& step = GetParam();
@@ -486,7 +490,35 @@ TEST_P(LayoutSwitchTest, EveryPaneOfTheLayoutSwitchedToShowsTheWindowsCommodity)
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(pump([&] { return showsWindowsCommodity(*first); })) << "the first layout shows no commodity";
 
+    std::int64_t windowCommodity = 0;
     for (int command : step.commands) {
+        windowCommodity = app->currentCommodity;
+        if (command == kPickNext) {
+            CChildFrame* child = docs->activeChild();
+            ASSERT_NE(child, nullptr);
+            ASSERT_TRUE(pump([&] { return showsWindowsCommodity(*child); })) << "the layout gone back to";
+            // The trader picks another option of the chain: the list hands it to the window.
+            const std::int64_t before = app->currentCommodity;
+            const plotrix::QuoteListEngine* list = listOf(*child);
+            ASSERT_NE(list, nullptr);
+            std::int64_t next = 0;
+            for (int row = 0; row < list->rowCount() && next == 0; ++row)
+                if (const auto* call = list->RowSymbols(row).first; call && call->hInfo != before)
+                    next = call->hInfo;
+            ASSERT_NE(next, 0);
+            ListQuote* view = nullptr;
+            for (QWidget* w : child->findChildren<QWidget*>())
+                if (auto* l = dynamic_cast<ListQuote*>(w))
+                    view = l;
+            ASSERT_NE(view, nullptr);
+            const platform::WPARAM window = static_cast<platform::WPARAM>(platform::handleToInt(view->topWindow()));
+            SymbolChangeRecord pick{next, static_cast<std::int32_t>(window)};
+            platform::BusEvent event{platform::BUS_SYMBOLCHANGE, sizeof pick, &pick};
+            app->sendBusEvent(&event, window, nullptr);
+            ASSERT_TRUE(pump([&] { return app->currentCommodity == next && showsWindowsCommodity(*child); }))
+                << "the pick in every pane";
+            continue;
+        }
         docs->OnCommand(command);
         if (command != ID_ORDER_MODE)
             continue;
@@ -504,6 +536,7 @@ TEST_P(LayoutSwitchTest, EveryPaneOfTheLayoutSwitchedToShowsTheWindowsCommodity)
     ASSERT_NE(child, nullptr);
     EXPECT_TRUE(pump([&] { return showsWindowsCommodity(*child); }));
     const std::int64_t commodity = app->currentCommodity;
+    EXPECT_EQ(commodity, windowCommodity) << "the window keeps the commodity it showed";
     for (const auto& [pane, shown] : paneCommodities(*child))
         EXPECT_EQ(shown, commodity) << pane;
     const plotrix::QuoteListEngine* list = listOf(*child);
@@ -527,5 +560,9 @@ TEST_P(LayoutSwitchTest, EveryPaneOfTheLayoutSwitchedToShowsTheWindowsCommodity)
 INSTANTIATE_TEST_SUITE_P(Switches, LayoutSwitchTest,
                          ::testing::Values(LayoutSwitch{"first_to_third", {ID_LAYOUT_USER3}},
                                            LayoutSwitch{"order_mode_to_third", {ID_ORDER_MODE, ID_LAYOUT_USER3}},
-                                           LayoutSwitch{"first_to_fourth", {ID_LAYOUT_USER4}}),
+                                           LayoutSwitch{"first_to_fourth", {ID_LAYOUT_USER4}},
+                                           // Layout 3's panes keep the first commodity as it
+                                           // closes; the trader picks another in layout 1.
+                                           LayoutSwitch{"third_again_after_a_new_pick",
+                                                        {ID_LAYOUT_USER3, ID_LAYOUT_USER1, kPickNext, ID_LAYOUT_USER3}}),
                          [](const ::testing::TestParamInfo<LayoutSwitch>& info) { return std::string(info.param.name); });

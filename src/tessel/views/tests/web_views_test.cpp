@@ -169,9 +169,11 @@ TEST_F(WebViewsTest, TheNewsPageFollowsItsOwnWindowsCommodityAndTheSkin)
     EXPECT_EQ(browser->page->received.size(), received + 1);
     delete view;
 
-    // The commodity comes back with the view; a host that is no web address opens nothing.
+    // Opened again in the quote window, the page is its window's commodity's, as every pane
+    // of the window opens on that one (not the other window's last choice); a host that is no
+    // web address opens nothing.
     view = open<NewsHtmlView>();
-    EXPECT_EQ(engine.last->visited, QStringList{newsPage(code(1), "white")});
+    EXPECT_EQ(engine.last->visited, QStringList{newsPage(code(0), "white")});
     delete view;
     KtRegistry(u"Tessel\\Link").WriteString(u"NewsHost", u"file:///etc");
     view = open<NewsHtmlView>();
