@@ -31,8 +31,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QTextEdit>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -210,6 +214,59 @@ TEST_F(InterfaceWindowsTest, AScriptGetsEveryQuoteOfItsSymbolAndSendsAnOrderToTh
         const QString tags = lines.filter(QRegularExpression("^stop")).front().mid(5);
         EXPECT_TRUE(tags == "1" || tags == "5" || tags == "1,5") << tags.toStdString();
     }
+}
+
+// In the real frame, with the demo server's quotes: a script busy 1.5 s on every quote leaves the
+// frame's event loop turning (a 50 ms timer on the window's thread ticks during the callbacks),
+// and Stop is answered at once. The longest gap between ticks is reported: the frame's own work
+// in this build on a loaded machine makes gaps of a few hundred milliseconds with no script.
+TEST_F(InterfaceWindowsTest, AScriptBusyOnEveryQuoteLeavesTheFrameFree)
+{
+    ASSERT_TRUE(startAllowed());
+    frame->action(ID_PROGRAM_ORDER)->trigger();
+    auto* window = childWindow<Dlg_RunScript>(*frame);
+    ASSERT_NE(window, nullptr);
+    const int logBefore = static_cast<int>(logLines().size());
+    const auto quotesLogged = [&] { return logLines().mid(logBefore).filter(QRegularExpression("^quote")).size(); };
+    window->OnCommand(Dlg_RunScript::ID_JAVASCRIPT);
+    window->setScriptText(u"function ALGO_Init() { OVQuote.RegSymbol(1, 65535, '1101'); }\n"
+                          u"function ALGO_OnQuote(hSym, Tag) {\n  var end = Date.now() + 1500;\n  while (Date.now() < end) {}\n"
+                          u"  OVDebug.ShowLog('quote', 0);\n}\n"
+                          u"function ALGO_Stop() {}\n");
+    QTimer ticks;
+    QElapsedTimer since;
+    qint64 longest = 0;
+    int ticked = 0, first = -1, between = 0;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longest = std::max(longest, since.restart());
+        ++ticked;
+    });
+    since.start();
+    ticks.start(50);
+    window->OnCommand(Dlg_RunScript::ID_RUN);
+    // Ticks between the end of one callback and the end of the next.
+    ASSERT_TRUE(pump(
+        [&] {
+            const int n = quotesLogged();
+            if (n >= 1 && first < 0)
+                first = ticked;
+            if (n >= 2 && between == 0)
+                between = ticked - first;
+            return n >= 2;
+        },
+        20000))
+        << logLines().mid(logBefore).join('|').toStdString();
+    EXPECT_GE(between, 5) << "the frame's loop was held during a callback";
+    QElapsedTimer answer;
+    answer.start();
+    window->OnCommand(Dlg_RunScript::ID_STOP);
+    const qint64 answered = answer.elapsed();
+    EXPECT_FALSE(window->running());
+    ASSERT_TRUE(pump([&] { return !window->runner().hasThread(); }));
+    const qint64 ended = answer.elapsed();
+    EXPECT_LT(answered, 500);
+    std::printf("busy script in the frame: longest stall %lld ms, Stop answered in %lld ms, the thread ended %lld ms after\n",
+                static_cast<long long>(longest), static_cast<long long>(answered), static_cast<long long>(ended));
 }
 
 TEST_F(InterfaceWindowsTest, TheConsoleMergesTheServicesAnswersAndSendsOnlyAChangedRequestFile)
