@@ -21,6 +21,7 @@ struct SimBar {
     uint32_t volume = 0;  // of the bar; ticks: running volume of the day
     uint32_t own = 0;     // ticks: the trade's volume
     int side = 0;         // ticks: 1 a trade at the bid
+    uint32_t bid = 0, ask = 0; // ticks: the best bid and ask the trade left; 0 when not known
 };
 
 // A day's volume in the day bars is about what the live stream trades in a session at the

@@ -33,6 +33,11 @@ QByteArray Fields(const SimBar& b, int period, bool startsDay)
     } else {
         appendCompactField(f, 10, b.own);
         appendCompactField(f, 38, static_cast<uint32_t>(b.side));
+        // The book each trade left, as the live update carried it: a tick list shows it.
+        if (b.bid != 0)
+            appendCompactField(f, 6, b.bid);
+        if (b.ask != 0)
+            appendCompactField(f, 7, b.ask);
     }
     appendCompactField(f, 4, b.close);
     appendCompactField(f, 8, b.volume);
@@ -43,9 +48,9 @@ QByteArray Fields(const SimBar& b, int period, bool startsDay)
 } // namespace
 
 void HistoryServer::trade(int exchange, const QByteArray& code, uint32_t price, uint32_t own, uint32_t running,
-                          int side, uint32_t time)
+                          int side, uint32_t time, TradeBook book)
 {
-    tape_.add(tapeNumber(exchange, code), time, price, own, running, side);
+    tape_.add(tapeNumber(exchange, code), time, price, own, running, side, book);
 }
 
 uint32_t HistoryServer::tapeNumber(int exchange, const QByteArray& code)

@@ -26,9 +26,9 @@ public:
     void attach(QuoteServer& server, QuoteStream& stream);
     // A symbol's number on the trade tape (given when missing).
     uint32_t tapeNumber(int exchange, const QByteArray& code);
-    // Keeps one trade of the day.
+    // Keeps one trade of the day, with the book it left.
     void trade(int exchange, const QByteArray& code, uint32_t price, uint32_t own, uint32_t running, int side,
-               uint32_t time);
+               uint32_t time, TradeBook book = {});
     // The frames that answer one request; empty for a request that cannot be read.
     QList<QByteArray> answer(const ClientFrame& frame) const;
 private:

@@ -337,7 +337,7 @@ void QuoteStream::step(Symbol& s, uint32_t now, int weight)
     // A fall is a trade at the bid: side 1, bit 0 of the flag word the update carries too.
     const int atBid = move < 0 ? 1 : 0;
     if (tape_ != nullptr)
-        tape_->add(s.tapeNumber, s.time, s.last, s.tickVolume, s.volume, atBid);
+        tape_->add(s.tapeNumber, s.time, s.last, s.tickVolume, s.volume, atBid, {s.bid, s.ask});
     s.bidSize = 1 + random_() % 200;
     s.askSize = 1 + random_() % 200;
     // About one update in sixteen has a market-price order at the best bid or ask.

@@ -98,6 +98,8 @@ std::vector<SimBar> TradeTape::of(uint32_t symbol) const
         b.own = t.own;
         b.volume = t.running;
         b.side = static_cast<int>(t.side);
+        b.bid = t.bid;
+        b.ask = t.ask;
         out.push_back(b);
     }
     return out;

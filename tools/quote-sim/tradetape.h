@@ -18,16 +18,21 @@
 
 namespace quotesim {
 
+// The best bid and ask just after a trade; 0 when not known.
+struct TradeBook {
+    uint32_t bid = 0, ask = 0;
+};
+
 class TradeTape {
 public:
     explicit TradeTape(size_t capacity = 4u << 20) : capacity_(capacity) {}
-    // One trade: its time (hhmmss), price, its own volume and the day's running volume, and 1
-    // for a trade at the bid.
-    void add(uint32_t symbol, uint32_t time, uint32_t price, uint32_t own, uint32_t running, int side)
+    // One trade: its time (hhmmss), price, its own volume and the day's running volume, 1 for a
+    // trade at the bid, and the book it left.
+    void add(uint32_t symbol, uint32_t time, uint32_t price, uint32_t own, uint32_t running, int side, TradeBook book = {})
     {
         if (trades_.size() >= capacity_)
             makeRoom();
-        trades_.push_back({symbol, time, price, own, running, static_cast<uint32_t>(side)});
+        trades_.push_back({symbol, time, price, own, running, static_cast<uint32_t>(side), book.bid, book.ask});
     }
     // The trades of one symbol, oldest first, as tick records.
     std::vector<SimBar> of(uint32_t symbol) const;
@@ -35,7 +40,7 @@ public:
 
 private:
     struct Trade {
-        uint32_t symbol, time, price, own, running, side;
+        uint32_t symbol, time, price, own, running, side, bid, ask;
     };
     void makeRoom();
     // Thins the first `older` trades to four a symbol and minute; the trades now on the tape.

@@ -136,6 +136,11 @@ TEST_F(HistoryLink, TicksOfTheDayThenLiveTicks)
         ASSERT_LT(t[i - 1].Volume, t[i].Volume);
         ASSERT_EQ(t[i].Volume - t[i - 1].Volume, t[i].TickVol);
     }
+    // Each trade, sent live or again in the answer, has the bid and ask it left.
+    for (int i = 0; i < aux.TickCount(); ++i) {
+        ASSERT_TRUE(std::isfinite(t[i].F6) && std::isfinite(t[i].F7)) << i;
+        ASSERT_LT(t[i].F6, t[i].F7) << i;
+    }
 }
 
 TEST_F(HistoryLink, AnOptionsUnderlyingGetsItsHistoricalVolatilityFromItsDailyBars)

@@ -2,6 +2,7 @@
 // made of them, the day's trades as ticks and minute bars, and answers that keep to the frame
 // limits.
 #include "historyserver.h"
+#include "quotefields.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,16 @@ TEST(HistoryServerAnswer, TicksAreTheDaysTrades)
     EXPECT_EQ(all[1].mid(7, 3), QByteArray("\x0C\x02\x02", 3));
     const QList<QByteArray> minutes = server.answer(historyRequest("2330,15,1,20240701,000000,20240701,240000,65535,rdkarg=2,tckflag=1,"));
     EXPECT_EQ(minutes.size(), 4); // one minute bar in one frame
+
+    // A trade with its book sends the bid and ask it left (fields 6 and 7), its side with them.
+    server.trade(1, "2330", 50100, 3, 63, 1, 90100, {50090, 50110});
+    const QList<QByteArray> last = server.answer(historyRequest("2330,10,1,20240701,090100,20240701,240000,65535,rdkarg=2,tckflag=1,"));
+    ASSERT_EQ(last.size(), 4); // start, one tick frame, two ends
+    QByteArray fields;
+    appendCompactField(fields, 38, 1);
+    appendCompactField(fields, 6, 50090);
+    appendCompactField(fields, 7, 50110);
+    EXPECT_TRUE(last[1].contains(fields));
 }
 
 } // namespace
