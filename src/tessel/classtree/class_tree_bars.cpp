@@ -89,7 +89,11 @@ void ClassTreeBars::buildBars()
     list_->setColumnCount(3);
     list_->setHeaderLabels({q(msgText_.GetText(MSG_CODE)), q(msgText_.GetText(MSG_NAME)), q(msgText_.GetText(MSG_PRICE))});
     list_->headerItem()->setTextAlignment(kListPriceColumn, Qt::AlignRight | Qt::AlignVCenter);
+    // The code and the price take what they need and the name the rest, cut short when the bar
+    // is narrow: long option names pushed the price off the bar's right edge.
+    list_->header()->setStretchLastSection(false);
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     listBar_->setWidget(list_);
     host_.placeDock(listBar_, DockPlace::Side, treeBar_);
 

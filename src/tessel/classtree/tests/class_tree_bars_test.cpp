@@ -19,11 +19,13 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QFile>
+#include <QHeaderView>
 #include <QMenu>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 using namespace tessel;
@@ -87,6 +89,35 @@ TEST_F(ClassTreeBarsTest, TheThreeBarsAreHandedToTheFrameToPlaceUnderTheirOwnNam
     }
     EXPECT_EQ(bars.listControl()->columnCount(), 3);
     EXPECT_TRUE(bars.listControl()->headerItem()->textAlignment(kListPriceColumn) & Qt::AlignRight);
+}
+
+// Long option names in a narrow list bar: the code and the price stay whole inside the bar
+// and the name takes what is left, in every interface language.
+TEST_F(ClassTreeBarsTest, ThePriceStaysInsideANarrowListBarBesideLongNames)
+{
+    for (const char* language : {"1033", "2052", "1028"}) {
+        SCOPED_TRACE(language);
+        qputenv("TESSEL_UI_LANGUAGE", language);
+        ClassTreeBars own{host};
+        QTreeWidget* list = own.listControl();
+        const QString name = QString::fromUtf16(std::strcmp(language, "1028") == 0 ? u"台指選擇權1月%1買權" : u"台指选择权1月%1买权");
+        for (int strike = 17200; strike <= 17800; strike += 100)
+            new QTreeWidgetItem(list, {QStringLiteral("TXO202701C%1").arg(strike), name.arg(strike), QStringLiteral("18,586.80")});
+        QWidget* bar = list->parentWidget();
+        bar->resize(255, 300);
+        bar->show();
+        QCoreApplication::processEvents();
+        const QHeaderView* header = list->header();
+        const int viewport = list->viewport()->width();
+        EXPECT_LE(header->sectionViewportPosition(kListPriceColumn) + header->sectionSize(kListPriceColumn), viewport);
+        EXPECT_GE(header->sectionSize(kListPriceColumn), list->fontMetrics().horizontalAdvance(QStringLiteral("18,586.80")));
+        EXPECT_GE(header->sectionSize(0), list->fontMetrics().horizontalAdvance(QStringLiteral("TXO202701C17800")));
+        EXPECT_GT(header->sectionSize(1), 0) << "the name keeps a part";
+        if (const char* scratch = std::getenv("TESSEL_TEST_SCRATCH"))
+            bar->grab().save(QStringLiteral("%1/list_bar_long_names_%2.png").arg(QString::fromLocal8Bit(scratch), QString::fromLatin1(language)));
+        bar->hide();
+    }
+    qputenv("TESSEL_UI_LANGUAGE", "1033");
 }
 
 TEST_F(ClassTreeBarsTest, TheWatchListsShowFromTheLoginOnAndAGroupChosenFromThePopupGoesToTheQuoteWindows)
