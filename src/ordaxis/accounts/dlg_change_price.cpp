@@ -207,6 +207,9 @@ void DlgChangePrice::OnInitDialog()
     sheet_->setText(shown(report_.OrderSheet.view()));
     symbol_->setText(QString::fromStdU16String(symbol) + name);
     account_->setText(shown(report_.Account.view()));
+    // A text longer than its field shows its start: the commodity's code before its name.
+    for (QLineEdit* e : {sheet_, symbol_, account_})
+        e->home(false);
     if (report_.lType == 'T')
         shown_ = report_.TranType == 'D' ? report_.uqty : unit_ ? report_.uqty / static_cast<std::int32_t>(unit_) : 0;
     else
@@ -235,14 +238,23 @@ QString DlgChangePrice::PriceText(bool marketWord)
     return QString::fromLatin1(price.data(), static_cast<qsizetype>(price.size()));
 }
 
+bool DlgChangePrice::foreignOrder() const
+{
+    return report_.TranType == 'S';
+}
+
 std::string DlgChangePrice::ClassifyPrice(const QString& t)
 {
-    if (t == text(kLimitUp))
-        return "M0";
-    if (t == text(kLimitDown))
-        return "D0";
-    if (t == text(kMarket))
-        return "S0";
+    // A foreign market has no limit-up, limit-down or market price codes: its orders change
+    // only to a price as typed.
+    if (!foreignOrder()) {
+        if (t == text(kLimitUp))
+            return "M0";
+        if (t == text(kLimitDown))
+            return "D0";
+        if (t == text(kMarket))
+            return "S0";
+    }
     if (t.isEmpty() || !std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit() || c == QLatin1Char('.'); }))
         return {};
     return t.toStdString();
@@ -281,6 +293,9 @@ void DlgChangePrice::OnPriceMode()
 
 void DlgChangePrice::onPriceEdited()
 {
+    // A foreign order keeps what is typed ("-1" is no limit-down word there): Confirm reads it.
+    if (foreignOrder())
+        return;
     const QString t = price_->text();
     if (t.contains(QLatin1Char('/')))
         price_->setText(text(kMarket));

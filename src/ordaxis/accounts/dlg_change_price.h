@@ -78,6 +78,8 @@ private:
     void OnInitDialog();
     void createControls();
     void onPriceEdited();
+    // An order of the foreign market (listed with the foreign reports).
+    bool foreignOrder() const;
     void pauseHook(bool pause);
     // The order as the control lists it now, or null when it is no longer listed.
     const tagORDERREPORT* findOrder() const;

@@ -8,6 +8,7 @@
 
 #include "ordaxis/core/merge_indexes.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/text_helpers.h"
 #include "ordaxis/core/trade_kernel.h"
 #include "ordaxis/core/trading_bus.h"
 
@@ -100,8 +101,10 @@ const std::string& TradeKernel::narrowText(int n)
         narrowTexts_.resize(160);
     std::optional<std::string>& slot = narrowTexts_[static_cast<std::size_t>(n)];
     if (!slot) {
+        // In the record's code page; a word it has no code for (a simplified one on Big5, "删")
+        // goes in its traditional form, never as "?".
         const char16_t* wide = Texts.GetText(n);
-        slot = platform::toNarrow(wide ? wide : u"");
+        slot = RecordName(wide ? wide : u"");
     }
     return *slot;
 }

@@ -3,6 +3,7 @@
 #include "basic/ktregistry.h"
 #include "platform/chinese.h"
 #include "platform/codepage.h"
+#include "platform/language.h"
 
 #include <QDateTime>
 #include <QString>
@@ -70,6 +71,14 @@ std::string RecordName(std::u16string_view name)
         i += length - 1;
     }
     return kept;
+}
+
+QString ShownWords(std::string_view text)
+{
+    const std::u16string wide = platform::toWide(text);
+    return QString::fromStdU16String(platform::userUiLanguage() == platform::kLangSimplifiedChinese
+                                         ? platform::toSimplifiedChinese(wide)
+                                         : wide);
 }
 
 QString ShownRecordText(std::string_view text, std::u16string_view name)

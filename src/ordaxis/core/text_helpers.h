@@ -34,6 +34,11 @@ std::string RecordName(std::u16string_view name);
 // an empty name, shows as it is.
 QString ShownRecordText(std::string_view text, std::u16string_view name);
 
+// A record's words (a report's status) as the interface reads them: the record keeps them in
+// the code page, a simplified word in its traditional form (RecordName); the simplified
+// interface shows them simplified again, in one script with the rest of the window.
+QString ShownWords(std::string_view text);
+
 // A time hhmmss as "hh:mm:ss": printed with at least six digits, the first six kept.
 std::u16string FormatHHMMSS(std::uint32_t time);
 

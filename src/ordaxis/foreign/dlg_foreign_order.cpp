@@ -512,11 +512,9 @@ void DlgForeignOrder::fit(int control, const QString& full)
     }
 }
 
-void DlgForeignOrder::warn(int textNo, bool caption)
+void DlgForeignOrder::warn(int textNo)
 {
-    platform::messageBox(this, text(textNo).toStdU16String(),
-                         caption ? std::u16string_view(COrdaxisApp::instance().Text(0)) : std::u16string_view(),
-                         platform::MB_OK);
+    platform::messageBox(this, text(textNo).toStdU16String(), COrdaxisApp::instance().Text(0), platform::MB_OK);
 }
 
 } // namespace ordaxis

@@ -168,7 +168,8 @@ private:
     void fit(int control, const QString& text);
     void onLimitChanged();
     void onQuantityChanged();
-    void warn(int textNo, bool caption);
+    // A message over the ticket, with the caption every foreign order box has ("Prompt(S)").
+    void warn(int textNo);
     void applySideColours();
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
     void onBus(const platform::BusEvent& record);

@@ -51,13 +51,13 @@ void DlgForeignOrder::onLimitChanged()
         limit_->clear();
         if (!warned_) {
             warned_ = true;
-            warn(kBadNumber, false);
+            warn(kBadNumber);
         }
         return;
     }
     if (check == EntryCheck::RejectedLayout) {
         limit_->clear();
-        warn(kBadNumber, false);
+        warn(kBadNumber);
         return;
     }
     fit(IDC_LIMIT, full);   // a text too wide shows its start, and the ticket keeps the whole
@@ -67,7 +67,7 @@ void DlgForeignOrder::onLimitChanged()
 
 void DlgForeignOrder::onQuantityChanged()
 {
-    foreign::CheckCountField(*quantity_, warned_, [this](bool range) { warn(range ? kCountRange : kBadNumber, false); });
+    foreign::CheckCountField(*quantity_, warned_, [this](bool range) { warn(range ? kCountRange : kBadNumber); });
 }
 
 QString DlgForeignOrder::StepPriceText(int step, const QString& text)
@@ -76,7 +76,7 @@ QString DlgForeignOrder::StepPriceText(int step, const QString& text)
     bool zeroDenominator = false;
     const QString result = foreign::StepPrice(full, step, &zeroDenominator);
     if (zeroDenominator) {
-        warn(kBadPrice, false);
+        warn(kBadPrice);
         limit_->setFocus();
     }
     return result;
@@ -195,13 +195,13 @@ void DlgForeignOrder::sendOrder(bool buy, const QString& quantity, const QString
         return;
     }
     if (quantity.isEmpty()) {
-        warn(kIncomplete, true);
+        warn(kIncomplete);
         return;
     }
     // The order goes with the account the user sees selected; without one nothing is sent.
     const int entry = accounts_->currentIndex();
     if (entry < 0) {
-        warn(kNoAccount, true);
+        warn(kNoAccount);
         return;
     }
     const tagSETACCOUNTEVENT& account = accountCopies_[static_cast<std::size_t>(accounts_->itemData(entry).toInt())];
@@ -222,14 +222,14 @@ void DlgForeignOrder::sendOrder(bool buy, const QString& quantity, const QString
             return;   // the stepper has warned
     }
     if (price == QLatin1String("--")) {
-        warn(kIncomplete, true);
+        warn(kIncomplete);
         return;
     }
     // A trigger order carries its stop price, checked and normalised as the limit price is.
     QString stopPrice;
     if (conditionCode == 4) {
         if (stop_->text().isEmpty()) {
-            warn(kIncomplete, true);
+            warn(kIncomplete);
             return;
         }
         stopPrice = StepPriceText(0, stop_->text());

@@ -197,7 +197,7 @@ void CImmediateBack::writeReportCells(int row, const tagORDERREPORT& r, const Sy
     setCell(row, 0, changeable ? text(kChangeButton) : QString());
     list.SetCellStyle(row, 1, basic::cellflag::Button);
     // The whole status: an English one is longer than the four characters of a Chinese one.
-    setCell(row, 1, wide(r.statustext.view()));
+    setCell(row, 1, ShownWords(r.statustext.view()));
     setCell(row, 2, symbol.exchange);
     setCell(row, 3, JoinWords(wide(r.Symbol.view()), symbol.name));
     setCell(row, 4, text(r.BuySell == 'B' ? kBuy : kSell));

@@ -180,7 +180,7 @@ CellContent Cell(KtLangText& texts, int type, const tagORDERREPORT& r, bool seco
     case kStatus:
         if (!secondLeg) {
             c.flags = basic::cellflag::Button;
-            c.text = wide(r.statustext.view());
+            c.text = ShownWords(r.statustext.view());
         }
         break;
     case kSymbol: c.text = JoinWords(wide(secondLeg ? r.symbol2.view() : r.Symbol.view()), name); break;

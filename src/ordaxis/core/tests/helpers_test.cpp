@@ -8,6 +8,8 @@
 #include "ordaxis/core/tab_order.h"
 #include "ordaxis/core/text_helpers.h"
 
+#include "control_fixture.h"
+
 #include "basic/key_hash.h"
 #include "basic/ktregistry.h"
 #include "platform/codepage.h"
@@ -183,6 +185,20 @@ TEST(TextHelpers, ARecordTextShowsTheNameAsTheDataCentreGaveIt)
     for (const auto& c : cases)
         EXPECT_EQ(ShownRecordText(platform::toNarrow(c.text), c.name), QString::fromStdU16String(c.shown))
             << platform::toNarrow(c.text, platform::CP_UTF8);
+}
+
+// A report's words, kept in Big5, read in the interface's own script.
+TEST(TextHelpers, RecordWordsReadInTheInterfacesScript)
+{
+    const struct {
+        const char* language;
+        const char16_t* shown;
+    } cases[] = {{"2052", u"删单成功"}, {"1028", u"刪單成功"}, {"1033", u"刪單成功"}};
+    for (const auto& c : cases) {
+        ordaxistest::ScopedUiLanguage ui(c.language);
+        EXPECT_EQ(ShownWords(platform::toNarrow(u"刪單成功")), QString::fromStdU16String(c.shown)) << c.language;
+    }
+    EXPECT_EQ(ShownWords("Cancelled"), QStringLiteral("Cancelled"));
 }
 
 TEST(TextHelpers, LinkFormatters)

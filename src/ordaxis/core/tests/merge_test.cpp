@@ -90,6 +90,31 @@ TEST_F(MergeTest, StatusWordsFollowQuantitiesAndTheOrderState)
     EXPECT_EQ(type, -999);
 }
 
+// A report's words in the simplified interface keep every character in the record (Big5): one
+// the code page has no code for goes in its traditional form, where a cancelled order read
+// "??成功".
+TEST_F(MergeTest, WordsOfTheSimplifiedInterfaceKeepEveryCharacterInTheRecord)
+{
+    ScopedUiLanguage simplified{"2052"};
+    control->unadvise(cookie);
+    makeControl();   // a control of the simplified interface: its words are taken when it is made
+    const struct {
+        const char* pairs;
+        const char16_t* words;   // as the record keeps them
+    } cases[] = {
+        {"mqty@0;status@Y;cdi@D;fordt@ROD;", u"刪單成功"},
+        {"mqty@0;status@Y;cdi@C;fordt@ROD;", u"改單成功"},
+    };
+    for (const auto& c : cases) {
+        tagORDERREPORT r;
+        ReadOrderReport((std::string("tqty@5;") + c.pairs).c_str(), true, r, nullptr);
+        std::int32_t type = -999;
+        const std::string words = k().ReportStatusText(r, type);
+        EXPECT_EQ(words.find('?'), std::string::npos) << c.pairs;
+        EXPECT_EQ(words, big5(c.words)) << c.pairs;
+    }
+}
+
 TEST_F(MergeTest, AnOrderKeepsOneRowWhenItsOrderSheetArrivesLater)
 {
     report("keyno@K1;status@I;cdi@I;reportflag@0;mqty@0;");

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <cmath>
 
@@ -76,6 +77,25 @@ TEST_F(ForeignChange, AWorkingForeignOrderIsRepricedAndPulledFromItsReport)
         const std::string key(rows.GetAt(before)->KeyNo.view());
         const std::size_t changes = received('C').size(), cancels = received('D').size();
 
+        {   // Chg Pri typed "-1": a foreign market has no limit-down word, so the text stays as
+            // typed and is refused as no number; nothing goes, the list keeps the price.
+            DlgChangePrice dialog(*control, *listed(key), DlgChangePrice::IDD);
+            dialog.show();
+            dialog.radio(DlgChangePrice::IDC_PRICE_MODE)->click();
+            EXPECT_EQ(dialog.field(DlgChangePrice::IDC_SYMBOL)->cursorPosition(), 0) << "the commodity's code is out of sight";
+            QLineEdit* price = dialog.field(DlgChangePrice::IDC_PRICE);
+            price->selectAll();
+            QTest::keyClicks(price, QStringLiteral("-1"));
+            EXPECT_EQ(price->text(), QStringLiteral("-1"));
+            const std::size_t asked = boxes.calls().size();
+            EXPECT_FALSE(dialog.OnConfirm());
+            ASSERT_EQ(boxes.calls().size(), asked + 1);
+            EXPECT_EQ(boxes.calls().back().text, dialog.text(DlgChangePrice::kNotANumber).toStdU16String());
+            dialog.grab().save(QString::fromStdString(scratchFolder("shots")) +
+                               QStringLiteral("/foreign_change_refused_%1.png").arg(QLatin1String(language)));
+            EXPECT_EQ(std::lround(std::atof(std::string(listed(key)->tprice.view()).c_str())), limit);
+            // The change below is the first the server gets (checked there, as the link keeps order).
+        }
         {   // Chg Pri: limit + 10.
             DlgChangePrice dialog(*control, *listed(key), DlgChangePrice::IDD);
             dialog.show();
@@ -91,6 +111,7 @@ TEST_F(ForeignChange, AWorkingForeignOrderIsRepricedAndPulledFromItsReport)
                 const tagORDERREPORT* r = listed(key);
                 return r && std::lround(std::atof(std::string(r->tprice.view()).c_str())) == limit + 10;
             }, 5000)) << "the report keeps the old price";
+            EXPECT_EQ(received('C').size(), changes + 1) << "the refused change went too";
         }
         {   // Pull All.
             DlgChangePrice dialog(*control, *listed(key), DlgChangePrice::IDD);

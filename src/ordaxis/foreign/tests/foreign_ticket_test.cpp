@@ -146,6 +146,9 @@ TEST_F(ForeignTicket, EntryRulesWarnOncePerFlagAndKeepTheWholePrice)
     limit->setText(QStringLiteral("7/0"));
     t->stepLimit(1);
     EXPECT_EQ(texts().back(), u"價格格式不正確!");
+    // Each box has the caption of every foreign order box, not the program's name.
+    for (const auto& box : boxes.calls())
+        EXPECT_EQ(box.caption, std::u16string(ordaxis::COrdaxisApp::instance().Text(0)));
     // A price wider than its field shows three characters; the ticket keeps the whole text.
     const QString wide = QStringLiteral("1234567890123 5/32");
     limit->setText(wide);
