@@ -6,6 +6,7 @@
 #include "ordaxis/accounts/money_query_texts.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/service_helpers.h"
 #include "ordaxis/order-report/report_cells.h"
 #include "ordaxis/order-report/report_columns.h"
 #include "ordaxis/order-report/report_texts.h"
@@ -203,8 +204,8 @@ const DlgMoneyQuery::Commodity& DlgMoneyQuery::commodityOf(const tagORDERREPORT&
     Commodity c{QStringLiteral("NULL"), 0};
     if (platform::Dispatch* site = control_.quoteSite()) {
         const std::int64_t hInfo =
-            quonda::QuoteCtrlGetHInfo(site, static_cast<std::uint16_t>(r.mExch), static_cast<std::uint16_t>(r.sExch),
-                                      platform::toWide(std::string(symbol).c_str()));
+            ReportedCommodity(site, static_cast<std::uint16_t>(r.mExch), static_cast<std::uint16_t>(r.sExch),
+                              platform::toWide(std::string(symbol).c_str()));
         if (hInfo) {
             symbolAux_.put_Handle(hInfo);
             c.name = QString::fromStdU16String(symbolAux_.get_Name());

@@ -9,6 +9,7 @@
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/confirmation_scope.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/price_decimals.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/order-entry/bar_services.h"
@@ -22,20 +23,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include <cstdio>
+#include <optional>
 
 namespace ordaxis {
 
 namespace {
 
 using namespace mqtext;
-
-std::string formatPrice(double price, int decimals)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*lf", std::max(0, decimals), price);
-    return text;
-}
 
 // The stock bar's time-in-force list keeps the kind's initial as its item data.
 TimeInForce timeInForceOf(char data)
@@ -200,8 +194,10 @@ void DlgMoneyQuery::OnSendOrder()
                 price = "M0";
             } else if (text == Main(kLimitDown)) {
                 price = "D0";
+            } else if (std::optional<std::string> typed = TypedLimitPrice(this, text, decimals)) {
+                price = std::move(*typed);
             } else {
-                price = formatPrice(text.trimmed().toDouble(), decimals);
+                return;
             }
         }
         std::optional<OrderTicket> t = ticketFor(*symbol);
@@ -222,6 +218,7 @@ void DlgMoneyQuery::OnSendOrder()
     case 'T': {
         if (barSymbolHandle(symbol) == 0)
             return;
+        const int decimals = symbolAux_.get_DeciamlPoint();
         const int openClose = futures_->openCloseList()->currentIndex();
         if (futures_->spreadList()->currentIndex() < 0)
             return;
@@ -235,7 +232,12 @@ void DlgMoneyQuery::OnSendOrder()
         t->timeInForce = timeInForceAt(futures_->timeInForceList()->currentIndex());
         t->side = sideAt(futures_->sideList()->currentIndex());
         t->lots = TypedQuantity(futures_->quantityEdit()->text());
+        // The futures bar's price goes as typed, held to the commodity's step as every price.
         t->price = futures_->priceEdit()->text().toStdString();
+        if (!WithinPriceDecimals(t->price, decimals)) {
+            ShowFinerPrice(this, decimals);
+            return;
+        }
         SetFuturesLegs(*t);
         OnPositionFocus();
         send(*t);
@@ -253,7 +255,10 @@ void DlgMoneyQuery::OnSendOrder()
         t->dayTrade = DayTrade::No;
         t->timeInForce = timeInForceAt(options_->timeInForceList()->currentIndex());
         t->side = sideAt(options_->sideList()->currentIndex());
-        t->price = formatPrice(options_->priceEdit()->text().trimmed().toDouble(), decimals);
+        std::optional<std::string> price = TypedLimitPrice(this, options_->priceEdit()->text(), decimals);
+        if (!price)
+            return;
+        t->price = std::move(*price);
         t->lots = TypedQuantity(options_->quantityEdit()->text());
         OnPositionFocus();
         send(*t);

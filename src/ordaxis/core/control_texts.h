@@ -7,7 +7,7 @@ namespace ordaxis {
 
 using ControlText = KtTextRow;
 
-// Texts 0 to 53: English, simplified Chinese, traditional Chinese.
+// Texts 0 to 54: English, simplified Chinese, traditional Chinese.
 constexpr ControlText kControlTexts[] = {
     {u"Client", u"委托人", u"委託人"},
     {u"Futures", u"期货", u"期貨"},
@@ -65,6 +65,10 @@ constexpr ControlText kControlTexts[] = {
     // The control's own: a quantity the order record cannot hold is refused, not cut.
     {u"The quantity is too large: an order takes at most 2,147,483,647 shares or lots.",
      u"委托数量过大：一笔委托最多 2,147,483,647 股或口。", u"委託數量過大：一筆委託最多 2,147,483,647 股或口。"},
+    // Trading is not connected (the link went while the order's confirmation was open): the
+    // order never left.
+    {u"The order was not sent: there is no connection to the trading server.", u"委托未送出：未连线到交易主机。",
+     u"委託未送出：未連線到交易主機。"},
 };
 
 } // namespace ordaxis

@@ -44,6 +44,8 @@ constexpr int kDialogs[4][2] = {{241, 316}, {244, 317}, {246, 318}, {333, 343}};
 
 // The control's text: a quantity the order record cannot hold.
 constexpr int kQuantityTooLarge = 53;
+// The order was not sent: trading is not connected.
+constexpr int kNotConnected = 54;
 
 } // namespace
 
@@ -618,6 +620,10 @@ void COrdaxisCtrl::tellRefusedSend(std::int32_t result)
 {
     if (const std::optional<OrderCheck> check = RefusedCheck(result)) {
         refused(*check, RefusedMarket(result));
+    } else if (result != 0 && !module_.loggedIn) {
+        // Not connected (the link went while the confirmation was open, say): whatever the
+        // library answered, the order never left, and that is why.
+        showOrderMessage(kNotConnected, false);
     } else if (result == 8) {
         const std::int32_t caType = linkCertificateKind();
         if (caType == 2 && askCertificatePath(nullptr)) {

@@ -1,5 +1,7 @@
 #include "ordaxis/core/service_helpers.h"
 
+#include "quonda/drivers/aux_drivers.h"
+
 #include "ordaxis/core/order_checks.h"
 
 #include "basic/numberformat.h"
@@ -350,6 +352,16 @@ int FindComboText(const QComboBox* combo)
             return i;
     }
     return -1;
+}
+
+std::int64_t ReportedCommodity(platform::Dispatch* quoteSite, std::uint16_t mExch, std::uint16_t sExch,
+                               std::u16string_view symbol)
+{
+    if (!quoteSite)
+        return 0;
+    const std::u16string code(symbol);
+    const std::int64_t exact = quonda::QuoteCtrlGetHInfo(quoteSite, mExch, sExch, code);
+    return exact != 0 || sExch == 0xFFFF ? exact : quonda::QuoteCtrlGetHInfo(quoteSite, mExch, 0xFFFF, code);
 }
 
 int FindComboItem(const QComboBox* combo)

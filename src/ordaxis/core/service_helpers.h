@@ -81,6 +81,13 @@ std::int32_t LinkChecksumWeight();
 // decimal.
 std::u16string MakeLinkChksum(std::u16string_view text);
 
+// The data centre's commodity of a reported order: the one of its code on its market and
+// sub-market, else the one of its code on its market whatever the sub-market (an order from a
+// script or the automatic-order file carries the sub-market its author gave, which need not be
+// the commodity's). 0 when there is none, or no data centre.
+std::int64_t ReportedCommodity(platform::Dispatch* quoteSite, std::uint16_t mExch, std::uint16_t sExch,
+                               std::u16string_view symbol);
+
 // The index of the first item that begins with the box's own text (at most 199 characters,
 // case ignored, as a combo box searches), or -1.
 int FindComboText(const QComboBox* combo);

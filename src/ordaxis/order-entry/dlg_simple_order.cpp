@@ -5,6 +5,7 @@
 #include "basic/langtext_rows.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/nm_message_box.h"
+#include "ordaxis/core/order_checks.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/order_send.h"
 #include "ordaxis/core/preset_ranges.h"
@@ -456,6 +457,9 @@ platform::LRESULT DlgSimpleOrder::onMessage(platform::UINT msg, platform::WPARAM
         return 0;
     case WM_BAR_ENDFIND:
         control_.DelFindSymbolDlg(platform::handleToInt(wnd_->handle()));
+        // Leaving the symbol field (for Confirm, say) takes the code typed into it; what it
+        // cannot take, Confirm's check names.
+        takeTypedSymbol(false);
         return 0;
     case WM_ORDER_PRESETCHANGED:
         onLotRanges();
@@ -631,21 +635,27 @@ void DlgSimpleOrder::onBus(const platform::BusEvent& record)
 void DlgSimpleOrder::onSymbolFromQuotes(std::int64_t hInfo)
 {
     const int market = marketIndex();
-    if (market == kOptions)
-        return;
+    if (market != kOptions)
+        listSymbol(market, hInfo, true);
+}
+
+bool DlgSimpleOrder::listSymbol(int market, std::int64_t hInfo, bool tell)
+{
     symbolAux_.put_Handle(hInfo);
     const std::uint16_t wanted = market == kStocks ? 1 : 2;
     if (symbolAux_.get_Exch() != wanted) {
-        message(market == kStocks ? kNotSecurities : kNotFutures);
-        return;
+        if (tell)
+            message(market == kStocks ? kNotSecurities : kNotFutures);
+        return false;
     }
     if (symbolAux_.get_Unit() == 0) {
-        message(kNotTradable);
-        return;
+        if (tell)
+            message(kNotTradable);
+        return false;
     }
     const QString code = QString::fromStdU16String(symbolAux_.get_Symbol());
     if (code.isEmpty())
-        return;
+        return false;
     const QString name = QString::fromStdU16String(symbolAux_.get_Name());
     _SYMINFO& record = keepSymbol(market, {code.toStdU16String(), symbolAux_.get_Exch(), symbolAux_.get_sExch(),
                                            name.toStdU16String(), {}, std::int32_t(symbolAux_.get_Unit()), hInfo});
@@ -653,6 +663,35 @@ void DlgSimpleOrder::onSymbolFromQuotes(std::int64_t hInfo)
     combo->insertItem(0, code + QLatin1Char(' ') + name, symInfoData(&record));
     combo->setCurrentIndex(0);
     widenToBars();
+    return true;
+}
+
+bool DlgSimpleOrder::takeTypedSymbol(bool tell)
+{
+    const int market = marketIndex();
+    if (market == kOptions)
+        return true;
+    QComboBox* combo = market == kStocks ? static_cast<QComboBox*>(stock_->symbolCombo()) : futures_->symbolCombo();
+    if (FindComboItem(combo) >= 0)
+        return true;
+    const std::u16string code = combo->currentText().trimmed().toUpper().toStdU16String();
+    if (code.empty())
+        return false;
+    // The bar's own exchange first; a code of the other one is found to say so.
+    const std::uint16_t own = market == kStocks ? 1 : 2, other = market == kStocks ? 2 : 1;
+    std::int64_t hInfo = control_.VQGetHInfo(own, 0xFFFF, code, nullptr);
+    if (hInfo == 0)
+        hInfo = control_.VQGetHInfo(other, 0xFFFF, code, nullptr);
+    if (hInfo == 0) {
+        if (tell)
+            ShowOrderCheck(this, OrderCheck::NoCommodity);
+        return false;
+    }
+    if (!listSymbol(market, hInfo, tell))
+        return false;
+    // As chosen from the list: the futures bar reads a spread's price label from its choice.
+    emit combo->activated(0);
+    return true;
 }
 
 void DlgSimpleOrder::showEvent(QShowEvent* event)

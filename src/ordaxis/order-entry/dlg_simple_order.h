@@ -103,6 +103,14 @@ private:
     void widenToBars();
     void onBus(const platform::BusEvent& record);
     void onSymbolFromQuotes(std::int64_t hInfo);
+    // Lists the data centre's commodity in the bar of the market and chooses it, when it is of the
+    // bar's exchange and tradable; else says why (when `tell`). True when it was listed.
+    bool listSymbol(int market, std::int64_t hInfo, bool tell);
+    // A code typed into the stock or futures bar's symbol field that names no listed item: the
+    // commodity of that code is looked up, listed and chosen, as one the quote window names. An
+    // unknown code, or one of the other market, says why when `tell`. True when the field names a
+    // listed item afterwards (always for the options bar, whose lists take no typing).
+    bool takeTypedSymbol(bool tell);
     // The chosen symbol of the current bar, or null.
     const _SYMINFO* chosenSymbol() const;
     _SYMINFO& keepSymbol(int market, _SYMINFO record);

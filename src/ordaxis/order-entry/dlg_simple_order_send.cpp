@@ -3,6 +3,7 @@
 #include "ordaxis/core/order_checks.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/price_decimals.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/order-entry/bar_services.h"
@@ -19,7 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <cstdio>
+#include <optional>
 
 namespace ordaxis {
 
@@ -31,13 +32,6 @@ enum : int { kNotTradable = 117 };
 constexpr int kStockWalk[] = {221, 222, 223, 225, 205, 229, 230, 231};
 constexpr int kFuturesWalk[] = {221, 222, 204, 219, 225, 205, 229, 230, 231};
 constexpr int kOptionsWalk[] = {221, 222, 223, 219, 225, 205, 229, 230, 231};
-
-std::string formatPrice(double price, int decimals)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*lf", std::max(0, decimals), price);
-    return text;
-}
 
 char listText(const QComboBox* list, char fallback)
 {
@@ -92,16 +86,14 @@ void DlgSimpleOrder::onSend(const char* priceCode)
     } else if (block) {
         price = "S0";
     } else {
-        // A price that is not a number goes as typed, for the control's send to refuse in the
-        // words of every window: it is never sent as 0.
-        bool number = false;
-        const double value = priceEdit->text().trimmed().toDouble(&number);
-        if (number) {
+        // A price finer than the commodity's is refused, never rounded; one that is no number
+        // goes as typed for the control's send to refuse in its words, never as 0.
+        const std::optional<std::string> typed = TypedLimitPrice(this, priceEdit->text(), decimals);
+        if (!typed)
+            return;
+        price = *typed;
+        if (double value = 0; ReadLimitPrice(price, value))
             lastPrice_ = value;
-            price = formatPrice(value, decimals);
-        } else {
-            price = priceEdit->text().trimmed().toStdString();
-        }
     }
 
     // The bar shows its lot range: a quantity outside it never reaches the confirmation. Odd
@@ -179,6 +171,14 @@ void DlgSimpleOrder::onWalk(bool back)
         return;
     }
     InputBar* bar = currentBar();
+    // Enter in the symbol field takes the code typed there, or says why not and stays.
+    if (QWidget* focused = QApplication::focusWidget(); !back && focused && bar->isAncestorOf(focused)) {
+        const QString id = focused->objectName();
+        const bool symbolField = (market == kStocks && id == QString::number(DlgSOStock::IDC_SYMBOL)) ||
+                                 (market == kFutures && id == QString::number(DlgSimpleOpition::IDC_SYMBOL));
+        if (symbolField && !takeTypedSymbol(true))
+            return;
+    }
     const int* table = market == kStocks ? kStockWalk : market == kFutures ? kFuturesWalk : kOptionsWalk;
     const int last = market == kStocks ? 7 : 8;
     std::int32_t& position = walk_[market];

@@ -16,6 +16,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -136,10 +137,13 @@ int InputBar::indexOfField(int id) const
 void InputBar::frameField(int id)
 {
     QWidget* field = fieldOfIndex(indexOfField(id));
-    if (auto* edit = qobject_cast<QLineEdit*>(field))
-        edit->selectAll();
-    else if (auto* list = qobject_cast<QComboBox*>(field); list && list->lineEdit())
-        list->lineEdit()->selectAll();
+    // The focus coming back with the window's activation finds the user typing: the caret stays
+    // where it was, or the next key would replace what was typed so far ("TXF..." became "XF...").
+    QLineEdit* text = qobject_cast<QLineEdit*>(field);
+    if (auto* list = qobject_cast<QComboBox*>(field))
+        text = list->lineEdit();
+    if (text && !focusBack_)
+        text->selectAll();
     setFrameIndex(indexOfField(id));
 }
 
@@ -213,10 +217,17 @@ void InputBar::colourBySide(const QComboBox* side)
 bool InputBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        if (const auto it = watched_.find(watched); it != watched_.end())
+        // A focus event of the window's activation (a pop-up under the field showing and going):
+        // the field was not left, whatever window the user goes on typing from.
+        const bool activation = static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+        if (const auto it = watched_.find(watched); it != watched_.end()) {
+            focusBack_ = activation;
             onFieldFocus(it->second, event->type() == QEvent::FocusIn);
+            focusBack_ = false;
+        }
         // Left behind, an edit field shows its text from the start again.
-        if (auto* list = qobject_cast<QComboBox*>(watched); list && list->lineEdit() && event->type() == QEvent::FocusOut)
+        if (auto* list = qobject_cast<QComboBox*>(watched);
+            list && list->lineEdit() && event->type() == QEvent::FocusOut && !activation)
             list->lineEdit()->home(false);
     }
     return QWidget::eventFilter(watched, event);

@@ -152,6 +152,7 @@ private:
     std::map<QObject*, int> watched_;
     std::vector<std::pair<int, QWidget*>> fields_;
     bool large_ = false;
+    bool focusBack_ = false;   // the focus event being handled came with the window's activation
     LotMarket lotMarket_ = LotMarket::Futures;
     std::int32_t lotMin_ = 1;
     std::int32_t lotMax_ = 100;

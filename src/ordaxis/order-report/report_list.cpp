@@ -2,6 +2,7 @@
 // rows from the control's merged reports, the filters and the cell texts.
 #include "ordaxis/core/maccount_info.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/service_helpers.h"
 #include "ordaxis/core/text_helpers.h"
 #include "ordaxis/order-report/order_report_dlg.h"
 #include "quonda/drivers/symbol_row.h"
@@ -170,8 +171,8 @@ const COrderReportDlg::Commodity& COrderReportDlg::lookUp(const tagORDERREPORT& 
     platform::Dispatch* site = control_.quoteSite();
     if (site && (symbolAux_.object() || symbolAux_.bind(site))) {
         const std::int64_t hInfo =
-            quonda::QuoteCtrlGetHInfo(site, static_cast<std::uint16_t>(r.mExch), static_cast<std::uint16_t>(r.sExch),
-                                      platform::Bstr(platform::toWide(std::string(symbol).c_str())));
+            ReportedCommodity(site, static_cast<std::uint16_t>(r.mExch), static_cast<std::uint16_t>(r.sExch),
+                              platform::toWide(std::string(symbol).c_str()));
         if (hInfo) {
             const quonda::SymbolRow row = quonda::ReadSymbolRow(symbolAux_, hInfo);
             c.found = true;

@@ -13,6 +13,7 @@
 #include "ordaxis/core/com_order.h"
 #include "ordaxis/core/order_library.h"
 #include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/price_decimals.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/order-entry/dlg_simple_chioce.h"
@@ -525,6 +526,45 @@ TEST_F(MoneyQuery, APriceOfZeroOrNoneOpensNoOrderFormFromAnyBarOnEitherSide)
     EXPECT_EQ(ordersReceived(), 0);
 }
 
+// A price finer than the commodity's step is refused on every bar in words that name the step,
+// never rounded to another price; zeros past the step change nothing.
+TEST_F(MoneyQuery, APriceFinerThanTheCommoditysStepIsRefusedOnEveryBar)
+{
+    DlgMoneyQuery& w = open();
+    const struct {
+        const quotesim::USymbol& symbol;
+        QLineEdit* price;
+        const char* typed;
+        const char* sent;   // null: refused
+        int decimals;       // of the commodity's prices
+    } cases[] = {
+        {symbolOf(quotesim::SymbolKind::Stock, 1), w.stockBar()->priceEdit(), "12.555", nullptr, 2},
+        {symbolOf(quotesim::SymbolKind::Stock, 1), w.stockBar()->priceEdit(), "12.550", "S12.55", 2},
+        {symbolOf(quotesim::SymbolKind::Future, 2), w.futuresBar()->priceEdit(), "17000.5", nullptr, 0},
+        {symbolOf(quotesim::SymbolKind::Future, 2), w.futuresBar()->priceEdit(), "17000", "S17000", 0},
+        {symbolOf(quotesim::SymbolKind::Option, 2), w.optionsBar()->priceEdit(), "55.55", nullptr, 1},
+        {symbolOf(quotesim::SymbolKind::Option, 2), w.optionsBar()->priceEdit(), "55.5", "S55.5", 1},
+    };
+    int orders = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.symbol.code.toStdString() + " " + c.typed);
+        ASSERT_EQ(w.PointValueOrder(handleOf(c.symbol), 1, 12.5), 0);
+        c.price->setText(QString::fromLatin1(c.typed));
+        const std::size_t asked = boxes.calls().size();
+        w.OnSendOrder();
+        if (c.sent) {
+            ASSERT_TRUE(sent(++orders));
+            EXPECT_EQ(lastOrder().at(16), c.sent);
+            continue;
+        }
+        ASSERT_EQ(boxes.calls().size(), asked + 1);
+        EXPECT_EQ(boxes.calls().back().text, FinerPriceText(c.decimals));
+        EXPECT_EQ(c.price->text(), QString::fromLatin1(c.typed)) << "the price was changed";
+    }
+    settle();
+    EXPECT_EQ(ordersReceived(), orders);
+}
+
 // Whatever price the exchange sets that an order goes at, the order form, the order the server
 // gets and the report all say the same one: a limit-up sell is a limit-up order, a limit-down one
 // never reads "Limit+". A limit-up buy and a limit-down sell meet the market at once; a limit-down
@@ -762,6 +802,71 @@ TEST_F(MoneyQuery, BusRefillsTheSelectorsSetsTheCaTextAndAClickedPriceCanBeDecli
     EXPECT_EQ(w.PointValueOrder(handleOf(stock), 1, 20), -1);
     EXPECT_EQ(w.stockBar()->symbolCombo()->count(), 0);
     EXPECT_EQ(w.PointValueOrder(0, 1, 20), -1);
+}
+
+// An order whose sub-market is not its commodity's (a script author's or the automatic-order
+// file's 0 for a stock listed without one) is listed with its commodity's name, not "NULL".
+TEST_F(MoneyQuery, AnOrderFromAScriptIsListedWithItsCommoditysName)
+{
+    const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
+    ASSERT_NE(stock.sexc, 0) << "the case needs a stock listed without sub-market 0";
+    const tagSETACCOUNTEVENT& account = accountOf('T');
+    const std::string branch(account.BranchNo.view()), number(account.Account.view());
+    control->SendStockOrder('T', branch.c_str(), number.c_str(), 1, 0, stock.code.constData(), 'C', '0', 'B', "10",
+                            1000, "ROD", "LMT", "H", "AT");
+    ASSERT_TRUE(pump([&] {
+        const auto& rows = control->kernel().ReportRows;
+        return rows.GetCount() > 0 && rows.GetAt(0)->merged == 1;
+    }, 5000));
+    DlgMoneyQuery& w = open();
+    ASSERT_EQ(w.reportList().GetItemCount(), 1);
+    EXPECT_EQ(w.reportList().GetItemText(0, w.columnOfType(reportcell::kSymbol)),
+              QString::fromLatin1(stock.code) + nameOf(stock.name));   // a Chinese name joins its code
+}
+
+// A code typed key by key into the row's symbol field and Enter name the commodity: the symbol
+// list that shows under the field while the user types leaves every key in the field (its
+// showing handed the focus back with the whole text selected, and the next key replaced it:
+// "TXF..." became "XF..."), and the order goes for that commodity.
+TEST_F(MoneyQuery, ACodeTypedIntoTheRowAndEnterNameTheCommodity)
+{
+    const struct {
+        char account, market;
+        const quotesim::USymbol& symbol;
+        const char* price;
+    } cases[] = {
+        {'F', 'T', symbolOf(quotesim::SymbolKind::Future, 2), "17000"},
+        {'T', 'S', symbolOf(quotesim::SymbolKind::Stock, 1), "20"},
+    };
+    int orders = 0;
+    DlgMoneyQuery& w = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.symbol.code.toStdString());
+        w.activateWindow();
+        ASSERT_TRUE(pump([&] { return w.isActiveWindow(); }));
+        chooseAccount(c.account);
+        chooseMarket(c.market);
+        const bool futures = c.market == 'T';
+        QComboBox* field = futures ? static_cast<QComboBox*>(w.futuresBar()->symbolCombo()) : w.stockBar()->symbolCombo();
+        QLineEdit* price = futures ? w.futuresBar()->priceEdit() : w.stockBar()->priceEdit();
+        field->setFocus();
+        COrdaxisApp::keyboardTarget = w.messageWindow();   // the hook turns Enter's release into the command
+        for (const char key : c.symbol.code)
+            QTest::keyClick(w.windowHandle(), key);
+        // Every key is in the field (a code the list finds alone is taken at once, with its name).
+        EXPECT_TRUE(field->currentText().startsWith(QString::fromLatin1(c.symbol.code))) << field->currentText().toStdString();
+        QTest::keyPress(w.windowHandle(), Qt::Key_Return);
+        QTest::keyRelease(w.windowHandle(), Qt::Key_Return);
+        COrdaxisApp::keyboardTarget = nullptr;
+        EXPECT_TRUE(field->currentText().startsWith(QString::fromLatin1(c.symbol.code)));
+        EXPECT_EQ(QApplication::focusWidget(), price);
+        if (futures)
+            shoot(&w, "money_query_typed_future.png");
+        price->setText(QString::fromLatin1(c.price));
+        w.OnSendOrder();
+        ASSERT_TRUE(sent(++orders));
+        EXPECT_EQ(lastOrder().at(13), c.symbol.code.toStdString());
+    }
 }
 
 TEST_F(MoneyQuery, ReportPageFiltersColoursAndCancels)

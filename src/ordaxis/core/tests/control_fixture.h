@@ -79,7 +79,8 @@ public:
     std::vector<FiredEvent> events;
 };
 
-// The data centre as the control sees it: GetHandle and GetHInfo by DISPID.
+// The data centre as the control sees it: GetHandle and GetHInfo by DISPID. It knows 2330, on
+// every sub-market unless a test lists it on one only (then found by that one or by any, 0xFFFF).
 class QuoteSiteStandIn : public platform::Dispatch {
 public:
     QuoteSiteStandIn()
@@ -87,10 +88,13 @@ public:
         addMethod(quonda::quondactrl::kGetHandle, 0, [](platform::Args) { return platform::Variant(std::int64_t{0x5151}); });
         addMethod(quonda::quondactrl::kGetHInfo, 4, [this](platform::Args a) {
             lookups.push_back(a[2].toBstr());
-            return platform::Variant(std::int64_t{a[2].toBstr() == u"2330" ? 0x2330 : 0});
+            const std::int64_t sub = a[1].toInt64();
+            const bool listed = !subMarket || sub == *subMarket || sub == 0xFFFF;
+            return platform::Variant(std::int64_t{a[2].toBstr() == u"2330" && listed ? 0x2330 : 0});
         });
     }
     std::vector<std::u16string> lookups;
+    std::optional<std::int64_t> subMarket;
 };
 
 // An Aux object of the data centre: records its OcxHandle and Handle, answers the symbol

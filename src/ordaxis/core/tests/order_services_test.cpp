@@ -136,11 +136,11 @@ TEST_F(OrderServicesTest, ASendKeepsARowAndOpensItsConfirmation)
     EXPECT_EQ(control->confirmationVariant(), 1);
     EXPECT_TRUE(control->singleConfirmation());
 
-    // OK: the order goes to the order library (which, without a server, refuses it: text 48)
-    // and the confirmation goes; a closed one just goes.
+    // OK: the order goes to the order library (which, without a server, refuses it: the order
+    // was not sent, as trading is not connected) and the confirmation goes; a closed one just goes.
     control->sendMessage(WM_ORDER_CONFIRMED, 0, static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(last->confirm())));
     EXPECT_EQ(control->openConfirmations(), 1u);
-    EXPECT_EQ(boxes.calls().back().text, std::u16string(control->texts().GetText(48)));
+    EXPECT_EQ(boxes.calls().back().text, std::u16string(control->texts().GetText(54)));
     control->sendMessage(WM_PROXY_CLOSED, 5);   // no such kind: nothing closes
     EXPECT_EQ(control->openConfirmations(), 1u);
 }
@@ -175,7 +175,7 @@ TEST_F(OrderServicesTest, ADirectSendTheLibraryRefusesSaysSoAndLeavesNoRow)
     EXPECT_EQ(control->sentOrders().GetCount(), 0);
     EXPECT_TRUE(confirmations.opened.empty());
     ASSERT_EQ(boxes.calls().size(), 1u);
-    EXPECT_EQ(boxes.calls()[0].text, std::u16string(control->texts().GetText(48)));
+    EXPECT_EQ(boxes.calls()[0].text, std::u16string(control->texts().GetText(54)));   // not sent: not connected
 }
 
 TEST_F(OrderServicesTest, AClosingOrderCannotExceedTheOpenPosition)

@@ -10,6 +10,7 @@
 #include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/preset_ranges.h"
+#include "ordaxis/core/price_decimals.h"
 #include "ordaxis/order-entry/bar_messages.h"
 #include "ordaxis/order-entry/confirmation_form.h"
 #include "ordaxis/order-entry/dlg_chioce_tree.h"
@@ -145,6 +146,20 @@ protected:
         poll->start(10);
     }
     void enter() { platform::sendMessage(window->messageWindow(), WM_COMMAND, COrdaxisApp::kCmdEnter, 0); }
+    // A stock at the price sent from the stock bar with confirmations on: its order form once it
+    // shows, or null.
+    ConfirmationForm* openStockForm(DlgSimpleOrder& w, const char* price)
+    {
+        symbolFromQuotes(symbolOf(quotesim::SymbolKind::Stock, 1));
+        w.stockBar()->priceEdit()->setText(QString::fromLatin1(price));
+        w.stockBar()->confirmButton()->click();
+        ConfirmationForm* form = nullptr;
+        pump([&] {
+            form = dynamic_cast<ConfirmationForm*>(control->confirmationOf(kConfirmStock));
+            return form && form->isVisible();
+        });
+        return form;
+    }
 
     std::unique_ptr<DlgSimpleOrder> window;
     _SYMINFO option;   // an option the test puts into the options bar, as a picker would
@@ -393,6 +408,119 @@ TEST_F(SimpleOrder, AnOrderGoesOnlyForTheCommodityItsFieldNamesWhole)
     EXPECT_EQ(ordersReceived(), orders);
 }
 
+// A code typed into the symbol field names its commodity: Enter there lists it (code and name)
+// and walks on to the price, leaving the field for Confirm with the mouse takes it too. A code
+// the data centre does not know, or one of the other market, is refused in words and Enter
+// stays in the field; nothing is sent for it.
+TEST_F(SimpleOrder, ATypedCodeAndEnterNameTheCommodity)
+{
+    sendDirectly(true);
+    const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
+    const quotesim::USymbol& future = symbolOf(quotesim::SymbolKind::Future, 2);
+    const struct {
+        int market;
+        QString typed;
+        const quotesim::USymbol* named;   // none: refused with these words
+        std::u16string words;
+    } cases[] = {
+        {DlgSimpleOrder::kStocks, QString::fromLatin1(stock.code), &stock, {}},
+        {DlgSimpleOrder::kStocks, QStringLiteral(" ") + QString::fromLatin1(stock.code).toLower(), &stock, {}},
+        {DlgSimpleOrder::kFutures, QString::fromLatin1(future.code), &future, {}},
+        {DlgSimpleOrder::kFutures, QString::fromLatin1(future.code).toLower(), &future, {}},
+        {DlgSimpleOrder::kStocks, QStringLiteral("ZZ99"), nullptr, u"請選擇商品。"},
+        {DlgSimpleOrder::kStocks, QString::fromLatin1(future.code), nullptr, u"此商品不是證券商品"},
+        {DlgSimpleOrder::kFutures, QString::fromLatin1(stock.code), nullptr, u"此商品不是期貨商品"},
+    };
+    int orders = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        DlgSimpleOrder& w = openActive();
+        chooseMarket(c.market);
+        InputBar* bar = w.currentBar();
+        QComboBox* field = c.market == DlgSimpleOrder::kStocks ? static_cast<QComboBox*>(w.stockBar()->symbolCombo())
+                                                               : w.futuresBar()->symbolCombo();
+        QLineEdit* price = c.market == DlgSimpleOrder::kStocks ? w.stockBar()->priceEdit() : w.futuresBar()->priceEdit();
+        field->setFocus();
+        QTest::keyClicks(field->lineEdit(), c.typed);
+        const std::size_t asked = boxes.calls().size();
+        enter();
+        if (!c.named) {
+            ASSERT_EQ(boxes.calls().size(), asked + 1);
+            EXPECT_EQ(boxes.calls().back().text, c.words);
+            EXPECT_EQ(field->count(), 0);
+            EXPECT_EQ(QApplication::focusWidget(), field) << "Enter walked on";
+            enter();   // the release of the Enter that took the box away
+            bar->findChild<QPushButton*>(QString::number(DlgSOStock::IDC_CONFIRM))->click();
+            settle();
+            EXPECT_EQ(ordersReceived(), orders);
+            enter();   // and of the one that took Confirm's box away
+            continue;
+        }
+        EXPECT_EQ(boxes.calls().size(), asked);
+        ASSERT_EQ(field->count(), 1);
+        EXPECT_TRUE(field->currentText().startsWith(QString::fromLatin1(c.named->code) + QLatin1Char(' ')));
+        EXPECT_GT(field->currentText().size(), c.named->code.size() + 1) << "no name";
+        EXPECT_EQ(QApplication::focusWidget(), price);
+        price->setText(c.market == DlgSimpleOrder::kStocks ? QStringLiteral("21") : QStringLiteral("17000"));
+        bar->findChild<QPushButton*>(QString::number(DlgSOStock::IDC_CONFIRM))->click();
+        ASSERT_TRUE(sent(++orders));
+        EXPECT_EQ(lastOrder().at(13), c.named->code.toStdString());
+    }
+
+    // Typed, then Confirm clicked with the mouse: leaving the field takes the code.
+    for (const char* language : {"1033", "2052", "1028"}) {
+        SCOPED_TRACE(language);
+        ScopedUiLanguage ui(language);
+        DlgSimpleOrder& w = openActive();
+        QComboBox* field = w.stockBar()->symbolCombo();
+        field->setFocus();
+        QTest::keyClicks(field->lineEdit(), QString::fromLatin1(stock.code));
+        w.stockBar()->priceEdit()->setText(QStringLiteral("21"));
+        QTest::mouseClick(w.stockBar()->confirmButton(), Qt::LeftButton);
+        ASSERT_TRUE(sent(++orders));
+        EXPECT_EQ(lastOrder().at(13), stock.code.toStdString());
+        shoot(&w, QStringLiteral("simple_order_typed_code_%1.png").arg(QLatin1String(language)));
+    }
+}
+
+// A price finer than the commodity's step is refused before the order form, in words that name
+// the step, and never goes rounded; zeros past the step change nothing.
+TEST_F(SimpleOrder, APriceFinerThanTheCommoditysStepIsRefusedNotRounded)
+{
+    sendDirectly(true);
+    DlgSimpleOrder& w = open();
+    const struct {
+        int market;
+        const char* typed;
+        const char* sent;   // null: refused
+        int decimals;       // of the commodity's prices
+    } cases[] = {
+        {DlgSimpleOrder::kStocks, "21.555", nullptr, 2}, {DlgSimpleOrder::kStocks, "21.550", "S21.55", 2},
+        {DlgSimpleOrder::kFutures, "17000.5", nullptr, 0}, {DlgSimpleOrder::kFutures, "17000.0", "S17000", 0},
+    };
+    int orders = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        chooseMarket(c.market);
+        const bool stocks = c.market == DlgSimpleOrder::kStocks;
+        symbolFromQuotes(stocks ? symbolOf(quotesim::SymbolKind::Stock, 1) : symbolOf(quotesim::SymbolKind::Future, 2));
+        QLineEdit* price = stocks ? w.stockBar()->priceEdit() : w.futuresBar()->priceEdit();
+        price->setText(QString::fromLatin1(c.typed));
+        const std::size_t asked = boxes.calls().size();
+        (stocks ? w.stockBar()->confirmButton() : w.futuresBar()->confirmButton())->click();
+        if (c.sent) {
+            ASSERT_TRUE(sent(++orders));
+            EXPECT_EQ(lastOrder().at(16), c.sent);
+            continue;
+        }
+        ASSERT_TRUE(pump([&] { return boxes.calls().size() > asked; }));
+        EXPECT_EQ(boxes.calls().back().text, FinerPriceText(c.decimals));
+        EXPECT_EQ(price->text(), QString::fromLatin1(c.typed));
+    }
+    settle();
+    EXPECT_EQ(ordersReceived(), orders);
+}
+
 // The stock bar shows its lot range ("張數1~499"): a quantity outside it is refused before the
 // order form with the order-and-account window's words, whether it is 600 lots or a number no
 // order record could hold; the range's ends go out.
@@ -611,11 +739,7 @@ TEST_F(SimpleOrder, ASpreadGoesAsTwoLegsTheSecondOnTheOtherSide)
 TEST_F(SimpleOrder, WithConfirmationsOnTheOrderFormOpensFirst)
 {
     sendDirectly(false);
-    DlgSimpleOrder& w = open();
-    symbolFromQuotes(symbolOf(quotesim::SymbolKind::Stock, 1));
-    w.stockBar()->priceEdit()->setText("20");
-    w.stockBar()->confirmButton()->click();
-    ASSERT_TRUE(pump([this] { return control->confirmationOf(kConfirmStock) != nullptr; }));
+    ASSERT_NE(openStockForm(open(), "20"), nullptr);
     EXPECT_EQ(ordersReceived(), 0);
 }
 
@@ -806,6 +930,24 @@ TEST_F(SimpleOrder, AnOpenOrderFormStaysAboveItsWindowWhichTakesNoInputUntilItIs
         QTest::keyClick(w.windowHandle(), Qt::Key_9);
         EXPECT_EQ(quantity->text(), "19") << "answered, the window takes keys again";
     }
+    EXPECT_EQ(ordersReceived(), 0);
+}
+
+// The trading link drops while the order form is open: confirming it says that the order was not
+// sent and why, in the program's language, where it said only "Send Error"; nothing is sent.
+TEST_F(SimpleOrder, ALinkLostUnderAnOpenOrderFormSaysTheOrderWasNotSentAndWhy)
+{
+    sendDirectly(false);
+    ConfirmationForm* form = openStockForm(openActive(), "20");
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(pump([&] { return form->confirmEnabled(); }));
+    sim->dropLinks();
+    ASSERT_TRUE(pump([] { return !COrdaxisApp::instance().loggedIn; }, 10000)) << "the control never saw the link go";
+    const std::size_t asked = boxes.calls().size();
+    form->OnConfirm();
+    ASSERT_TRUE(pump([&] { return boxes.calls().size() > asked; }));
+    EXPECT_EQ(boxes.calls().back().text, u"委託未送出：未連線到交易主機。");
+    settle();
     EXPECT_EQ(ordersReceived(), 0);
 }
 

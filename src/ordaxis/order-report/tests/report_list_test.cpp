@@ -127,6 +127,14 @@ TEST_F(ReportList, ASpreadGetsASecondRowFromTheCommodityColumnAndAnUnknownLegSta
     const QImage image = shot("report_window_spread.png");
     EXPECT_EQ(fillOf(image, 1, kSymbol), rgbOf(COrderReportDlg::kBuyFill));
     EXPECT_EQ(fillOf(image, 2, kSymbol), rgbOf(COrderReportDlg::kSellFill));
+
+    // An order that names another sub-market than its commodity's (a script's, say) still
+    // shows the commodity's name.
+    site.subMarket = 0;
+    tagORDERREPORT& script = report("A0004", 'B');
+    script.sExch = 7;
+    broadcast(script);
+    EXPECT_EQ(cell(0, kSymbol), QStringLiteral("2330 Demo Electronics"));
 }
 
 // Words that would run together keep a blank between them: a code and a Latin name, the English
