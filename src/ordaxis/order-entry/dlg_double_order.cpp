@@ -35,7 +35,8 @@ namespace {
 
 enum Text : int { kPriceSpread, kTimeSpread, kStraddles, kStrangles, kConversion, kIoc, kFok, kAuto, kFlatten, kBuy,
                   kSell, kStandard, kNotFound, kNoDiff, kPriceError, kOpen, kOutOfRange, kUnused17, kPremium, kMargin,
-                  kDiff, kSend, kMarket, kRangeMarket, kUpdate, kClear, kCalc, kTitle, kIndexOptions, kStockOptions };
+                  kDiff, kSend, kMarket, kRangeMarket, kUpdate, kClear, kCalc, kTitle, kIndexOptions, kStockOptions,
+                  kCall, kPut };
 
 constexpr char16_t kOptionSets[] = u"TWFX_TG_QOPT|TWFX_TG_SOPT";
 constexpr char16_t kIndexOptionSet[] = u"TWFX_TG_QOPT";
@@ -79,6 +80,9 @@ const KtLangText& texts()
             // the data centre's own name of the group.
             {u"Index Options", u"", u""},
             {u"Stock Options", u"", u""},
+            // A leg's call or put, in the words of the interface's language.
+            {u"CALL", u"买权", u"買權"},
+            {u"PUT", u"卖权", u"賣權"},
         });
         return t;
     }();
@@ -242,8 +246,8 @@ void DlgDoubleOrder::OnInitDialog()
         list(id)->addItem(text(kSell), int('S'));
     }
     for (int id : {IDC_CALLPUT1, IDC_CALLPUT2}) {
-        list(id)->addItem(QStringLiteral("CALL"), 0);
-        list(id)->addItem(QStringLiteral("PUT"), 1);
+        list(id)->addItem(text(kCall), 0);
+        list(id)->addItem(text(kPut), 1);
     }
     for (int id : {IDC_MODE, IDC_KIND, IDC_TIME_IN_FORCE, IDC_OPEN_CLOSE, IDC_SIDE1, IDC_SIDE2, IDC_CALLPUT1,
                    IDC_CALLPUT2})

@@ -194,15 +194,15 @@ TEST_F(MultiLeg, EachKindShowsItsLegTwoListsAndSetsTheSides)
         EXPECT_EQ(w.list(DlgDoubleOrder::IDC_SIDE1)->currentIndex(), c.side1) << c.kind;
         EXPECT_EQ(w.list(DlgDoubleOrder::IDC_SIDE2)->currentIndex(), c.side2) << c.kind;
         EXPECT_EQ(w.list(DlgDoubleOrder::IDC_SIDE2)->isEnabled(), c.side2Editable) << c.kind;
-        EXPECT_EQ(w.list(DlgDoubleOrder::IDC_CALLPUT1)->currentText(), "CALL") << c.kind;
+        EXPECT_EQ(w.list(DlgDoubleOrder::IDC_CALLPUT1)->currentIndex(), 0) << c.kind;   // call
     }
 
-    // A straddle: CALL on leg 1 makes leg 2 PUT and the reverse; selling leg 1 sells both and
+    // A straddle: a call on leg 1 makes leg 2 a put and the reverse; selling leg 1 sells both and
     // the window turns green.
     choose(DlgDoubleOrder::IDC_KIND, 2);
-    EXPECT_EQ(w.list(DlgDoubleOrder::IDC_CALLPUT2)->currentText(), "PUT");
+    EXPECT_EQ(w.list(DlgDoubleOrder::IDC_CALLPUT2)->currentIndex(), 1);
     choose(DlgDoubleOrder::IDC_CALLPUT1, 1);
-    EXPECT_EQ(w.list(DlgDoubleOrder::IDC_CALLPUT2)->currentText(), "CALL");
+    EXPECT_EQ(w.list(DlgDoubleOrder::IDC_CALLPUT2)->currentIndex(), 0);
     EXPECT_EQ(w.surfaceColor(), QColor(246, 164, 164));
     choose(DlgDoubleOrder::IDC_SIDE1, 1);
     EXPECT_EQ(w.list(DlgDoubleOrder::IDC_SIDE2)->currentIndex(), 1);
@@ -506,16 +506,16 @@ TEST_F(MultiLeg, TheMarginTrialSendsTheCombinationsKeysInOrder)
 }
 
 // The window reads whole in each language: every caption fits its button ("Calc" in its narrow
-// one) and an English interface names the option groups' lines in English where the data
-// centre's names are Chinese.
+// one), the legs' call and put are the language's words, and an English interface names the
+// option groups' lines in English where the data centre's names are Chinese.
 TEST_F(MultiLeg, TheWindowReadsWholeAndInTheInterfaceLanguage)
 {
     const struct {
         const char* language;
-        const char16_t *index, *stock;
-    } cases[] = {{"1033", u"-------Index Options-------", u"-------Stock Options-------"},
-                 {"2052", u"-------指数选择权-------", u"-------个股选择权-------"},
-                 {"1028", u"-------指數選擇權-------", u"-------個股選擇權-------"}};
+        const char16_t *index, *stock, *call, *put;
+    } cases[] = {{"1033", u"-------Index Options-------", u"-------Stock Options-------", u"CALL", u"PUT"},
+                 {"2052", u"-------指数选择权-------", u"-------个股选择权-------", u"买权", u"卖权"},
+                 {"1028", u"-------指數選擇權-------", u"-------個股選擇權-------", u"買權", u"賣權"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         ordaxistest::ScopedUiLanguage ui(c.language);
@@ -526,6 +526,10 @@ TEST_F(MultiLeg, TheWindowReadsWholeAndInTheInterfaceLanguage)
             ASSERT_EQ(products->count(), 6);
             EXPECT_EQ(products->itemText(0), QString::fromUtf16(c.index));
             EXPECT_EQ(products->itemText(5), QString::fromUtf16(c.stock));
+            for (int id : {DlgDoubleOrder::IDC_CALLPUT1, DlgDoubleOrder::IDC_CALLPUT2}) {
+                EXPECT_EQ(w.list(id)->itemText(0), QString::fromUtf16(c.call)) << id;
+                EXPECT_EQ(w.list(id)->itemText(1), QString::fromUtf16(c.put)) << id;
+            }
             EXPECT_EQ(captioncheck::cutCaptions(w), std::vector<std::string>{}) << templateId;
             EXPECT_EQ(captioncheck::cutChoices(w), std::vector<std::string>{}) << templateId;
             if (templateId == DlgDoubleOrder::kTemplate)
