@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -71,8 +72,8 @@ Dlg_RunScript::Dlg_RunScript(TesselApp& app, QWidget* parent)
       wnd_(this, [this](platform::UINT msg, platform::WPARAM w, platform::LPARAM l) { return onMessage(msg, w, l); })
 {
     setObjectName(QString::number(kDialogId));
-    setWindowTitle(QStringLiteral("OVE-ALGO/TRADE"));
     FillRunScriptTexts(texts_);
+    setWindowTitle(QString::fromUtf16(texts_.GetText(kRsTitle)));
 
     // The three objects the script gets; each finds its control by itself. One that cannot be
     // made stays empty, and the script sees the error when it calls it.
@@ -114,10 +115,12 @@ Dlg_RunScript::Dlg_RunScript(TesselApp& app, QWidget* parent)
     KtRegistry settings;
     if (settings.Open(ScriptTradeGate::kSettingsKey))
         settings.ReadInt(u"PlainEditor", plain);
-    if (plain != 1 && editor_.Create(this))
+    if (plain != 1 && editor_.Create(this)) {
         plainEdit_->hide();
-    else
+        editor_.window()->installEventFilter(this);
+    } else {
         editorChoice_ = 0;
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -137,6 +140,8 @@ Dlg_RunScript::Dlg_RunScript(TesselApp& app, QWidget* parent)
 
 Dlg_RunScript::~Dlg_RunScript()
 {
+    if (QsciScintillaBase* editor = editor_.window())
+        editor->removeEventFilter(this);   // the editor goes after this window's own parts
     app_.delHWnd(wnd_.handle());
     runner_.reset();   // before the objects its script reaches
 }
@@ -548,6 +553,23 @@ void Dlg_RunScript::reject()
 {
     if (closeScript() != 2)
         hide();
+}
+
+// The editor takes every key: Escape closes the window from it as from the rest of the window,
+// unless it closes the editor's word list or call tip.
+bool Dlg_RunScript::eventFilter(QObject* watched, QEvent* event)
+{
+    QsciScintillaBase* editor = editor_.window();
+    if (watched == editor && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
+            !editor->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE) &&
+            !editor->SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE)) {
+            reject();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Dlg_RunScript::showLogLine(const std::u16string& text)

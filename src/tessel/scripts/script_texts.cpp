@@ -23,6 +23,8 @@ constexpr KtTextRow kTexts[] = {
      u"腳本正在執行中，此操作將會導致腳本強行停止，是否需要繼續？"},
     {u"The function \"%s\" is missing: the script has stopped!", u"缺少\"%s\"函数，脚本已停止!", u"缺少\"%s\"函式，腳本已停止!"},
     {u"Still stopping", u"仍在停止", u"仍在停止"},
+    // The window's title: in Chinese the name of the item that opens it.
+    {u"OVE-ALGO/TRADE", u"程序交易", u"程式下單"},
 };
 
 const std::map<int, KtTextRow> kMenu = {

@@ -1,8 +1,8 @@
 #pragma once
 // The fixed texts of the trading-script window: its twelve texts, the state of a script still
-// stopping, and its menu captions in English, simplified and traditional Chinese (any other
-// language reads English), the templates that New puts into the editor, and the editor's keyword
-// and completion lists.
+// stopping, its title, and its menu captions in English, simplified and traditional Chinese (any
+// other language reads English), the templates that New puts into the editor, and the editor's
+// keyword and completion lists.
 
 #include "basic/langtext_rows.h"
 
@@ -27,6 +27,7 @@ enum RunScriptText : int {
     kRsMissingFunction,
     // The status line's state of a stopped script whose call has not returned yet.
     kRsStillStopping,
+    kRsTitle,
 };
 
 void FillRunScriptTexts(KtLangText& table);

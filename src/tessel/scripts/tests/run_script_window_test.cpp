@@ -301,23 +301,25 @@ TEST_F(RunScriptTest, TheWindowStartsInVBScriptWithItsTemplateAndTheStatusLineSh
         platform::COLORREF colour;
         QColor drawn;
         const char16_t* code;
+        const char16_t* title;   // the name of the item that opens the window
     } cases[] = {
         {"1033", Dlg_RunScript::ID_VBSCRIPT, u"VBScript Mode:Stop", u"VBScript Mode:Run", 0x808000u, QColor(0, 128, 128),
-         u"function ALGO_Init\nend function"},
+         u"function ALGO_Init\nend function", u"OVE-ALGO/TRADE"},
         {"2052", Dlg_RunScript::ID_VBSCRIPT, u"VBScript 模式:停止", u"VBScript 模式:运行", 0x808000u, QColor(0, 128, 128),
-         u"function ALGO_Init\nend function\nfunction ALGO_OnQuote(h, t)\nend function\nsub ALGO_Stop\nend sub"},
+         u"function ALGO_Init\nend function\nfunction ALGO_OnQuote(h, t)\nend function\nsub ALGO_Stop\nend sub", u"程序交易"},
         {"1028", Dlg_RunScript::ID_VBSCRIPT, u"VBScript 方式:停止", u"VBScript 方式:運行", 0x808000u, QColor(0, 128, 128),
-         u"function ALGO_Init\nend function"},
+         u"function ALGO_Init\nend function", u"程式下單"},
         {"2052", Dlg_RunScript::ID_JAVASCRIPT, u"JavaScript 模式:停止", u"JavaScript 模式:运行", 0x0080FFu,
-         QColor(255, 128, 0), u"function ALGO_Init() {}\nfunction ALGO_OnQuote(h, t) {}\nfunction ALGO_Stop() {}"},
+         QColor(255, 128, 0), u"function ALGO_Init() {}\nfunction ALGO_OnQuote(h, t) {}\nfunction ALGO_Stop() {}", u"程序交易"},
         {"1028", Dlg_RunScript::ID_JAVASCRIPT, u"JavaScript 方式:停止", u"JavaScript 方式:運行", 0x0080FFu,
-         QColor(255, 128, 0), u"function ALGO_Init() {}"},
+         QColor(255, 128, 0), u"function ALGO_Init() {}", u"程式下單"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         ::setenv("TESSEL_UI_LANGUAGE", c.language, 1);
         Dlg_RunScript w(app, nullptr);
         ::unsetenv("TESSEL_UI_LANGUAGE");
+        EXPECT_EQ(w.windowTitle().toStdU16String(), c.title);
         w.OnCommand(c.command);
         EXPECT_EQ(w.statusLine()->text().toStdU16String(), c.stopped);
         EXPECT_EQ(w.statusColour(), c.colour);
@@ -560,6 +562,24 @@ TEST_F(RunScriptTest, CloseEmptiesTheScriptAndTheForumOpensInTheBrowser)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].path(), QStringLiteral("/forum/upload.php"));
     EXPECT_EQ(opened[0].query(), QStringLiteral("gid=47"));
+}
+
+// The editor takes every key; Escape there closes the window as in any dialog, unless it closes
+// the editor's word list first.
+TEST_F(RunScriptTest, EscapeInTheEditorClosesTheWordListAndThenTheWindow)
+{
+    ASSERT_TRUE(window->scintillaMode());
+    window->OnCommand(Dlg_RunScript::ID_JAVASCRIPT);
+    window->setScriptText(u"");
+    QWidget* editor = window->editor().window();
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("OVTrade."));
+    ASSERT_NE(sci(S::SCI_AUTOCACTIVE), 0);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(sci(S::SCI_AUTOCACTIVE), 0);
+    EXPECT_TRUE(window->isVisible());
+    QTest::keyClick(editor, Qt::Key_Escape);   // the changed script is not kept (No)
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST(RunScriptPlain, ThePlainEditorRunsScriptsAndSelectsTheErrorLine)
