@@ -173,10 +173,19 @@ CWebDlg::CWebDlg(WebDlgHost host, QWidget* parent)
         action->setShortcut(b.id == ID_BACK      ? QKeySequence(Qt::ALT | Qt::Key_Left)
                             : b.id == ID_FORWARD ? QKeySequence(Qt::ALT | Qt::Key_Right)
                             : b.id == ID_REFRESH ? QKeySequence(Qt::Key_F5)
-                                                 : QKeySequence(Qt::Key_Escape));
+                                                 : QKeySequence());
         const int id = b.id;
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     }
+    // Escape closes the window, as it closes the program's other windows; the page it leaves
+    // stops loading.
+    auto* escape = new QAction(this);
+    escape->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(escape, &QAction::triggered, this, [this] {
+        OnCommand(ID_STOP);
+        close();
+    });
+    addAction(escape);
     setToolImages();
 
     // The window's own menu: a separator, then the entries of the shared print menu.

@@ -13,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QMenu>
+#include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -206,7 +207,7 @@ TEST_F(WebDlgTest, OpensThePageOfTheCommodityAndFollowsTheBus)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Market"));
 }
 
-TEST_F(WebDlgTest, ToolbarCommandsAndClosingHides)
+TEST_F(WebDlgTest, ToolbarCommandsAndClosingHidesAlsoByEscape)
 {
     // Refresh before any page does nothing.
     window->OnCommand(CWebDlg::ID_REFRESH);
@@ -229,6 +230,15 @@ TEST_F(WebDlgTest, ToolbarCommandsAndClosingHides)
 
     window->close();
     EXPECT_FALSE(window->isVisible());
+
+    // Escape stops the page and closes the window too.
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const qsizetype calls = engine.last->calls.size();
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(engine.last->calls.mid(calls), QStringList{QStringLiteral("Stop")});
 }
 
 TEST_F(WebDlgTest, BackAndForwardFollowTheHistoryAndTheTitleTheInterfaceScript)
