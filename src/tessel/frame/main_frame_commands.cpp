@@ -428,10 +428,14 @@ void CMainFrame::openSitePage(int id)
                          u"找不到网页浏览器，无法打开此网页。请安装网页浏览器，或自行在浏览器中打开此网址：\n%1",
                          u"找不到網頁瀏覽器，無法開啟此網頁。請安裝網頁瀏覽器，或自行在瀏覽器中開啟此網址：\n%1"}});
     QString caption = action(id) ? action(id)->text() : QString();
+    // A button with a picture shows no caption: its tip names it.
     for (int b = 0; toolBars_ && caption.isEmpty() && b < ToolBarConfig::kBarCount; ++b)
         if (basic::Wn_ImageToolBar* bar = toolBars_->toolBar(ToolBarConfig::Bar(b)))
-            if (const int index = bar->CommandToIndex(unsigned(id)); index >= 0 && bar->buttonAt(index))
+            if (const int index = bar->CommandToIndex(unsigned(id)); index >= 0 && bar->buttonAt(index)) {
                 caption = bar->buttonAt(index)->text();
+                if (caption.isEmpty())
+                    bar->OnGetInfoTip(unsigned(id), caption);
+            }
     caption.remove(QLatin1Char('&'));
     platform::messageBox(this, q(texts.GetText(0)).arg(page.trimmed()).toStdU16String(), caption.toStdU16String(),
                          platform::MB_OK | platform::MB_ICONWARNING);

@@ -22,6 +22,7 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -314,10 +315,17 @@ TEST_F(FrameCommandsTest, HomeAndHelpPagesOpenOnlyWebAddresses)
 }
 
 // Without a web browser the community page and the edition's home page say so in a box titled by
-// their item, in the interface's language, with the address to open by hand.
+// their item, in the interface's language, with the address to open by hand; the home page's
+// button, a picture without a caption as an installation has it, titles the box by its tip.
 TEST_F(FrameCommandsTest, WithoutAWebBrowserTheCommunityAndHomePagesSaySoWithTheirAddress)
 {
+    const QString pictures = QString::fromStdString(programFolder_.string()) + "/ToolBarBmp/EM/";
+    QDir().mkpath(pictures);
+    QImage strip(48 * 20, 38, QImage::Format_RGB32);
+    strip.fill(Qt::darkCyan);
+    ASSERT_TRUE(strip.save(pictures + "2.bmp", "BMP"));
     ASSERT_TRUE(startFrame());
+    ASSERT_TRUE(frame->toolBars()->toolBar(ToolBarConfig::Edition)->hasImages());
     KtRegistry(u"Tessel\\Config").WriteString(u"HomeUrl", u"https://home.example/start");
     browserFound = false;
     struct Case {
