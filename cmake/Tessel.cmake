@@ -265,6 +265,11 @@ set(TESSEL_WEBENGINE_TEST_ENV
   "ASAN_OPTIONS=${TESSEL_TEST_ASAN_OPTIONS}:new_delete_type_mismatch=0"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/src/platform/webengine/lsan.supp:print_suppressions=0")
 
+# The environment of a test program whose windows are sized for a trader's screen (pass as ENV):
+# a 1920 x 1080 screen in place of the offscreen platform's own, 800 pixels wide, on which every
+# window is fitted and a wide one would be cut.
+set(TESSEL_FULL_HD_SCREEN_ENV "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/src/tessel/views/tests/full_hd_screen.json")
+
 # tessel_bench(<name> SOURCES <files...> LIBS <targets...>): a Google Benchmark program.
 function(tessel_bench name)
   if(NOT TESSEL_BENCH)

@@ -20,5 +20,11 @@ void MoveWndToRect(const QRect& rect, QWidget* window);
 // work area): its top left corner moved as little as it takes, and onto the area's top left when
 // the window is larger than the area. An empty area keeps the place.
 QPoint KeptInside(const QRect& placed, const QRect& area);
+// Fits a top-level window into the work area of the screen it stands on (the primary one when it
+// stands on none), its frame included: no larger than the area, its least size too, and moved as
+// little as it takes to lie inside. A window whose content needs more room than a small screen has
+// then scrolls or lays out within what it gets. A child, a maximised, full-screen or minimised
+// window is left as it is.
+void FitOnScreen(QWidget& window);
 
 } // namespace basic

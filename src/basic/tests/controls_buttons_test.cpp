@@ -14,8 +14,10 @@
 #include "platform/tests/colours.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 
@@ -100,6 +102,46 @@ TEST(KeptInside, AWindowMovesAsLittleAsItTakesToStayInsideTheArea)
     for (const auto& c : cases)
         EXPECT_EQ(KeptInside(c.placed, area), c.expected) << c.placed.x() << "," << c.placed.y();
     EXPECT_EQ(KeptInside({-50, 5000, 300, 150}, QRect()), QPoint(-50, 5000));  // no area: kept
+}
+
+TEST(FitOnScreen, AWindowTooLargeOrPartlyOffTheScreenIsFittedIntoItsWorkAreaFrameIncluded)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        QRect placed;      // the window's own rectangle, its frame not included
+        QSize least;       // its least size
+        bool keepsPlace;   // whether it stays where it was, at its size
+    } cases[] = {
+        {{100, 100, 300, 200}, {0, 0}, true},
+        {{area.right() - 100, area.bottom() - 100, 300, 200}, {0, 0}, false},        // past the right and bottom
+        {{area.left() + 20, area.top() - 40, 300, 200}, {0, 0}, false},              // its title bar above the top
+        {{30, 30, area.width() + 300, area.height() + 100}, {0, 0}, false},         // larger than the screen
+        {{60, 0, area.width(), area.height()}, area.size() + QSize(20, 20), false},  // its least size is larger too
+    };
+    for (const auto& c : cases) {
+        QWidget window;
+        window.setMinimumSize(c.least);
+        window.setGeometry(c.placed);
+        window.show();
+        const QRect before = window.geometry();
+        FitOnScreen(window);
+        const std::string at = std::to_string(c.placed.x()) + "," + std::to_string(c.placed.y());
+        EXPECT_TRUE(area.contains(window.frameGeometry())) << at;
+        EXPECT_EQ(window.geometry() == before, c.keepsPlace) << at;
+        EXPECT_LE(window.minimumWidth(), area.width()) << at;
+        EXPECT_LE(window.minimumHeight(), area.height()) << at;
+    }
+    // A child and a maximised window are left as they are.
+    QWidget parent;
+    QWidget child(&parent);
+    child.setGeometry(-50, -50, 5000, 5000);
+    FitOnScreen(child);
+    EXPECT_EQ(child.geometry(), QRect(-50, -50, 5000, 5000));
+    QWidget maximised;
+    maximised.showMaximized();
+    const QRect zoomed = maximised.geometry();
+    FitOnScreen(maximised);
+    EXPECT_EQ(maximised.geometry(), zoomed);
 }
 
 TEST_F(ButtonsTest, ARadioClickUnchecksItsGroupOnlyAndAnotherClickKeepsItChecked)

@@ -421,10 +421,17 @@ void CDlgStrategyPrice::applyTextColours()
 void CDlgStrategyPrice::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // The least size the user may drag the window to. Given to the native window only, once it
-    // is shown: a minimum on the widget would grow it at once past its smaller first size.
-    if (QWindow* native = windowHandle(); native && native->minimumSize() != kMinTrackSize)
+    // The least size the user may drag the window to, given to the native window once it is
+    // shown. The window manager grows the window to it: the window takes that size here, about
+    // its centre, so that it is placed within the screen at the size it will have (and a screen
+    // smaller than that size bounds it).
+    if (QWindow* native = windowHandle(); native && native->minimumSize() != kMinTrackSize) {
         native->setMinimumSize(kMinTrackSize);
+        const QSize grown = size().expandedTo(kMinTrackSize);
+        move(pos() - QPoint((grown.width() - width()) / 2, (grown.height() - height()) / 2));
+        resize(grown);
+        basic::FitOnScreen(*this);
+    }
     if (noticeDue_) {
         noticeDue_ = false;
         openPage(578, false);

@@ -1,8 +1,8 @@
 // The frame's private messages, its commands, the tray icon, activation and the message filter
-// that gives both controls the first look at every key.
+// that gives both controls the first look at every key and fits every window onto the screen.
 #include "tessel/frame/main_frame.h"
 
-
+#include "basic/controls/dlg_items.h"
 #include "ordaxis/drivers/com_order_ids.h"
 #include "platform/keyhook.h"
 #include "platform/message_bus.h"
@@ -145,6 +145,14 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         const platform::HostMsg msg{platform::handleToInt(wnd_.handle()), platform::WM_KEYDOWN,
                                     platform::virtualKeyOf(key->key(), key->modifiers().testFlag(Qt::KeypadModifier)), 0};
         PreTranslateMessage(msg);
+    }
+    // Every window the program opens, and every saved place it is shown at, lies within the
+    // screen: the window is fitted as it is shown, before it is drawn.
+    if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
+        auto* window = static_cast<QWidget*>(watched);
+        const Qt::WindowType type = window->windowType();
+        if (window->isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool))
+            basic::FitOnScreen(*window);
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -322,6 +322,22 @@ bool WaysInTest::tradingLogin()
     return pump([this] { return frame->tradeLoginReady() == 0; });
 }
 
+bool WaysInTest::startInLanguage(const char* language)
+{
+    ::setenv("TESSEL_UI_LANGUAGE", language, 1);
+    // Each language a fresh start of the trading module against an order server of its own: no
+    // language trades on the orders and positions another left.
+    startOrderServer();
+    for (const auto& [step, done] : {std::pair<const char*, std::function<bool()>>{"start", [this] { return startAssembled(); }},
+                                     {"quote login", [this] { return login(); }},
+                                     {"trading login", [this] { return tradingLogin(); }}})
+        if (!done()) {
+            ADD_FAILURE() << "no " << step << " in " << language;
+            return false;
+        }
+    return true;
+}
+
 bool WaysInTest::writeDemoFiles()
 {
     const QString folder = QString::fromStdString(app->paths().dataRoot) + "Quote/Config";
@@ -376,13 +392,7 @@ void WaysInTest::walkEveryLanguage(const std::function<void(CaptionWalk&)>& each
     std::map<std::string, CaptionWalk> walks;
     for (const char* language : {"1033", "2052", "1028"}) {
         SCOPED_TRACE(language);
-        ::setenv("TESSEL_UI_LANGUAGE", language, 1);
-        // Each language a fresh start of the trading module against an order server of its own:
-        // no language trades on the orders and positions another left.
-        startOrderServer();
-        ASSERT_TRUE(startAssembled());
-        ASSERT_TRUE(login());
-        ASSERT_TRUE(tradingLogin());
+        ASSERT_TRUE(startInLanguage(language));
         CaptionWalk& walk = walks.emplace(language, CaptionWalk(language)).first->second;
         const std::size_t boxesBefore = boxes.calls().size();
         // The file dialogs the walk raises are recorded and cancelled, as the boxes are answered.

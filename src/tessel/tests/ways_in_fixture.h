@@ -96,6 +96,10 @@ protected:
     ordaxis::COrdaxisCtrl* trading() const;
     // The trading login through its item, with the demo account's password.
     bool tradingLogin();
+    // In the interface of the language (its LCID): a fresh start of the trading module against an
+    // order server of its own, logged in to quotes and trading. False, the step that failed
+    // reported, when one fails.
+    bool startInLanguage(const char* language);
     // The layouts and the quote list's column files, as `make run` writes them.
     bool writeDemoFiles();
 

@@ -393,12 +393,13 @@ TEST_F(StrategyWindows, SixRequestsOpenFiveAndAClosedWindowsNumberIsGivenOutAgai
     CDlgStrategyPrice* first = open();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(family().currentWindow(), first);
-    EXPECT_EQ(first->size(), QSize(700, 850));
-    // Once shown the native window holds the least size a drag may reach; its own size stays.
+    // Shown, the native window holds the least size a drag may reach, and the window grows to
+    // it from the 700 x 850 it opened at, as the window manager grows it, within the screen.
     ASSERT_NE(first->windowHandle(), nullptr);
     EXPECT_EQ(first->windowHandle()->minimumSize(), CDlgStrategyPrice::kMinTrackSize);
     QCoreApplication::processEvents();
-    EXPECT_EQ(first->size(), QSize(700, 850));
+    EXPECT_EQ(first->size(), QSize(1100, 850));
+    EXPECT_TRUE(first->screen()->availableGeometry().contains(first->frameGeometry()));
     CDlgStrategyPrice* second = open();
     ASSERT_NE(open(), nullptr);
     ASSERT_NE(second, nullptr);
