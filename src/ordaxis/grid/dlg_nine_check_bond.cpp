@@ -435,6 +435,8 @@ void CDlgNineCheckBond::OnSend()
     }
     if (IsChecked(IDC_FIXED))
         code = "S0";
+    if ((IsChecked(IDC_BUY) || IsChecked(IDC_SELL)) && RefusedAsFiner(code))
+        return;
     if (IsChecked(IDC_BUY))
         SendOrder(kind, code, Side::Buy);
     else if (IsChecked(IDC_SELL))

@@ -581,6 +581,8 @@ void CDlgNineCheckChoice::OnSend()
     }
     PriceKind priceKind = PriceKind::Limit;
     const std::string priceCode = PriceCode(price, text(kMarketWord), text(kRangeWord), priceKind);
+    if (RefusedAsFiner(priceCode))
+        return;
     const QString units = itemText(IDC_UNITS);
     if (!CheckLotRange(units, text(kRange), IDC_CLOSE))
         return;

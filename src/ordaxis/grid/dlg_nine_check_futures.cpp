@@ -284,6 +284,8 @@ void CDlgNineCheckFutures::OnSend()
     const QString price = itemText(IDC_PRICE).left(50);
     PriceKind kind = PriceKind::Limit;
     const std::string code = PriceCode(price, text(kMarketWord), text(kRangeWord), kind);
+    if ((IsChecked(IDC_BUY) || IsChecked(IDC_SELL)) && RefusedAsFiner(code))
+        return;
     if (IsChecked(IDC_BUY))
         SendOrder(kind, code, Side::Buy);
     if (IsChecked(IDC_SELL))

@@ -7,6 +7,7 @@
 #include "ordaxis/core/margin_query.h"
 #include "ordaxis/core/order_checks.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/price_decimals.h"
 #include "ordaxis/core/price_text.h"
 #include "ordaxis/core/text_helpers.h"
 #include "ordaxis/core/trading_bus.h"
@@ -653,6 +654,21 @@ std::string NineCheckPanel::PriceCode(const QString& price, const QString& marke
     // check to refuse the text whole ("7,0" is no price, never 70).
     kind = PriceKind::Limit;
     return PlainPrice(platform::toNarrow(price.toStdU16String()).substr(0, 49));
+}
+
+bool NineCheckPanel::RefusedAsFiner(const std::string& price)
+{
+    // Without a commodity the send's own checks say what is missing.
+    const std::int64_t hInfo =
+        quonda::QuoteCtrlGetHInfo(control_.quoteSite(), symbol.Exch, symbol.sExch, symbol.Symbol.toStdU16String());
+    if (hInfo == 0)
+        return false;
+    symbolAux_.put_Handle(hInfo);
+    const int decimals = symbolAux_.get_DeciamlPoint();
+    if (WithinPriceDecimals(price, decimals))
+        return false;
+    ShowFinerPrice(this, decimals);
+    return true;
 }
 
 // ---- messages ----

@@ -211,6 +211,9 @@ protected:
     // The price field as sent: the market word "MKT" with "S0", the range word "MTL" with "T0",
     // else "LMT" with the text in the system code page without its grouping commas (PlainPrice).
     std::string PriceCode(const QString& price, const QString& market, const QString& range, PriceKind& kind) const;
+    // A price finer than the commodity's step is refused in words that name the step, never
+    // rounded; true when it was.
+    bool RefusedAsFiner(const std::string& price);
     // Lays out every control by its rule (after all were added).
     void PlaceControls();
     // Places the controls on their cells again, widening the captions that their cells cut and

@@ -3,6 +3,7 @@
 // (recorded at the confirmation, and seen by order-sim when sent at once).
 #include "grid_fixture.h"
 #include "ordaxis/core/confirmation_scope.h"
+#include "ordaxis/core/price_decimals.h"
 #include "ordaxis/core/tests/sent_orders.h"
 
 #include "basic/controls/wn_button.h"
@@ -162,10 +163,10 @@ TEST_F(GridWindow, TheFuturesPanelSendsItsPriceWordsPositionKindsAndSpreads)
         {"grouped", [&] { f.setItemText(IDC_PRICE, QStringLiteral("1,234")); }, "LMT", "1234", "ROD", '9', 'N'},
         {"day trade",
          [&] {
-             f.setItemText(IDC_PRICE, QStringLiteral("99.5"));
+             f.setItemText(IDC_PRICE, QStringLiteral("99"));   // the future is priced in whole points
              click(f, CDlgNineCheckFutures::IDC_DAYTRADE);
          },
-         "LMT", "99.5", "ROD", '2', 'Y'},
+         "LMT", "99", "ROD", '2', 'Y'},
         {"open",
          [&] {
              f.setItemText(IDC_PRICE, QStringLiteral("98"));
@@ -344,6 +345,47 @@ TEST_F(GridWindow, APriceOfZeroOrNoneOpensNoOrderFormFromEitherPanelOnEitherSide
                 ASSERT_GT(boxes.calls().size(), asked);
                 EXPECT_EQ(boxes.calls().back().text, u"請輸入大於0的價格。");
             }
+    }
+}
+
+// A price finer than the commodity's step reaches no order form from either panel, in words that
+// name the step; it goes neither rounded nor as typed. Within the step it goes as typed.
+TEST_F(GridWindow, APriceFinerThanTheCommoditysStepIsRefusedOnEitherPanel)
+{
+    RecordedOrders log;
+    recordOrders(log);
+    COkCodeDlg& w = open();
+    struct Panel {
+        NineCheckPanel& panel;
+        std::function<void()> show;
+        QByteArray code;
+        const char* finer;
+        const char* within;
+        int decimals;   // of the commodity's prices
+    };
+    const Panel panels[] = {
+        {*w.securitiesPanel(), [&] { w.OnSecuritiesTab(); }, stockOf(false).code, "21.555", "21.55", 2},
+        {*w.futuresPanel(), [&] { w.OnFuturesTab(); }, symbolOf(quotesim::SymbolKind::Future, 2).code, "17000.5", "17000", 0},
+    };
+    for (const Panel& p : panels) {
+        SCOPED_TRACE(p.code.toStdString());
+        p.show();
+        enterSymbol(p.panel, p.code);
+        click(p.panel, IDC_BUY);
+        p.panel.setItemText(IDC_UNITS, QStringLiteral("1"));
+        p.panel.setItemText(IDC_PRICE, QString::fromLatin1(p.finer));
+        const std::size_t before = log.orders.size(), asked = boxes.calls().size();
+        ConfirmationScope besideOpen(*control);
+        besideOpen.allowBesideOpen();
+        click(p.panel, IDC_SEND);
+        EXPECT_EQ(log.orders.size(), before);
+        ASSERT_GT(boxes.calls().size(), asked);
+        EXPECT_EQ(boxes.calls().back().text, FinerPriceText(p.decimals));
+        EXPECT_EQ(p.panel.itemText(IDC_PRICE), QString::fromLatin1(p.finer));
+        p.panel.setItemText(IDC_PRICE, QString::fromLatin1(p.within));
+        click(p.panel, IDC_SEND);
+        ASSERT_EQ(log.orders.size(), before + 1);
+        EXPECT_EQ(text(log.orders.back().Price), p.within);
     }
 }
 
