@@ -285,6 +285,13 @@ void QuoteListEngine::DrawRow(const Item* item, bool target, bool full, bool end
 {
     if (sw.busy || panel_.isEmpty())
         return;
+    // Not measured since its rows, columns or fonts changed: a row drawn now would size the rows
+    // from its own cells and the strike column would never be measured. The paint measures
+    // first and draws every row.
+    if (rowHeight_ == 0) {
+        Paint(nullptr, target);
+        return;
+    }
     const Item drawn = item != nullptr ? *item : current_;
     if (!full && (drawn.row < firstRow_ || drawn.row >= firstRow_ + rowsPerPage_)) {
         // A row off the page only forgets its changes: no painter is opened for it (most

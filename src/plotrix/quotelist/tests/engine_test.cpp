@@ -12,6 +12,7 @@
 
 #include <cfloat>
 #include <cstdlib>
+#include <functional>
 
 using namespace quotelisttest;
 using platform::rgb;
@@ -473,6 +474,48 @@ TEST(QuoteListT, CallsLeftStrikeInTheMiddlePutsMirrored)
     ASSERT_EQ(engine.cellRows(0).size(), 3u);
     EXPECT_EQ(engine.FindRow(101), &engine.cellRows(0)[1]);
     EXPECT_EQ(engine.currentItem().side, 0);
+}
+
+// The strike column keeps its place when a row is drawn before the panel has measured itself
+// again: after new rows (centring on the underlying selects one at once) or a new skin.
+TEST(QuoteListT, ARowDrawnBeforeThePaintKeepsTheStrikeColumn)
+{
+    platform::testing::ensureGuiApp();
+    const QRect tPanel(0, 0, 600, 200);
+    const QString skin = scratchDir() + "/quotelist_strike_skin.dat";
+    const auto addRows = [](QuoteListEngine& engine) {
+        for (int i = 0; i < 3; ++i) {
+            const _SYMLISTA call = makeSymbol(u"C", 10 + i), put = makeSymbol(u"P", 100 + i);
+            engine.AddRow(&call, &put, 0, 17200 + 100 * i);
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(QuoteListEngine&)> reset;
+    };
+    const Case cases[] = {
+        {"new rows", [&addRows](QuoteListEngine& e) { e.ClearRows(); addRows(e); }},
+        {"new skin", [&skin](QuoteListEngine& e) { ASSERT_TRUE(e.LoadColFont(skin.toStdU16String())); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QuoteListEngine engine;
+        engine.AddColumn(makeColumn(u"Volume", 8, kIntegerCell));
+        engine.AddColumn(makeColumn(u"Open Interest", 50, kIntegerCell));
+        addRows(engine);
+        engine.Paint(&tPanel, false);
+        ASSERT_TRUE(engine.SaveColFont(skin.toStdU16String()));
+        c.reset(engine);
+        engine.SelectRow(1, false);
+        engine.Paint(&tPanel, false);
+        int strikeLeft = tPanel.left();
+        for (const _FIELDN& col : engine.columns(1))
+            strikeLeft += col.width;
+        const int rowY = tPanel.top() + engine.rowHeight() * 5 / 2;
+        EXPECT_TRUE(engine.IsOnDataCell(strikeLeft - 2, rowY));
+        EXPECT_FALSE(engine.IsOnDataCell(strikeLeft + 2, rowY)) << "the strike lies between the calls and the puts";
+        engine.bitmap().copy(tPanel).save(scratchDir() + "/quotelist_strike_after_" + QString(c.what).replace(' ', '_') + ".png");
+    }
 }
 
 // An option board handed a group without options (a futures month, a stock's warrants) says

@@ -789,3 +789,52 @@ TEST_F(ListQuoteTest, AnOrderRowFromTheSheetGoesToTheTradingControlAsItsMarketWa
     EXPECT_EQ(orders.calls.size(), 6u);
     delete view;
 }
+
+// The chain switched to a group without options (a stock's warrants) is kept so at the close; in
+// the next window it is painted empty before the option bar hands it a month again. The underlying's
+// price, known by then, selects a row at once: the chain still shows its strikes between the calls
+// and the puts.
+TEST_F(ListQuoteTest, AChainEmptiedByWarrantsShowsItsStrikesInTheNextWindow)
+{
+    const auto handlesOf = [this](quotesim::SymbolKind kind) {
+        std::vector<std::int64_t> out;
+        const quotesim::USymbol* first = nullptr;
+        for (const quotesim::USymbol& u : market.symbols()) {
+            if (u.kind != kind || u.deleted)
+                continue;
+            if (!first)
+                first = &u;
+            // The options of one class and month, as the option bar hands them.
+            if (u.comn == first->comn && u.setm == first->setm)
+                out.push_back(handleOf(u));
+        }
+        return out;
+    };
+    const std::vector<std::int64_t> options = handlesOf(quotesim::SymbolKind::Option);
+    const std::vector<std::int64_t> warrants = handlesOf(quotesim::SymbolKind::Warrant);
+    ASSERT_FALSE(options.empty());
+    ASSERT_FALSE(warrants.empty());
+    ListQuote* view = openList();
+    ASSERT_NE(view, nullptr);
+    sendGroup(options, kOptionMonth, frame->busWindow());
+    ASSERT_TRUE(pump([&] { return engine(view).atTheMoneyRow() >= 0; })) << "the underlying's price centres the chain";
+    sendGroup(warrants, kOptionMonth, frame->busWindow());
+    ASSERT_EQ(engine(view).rowCount(), 0);
+    closeList();
+
+    view = openList();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->tLayout());
+    ASSERT_EQ(engine(view).rowCount(), 0);
+    sendGroup(options, kOptionMonth, frame->busWindow());
+    const plotrix::QuoteListEngine& chain = engine(view);
+    ASSERT_GT(chain.rowCount(), 0);
+    advance(100);
+    int strikeLeft = chain.panel().left();
+    for (const plotrix::_FIELDN& col : chain.columns(1))
+        strikeLeft += col.hidden ? 0 : col.width;
+    const int rowY = chain.panel().top() + chain.rowHeight() * 5 / 2;
+    EXPECT_TRUE(chain.IsOnDataCell(strikeLeft - 2, rowY));
+    EXPECT_FALSE(chain.IsOnDataCell(strikeLeft + 2, rowY)) << "the strike lies between the calls and the puts";
+    EXPECT_TRUE(view->grab().save(scratch("list_quote_chain_after_warrants.png")));
+}
