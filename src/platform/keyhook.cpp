@@ -1,6 +1,7 @@
 #include "platform/keyhook.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -142,9 +143,17 @@ KeyboardHook::~KeyboardHook()
         app->removeEventFilter(this);
 }
 
+bool KeyboardHook::pressInPopup(const QKeyEvent& press) const
+{
+    return QApplication::activePopupWidget() != nullptr || popupKey_ == press.key();
+}
+
 bool KeyboardHook::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // A key's shortcut check comes to its window before its press does.
+    if (type == QEvent::ShortcutOverride && watched->isWindowType())
+        popupKey_ = QApplication::activePopupWidget() != nullptr ? static_cast<QKeyEvent*>(event)->key() : 0;
     // A key goes to its window first and then to the widgets inside: take it once, there.
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWindowType())
         return false;
@@ -153,7 +162,10 @@ bool KeyboardHook::eventFilter(QObject* watched, QEvent* event)
     const KBDLLHOOKSTRUCT record = keyRecordOf(key);
     const bool alt = (record.flags & LLKHF_ALTDOWN) != 0;
     const UINT message = type == QEvent::KeyPress ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
-    return procedure_ && procedure_(0, message, record);
+    const bool taken = procedure_ && procedure_(0, message, record);
+    if (type == QEvent::KeyPress)
+        popupKey_ = 0;
+    return taken;
 }
 
 } // namespace platform

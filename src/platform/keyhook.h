@@ -62,6 +62,9 @@ public:
 
     // The window the last key was typed into (null before the first key, or once it is gone).
     QWindow* lastWindow() const { return lastWindow_; }
+    // Whether the key being pressed is a drop-down list's or a menu's: one is open, or one took
+    // the key on its way in and closed (a list picks with Enter before the key's press comes).
+    bool pressInPopup(const QKeyEvent& press) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,6 +72,8 @@ protected:
 private:
     Procedure procedure_;
     QPointer<QWindow> lastWindow_;
+    // The key whose shortcut check last came while a drop-down list or a menu was open (0: none).
+    int popupKey_ = 0;
 };
 
 } // namespace platform

@@ -197,6 +197,14 @@ bool COrdaxisApp::KeyboardHookProc(int code, platform::UINT, const platform::KBD
     // are not commands, so a held Enter counts once.
     if (up && event && event->isAutoRepeat())
         return false;
+    if (!up) {
+        if (event && hook_ && hook_->pressInPopup(*event))
+            pressedInPopup_.insert(record.vkCode);
+        else
+            pressedInPopup_.erase(record.vkCode);
+    } else if (pressedInPopup_.erase(record.vkCode) != 0) {
+        return false;
+    }
     const bool alt = (record.flags & platform::LLKHF_ALTDOWN) != 0;
     const std::optional<std::uint32_t> command = KeyCommand(record.vkCode, up, alt, modifiers.testFlag(Qt::ControlModifier),
                                                             modifiers.testFlag(Qt::AltModifier));

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace ordaxis {
@@ -49,7 +50,9 @@ public:
     // up: a release; alt: the key came with Alt; ctrl: Control is down; altHeld: Alt is down now.
     static std::optional<std::uint32_t> KeyCommand(std::uint32_t vk, bool up, bool alt, bool ctrl, bool altHeld);
     // The hook procedure: sends the command to the keyboard target window, else to the active
-    // window, as WM_COMMAND (lParam 0). Never swallows the key.
+    // window, as WM_COMMAND (lParam 0). Never swallows the key. A key pressed in a drop-down
+    // list or a menu is that list's (Enter picks, Esc closes it): its release, which comes to
+    // the window under the closed list, is no command.
     bool KeyboardHookProc(int code, platform::UINT message, const platform::KBDLLHOOKSTRUCT& record);
 
     // Text n of the module's table in the user's language: 0 the notice caption, 1 the caption
@@ -81,6 +84,8 @@ private:
 
     KtLangText texts_;
     std::unique_ptr<platform::KeyboardHook> hook_;
+    // The keys (virtual-key codes) last pressed in a drop-down list or a menu, until released.
+    std::set<std::uint32_t> pressedInPopup_;
     bool started_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/core/text_helpers.h"
 #include "ordaxis/order-entry/confirm_log.h"
+#include "ordaxis/order-entry/trader_gesture.h"
 #include "ordaxis/windows/dialog_frame.h"
 
 #include "platform/codepage.h"
@@ -22,7 +23,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimerEvent>
 
 #include <cstring>
 
@@ -45,6 +45,7 @@ ConfirmationForm::ConfirmationForm(COrdaxisCtrl& control, ConfirmationKind kind,
     : control_(control), kind_(kind), order_(order), record_()
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    TraderGesture::watch();
     window_ = std::make_unique<DialogWindow>(
         this, [this](platform::UINT msg, platform::WPARAM w, platform::LPARAM l) { return onMessage(msg, w, l); });
 }
@@ -83,7 +84,9 @@ void ConfirmationForm::Open(int dialogId, int layoutFlag)
     if (!symbolAux_.object())
         symbolAux_.bind(control_.quoteSite());
     initForm();
-    timerId_ = startTimer(kStartDelayMs);
+    // The trader who clicked or typed Confirm knows what comes up; any other form comes up under
+    // whatever the trader is doing, and is held until it can have been read.
+    const int holdMs = TraderGesture::underway() ? kStartDelayMs : kReadDelayMs;
     keepAboveOwner();
     // Ahead of the keyboard hook (installed at the start), which turns a release into a command.
     QCoreApplication::instance()->installEventFilter(this);
@@ -91,6 +94,8 @@ void ConfirmationForm::Open(int dialogId, int layoutFlag)
     if (const QScreen* screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     show();
+    // Held once shown: the focus goes in as to any dialog, and on to Cancel while OK is held.
+    hold(holdMs);
     raise();
     activateWindow();
 }
@@ -191,15 +196,22 @@ void ConfirmationForm::SetEnabled(bool enabled)
     setEnabled(enabled);
 }
 
-void ConfirmationForm::timerEvent(QTimerEvent* event)
+void ConfirmationForm::hold(int ms)
 {
-    if (event->timerId() == timerId_) {
-        confirmEnabled_ = true;
-        killTimer(timerId_);
-        timerId_ = 0;
-        return;
-    }
-    QDialog::timerEvent(event);
+    confirmEnabled_ = false;
+    ok_->setEnabled(false);
+    // A key held from before the hold answers nothing when it is let go.
+    pressedInside_.clear();
+    window_->setTimer(kHoldTimer, static_cast<unsigned>(ms));
+}
+
+void ConfirmationForm::changeEvent(QEvent* event)
+{
+    // The focus back (from another program, a box over the form): the keys the trader was
+    // typing there may go on here.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && confirmEnabled_ && !handedOver_)
+        hold(kReadDelayMs);
+    QDialog::changeEvent(event);
 }
 
 bool ConfirmationForm::eventFilter(QObject* watched, QEvent* event)
@@ -210,6 +222,9 @@ bool ConfirmationForm::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event);
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if (type == QEvent::KeyPress && !key.isAutoRepeat()) {
+        // Typed before the trader can have read the form: nothing, nor its release.
+        if (!confirmEnabled_)
+            return true;
         pressedInside_.insert(key.key());
         return false;
     }
@@ -224,7 +239,11 @@ bool ConfirmationForm::eventFilter(QObject* watched, QEvent* event)
 
 platform::LRESULT ConfirmationForm::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
 {
-    if (msg == WM_COMMAND) {
+    if (msg == platform::WM_TIMER && wParam == kHoldTimer) {
+        window_->killTimer(kHoldTimer);
+        confirmEnabled_ = true;
+        ok_->setEnabled(!handedOver_);
+    } else if (msg == WM_COMMAND) {
         const auto id = static_cast<std::uint32_t>(wParam & 0xFFFF);
         if (id == COrdaxisApp::kCmdEnter)
             OnConfirm();

@@ -1,8 +1,10 @@
 #pragma once
 // What the order forms (stock, futures, options, foreign) share: the order parameters the control
-// copied in, the 100 ms start-up delay that swallows the Enter release which sent the order, the
-// key guard (a key answers the form only when it was pressed inside it: typing begun in another
-// program or window before the form came forward never confirms an order unseen), the
+// copied in, the hold on the confirm button (100 ms after the trader's own Confirm opened the
+// form, which swallows the Enter release that sent the order; a second after any other opening,
+// and after the form gets the focus back, so the trader can have read it), the key guard (a key
+// answers the form only when it was pressed inside it after the hold: typing begun in another
+// program or window, or meant for one, never confirms an order unseen), the
 // one hand-over (OK, Enter or Esc, after which the form takes no further input), the daily log
 // line, the pending-order count-down, the warning statics and the two buttons, and the painting
 // helpers of the form. Each form paints its own sheet and builds its own log line.
@@ -86,9 +88,11 @@ public:
     QImage grabForm();
 
 protected:
-    // The start-up timer's id and the confirm delay.
-    static constexpr int kStartTimer = 1;
+    // The hold's timer, and its lengths: after the trader's own Confirm opened the form, and
+    // after any other opening or a return of the focus.
+    static constexpr platform::UINT_PTR kHoldTimer = 1;
     static constexpr int kStartDelayMs = 100;
+    static constexpr int kReadDelayMs = 1000;
 
     virtual const Template& templateOf(bool large) const = 0;
     virtual std::span<const ::KtTextRow> textRows() const = 0;
@@ -165,8 +169,11 @@ private:
     void showEvent(QShowEvent* event) override;
     // Makes the form taller by what the notice's lines need beyond its template's room.
     void fitNotice();
-    void timerEvent(QTimerEvent* event) override;
-    // The key guard: a key's release, and its repeats, reach the form only after its press did.
+    // Keeps the confirm button disabled, and the keys from the form, for `ms`.
+    void hold(int ms);
+    void changeEvent(QEvent* event) override;
+    // The key guard: a key pressed during the hold does nothing; a key's release, and its
+    // repeats, reach the form only after its press did.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -182,7 +189,6 @@ private:
     bool large_ = false;
     bool confirmEnabled_ = false;
     bool handedOver_ = false;
-    int timerId_ = 0;
     // The keys pressed inside the form and not yet released.
     std::set<int> pressedInside_;
     int noticeGrowth_ = 0;   // pixels added under the sheet for the notice's lines

@@ -6,11 +6,14 @@
 #include "ordaxis/order-entry/dlg_quick_order.h"
 #include "ordaxis/order-entry/dlg_simple_order.h"
 #include "ordaxis/order-entry/dlg_stock_proxy.h"
+#include "ordaxis/order-entry/trader_gesture.h"
 
 namespace ordaxis {
 
 void RegisterOrderEntryWindows(OrderWindowFactories& table)
 {
+    // From the start: the forms tell the trader's own Confirm from any other opening.
+    TraderGesture::watch();
     table.confirmations[kConfirmStock] = [](COrdaxisCtrl& owner, ConfirmationKind, const OrderStrRecordEx& order) {
         return std::unique_ptr<OrderConfirmation>(std::make_unique<DlgStockProxy>(owner, order));
     };

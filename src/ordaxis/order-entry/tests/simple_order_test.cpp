@@ -777,6 +777,33 @@ TEST_F(SimpleOrder, EnterWalksTheFieldsPressesConfirmThenClearAndStartsOver)
     EXPECT_EQ(QApplication::focusWidget(), w.stockBar()->orderKindList());
 }
 
+// Enter in the open side list picks the side and does only that: the key's release, which comes
+// to the window once the list has closed, opens no order form. Enter typed afterwards goes on to
+// Confirm.
+TEST_F(SimpleOrder, TheEnterThatPicksFromTheSideListOnlyPicks)
+{
+    sendDirectly(false);
+    COrdaxisApp::instance();   // its keyboard hook turns key releases into the window's commands
+    DlgSimpleOrder& w = openActive();
+    symbolFromQuotes(symbolOf(quotesim::SymbolKind::Stock, 1));
+    w.stockBar()->priceEdit()->setText("21");
+    QComboBox* side = w.stockBar()->sideList();
+    side->setCurrentIndex(0);
+    side->setFocus();
+    side->showPopup();
+    ASSERT_TRUE(pump([] { return QApplication::activePopupWidget() != nullptr; }));
+    QWindow* native = w.windowHandle();
+    QTest::keyClick(native, Qt::Key_Down);
+    QTest::keyPress(native, Qt::Key_Return);
+    ASSERT_TRUE(pump([] { return QApplication::activePopupWidget() == nullptr; }));
+    QTest::keyRelease(native, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(side->currentIndex(), 1) << "the side picked";
+    EXPECT_EQ(control->confirmationOf(kConfirmStock), nullptr) << "the pick opened an order form";
+    QTest::keyClick(native, Qt::Key_Return);
+    EXPECT_TRUE(pump([this] { return control->confirmationOf(kConfirmStock) != nullptr; })) << "Enter on to Confirm";
+}
+
 // The Enter walk pressed Confirm and a refusal's box came up; the release of the Enter that took
 // the box away reaches the walk after it: it ends the message only. It never goes on to Clear,
 // which would empty the form the user is to mend (a sell coming back as an empty buy form).
@@ -916,7 +943,11 @@ TEST_F(SimpleOrder, AnOpenOrderFormStaysAboveItsWindowWhichTakesNoInputUntilItIs
         QTest::mouseClick(quantity, Qt::LeftButton);
         EXPECT_NE(QApplication::focusWidget(), quantity);
         QTest::keyClick(w.windowHandle(), Qt::Key_9);
-        QTest::mouseClick(w.stockBar()->sideList(), Qt::LeftButton);
+        // Through the window, as the desktop delivers a click: one sent to the list itself would
+        // pass by the form's modality and open the list.
+        QComboBox* side = w.stockBar()->sideList();
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, side->mapTo(&w, side->rect().center()));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         settle();
         EXPECT_EQ(quantity->text(), "1");
         EXPECT_EQ(w.stockBar()->sideList()->currentIndex(), 0);

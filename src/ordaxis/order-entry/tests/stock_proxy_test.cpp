@@ -6,12 +6,14 @@
 #include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/order-entry/dlg_stock_proxy.h"
 #include "platform/chinese.h"
+#include "platform/timerclock.h"
 #include "ordaxis/order-entry/proxy_texts.h"
 #include "ordaxis/order-entry/register_order_entry.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QWindow>
 
@@ -200,6 +202,102 @@ TEST_F(StockForm, AKeyPressedBeforeTheFormCameForwardNeverAnswersIt)
         ASSERT_TRUE(closed()) << key;
     }
     EXPECT_TRUE(pump([this] { return ordersReceived() == 2; })) << "Enter and the keypad's Enter sent, Esc cancelled";
+}
+
+// A form that comes up under the trader's typing (a spreadsheet row, a script: no click or key of
+// the trader's on Confirm opened it) takes no key for a second, with its confirm button disabled
+// to be seen; nor for a second after it gets the focus back. Its timer runs on a clock the test
+// moves, so the second is the form's and not the machine's.
+TEST_F(StockForm, KeysTypedIntoAFormWithinItsFirstSecondDoNothing)
+{
+    ASSERT_TRUE(serverClock(20240115, 93005));
+    COrdaxisApp::instance();   // its keyboard hook turns key releases into the form's commands
+    QWidget sheet;             // where the trader was typing
+    sheet.show();
+    platform::ManualClock clock;
+    DlgStockProxy* form = send();
+    ASSERT_NE(form, nullptr);
+    platform::Wnd::fromHandle(form->handle())->setClock(&clock);
+    ASSERT_TRUE(pump([form] { return form->isActiveWindow(); }));
+    QWindow* window = form->windowHandle();
+    const auto typeAll = [&] {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Escape, Qt::Key_B})
+            QTest::keyClick(window, key);
+        // Pressed in the held second and let go after it: nothing either.
+        QTest::sendKeyEvent(QTest::Press, window, Qt::Key_Return, QString(), Qt::NoModifier);
+    };
+    const auto unanswered = [&](const char* when) {
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(control->confirmationOf(kConfirmStock), form) << when;
+        EXPECT_FALSE(form->handedOver()) << when;
+    };
+    const auto stillHeld = [&](const char* when) {
+        unanswered(when);
+        EXPECT_FALSE(form->okButton()->isEnabled()) << when << ": the trader sees it held";
+        EXPECT_FALSE(form->confirmEnabled()) << when;
+    };
+    clock.advance(999);
+    typeAll();
+    stillHeld("the first second");
+    form->grabForm().save(QString::fromStdString(scratchFolder("shots") + "/stock-form-held.png"));
+    clock.advance(1);
+    EXPECT_TRUE(form->okButton()->isEnabled());
+    QTest::sendKeyEvent(QTest::Release, window, Qt::Key_Return, QString(), Qt::NoModifier);
+    unanswered("the release of an Enter pressed in the held second");
+
+    // The focus away to another window and back: held again.
+    sheet.activateWindow();
+    ASSERT_TRUE(pump([&] { return !form->isActiveWindow(); }));
+    form->activateWindow();
+    ASSERT_TRUE(pump([form] { return form->isActiveWindow(); }));
+    clock.advance(999);
+    typeAll();
+    stillHeld("the first second back");
+    clock.advance(1);
+    QTest::sendKeyEvent(QTest::Release, window, Qt::Key_Return, QString(), Qt::NoModifier);
+    unanswered("the release of an Enter pressed in the held second back");
+    ASSERT_TRUE(form->okButton()->isEnabled());
+    form->grabForm().save(QString::fromStdString(scratchFolder("shots") + "/stock-form-ready.png"));
+    // Typed after the second, Enter answers.
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(closed());
+    EXPECT_TRUE(pump([this] { return ordersReceived() == 1; }));
+}
+
+// The trader's own click on Confirm opens a form that takes its answer after the short start-up
+// delay only, which swallows the release of the key that sent the order.
+TEST_F(StockForm, AFormTheTradersOwnConfirmOpenedIsHeldOnlyBriefly)
+{
+    platform::ManualClock clock;
+    QWidget ticket;
+    auto* confirm = new QPushButton(QStringLiteral("Confirm"), &ticket);
+    DlgStockProxy* form = nullptr;
+    QObject::connect(confirm, &QPushButton::clicked, [&] {
+        form = send();
+        if (form)
+            platform::Wnd::fromHandle(form->handle())->setClock(&clock);
+    });
+    ticket.show();
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->confirmEnabled());
+    clock.advance(100);
+    EXPECT_TRUE(form->confirmEnabled());
+    EXPECT_TRUE(form->okButton()->isEnabled());
+    form->OnReject();
+    ASSERT_TRUE(closed());
+
+    // Opened by no gesture of the trader's, the same form is still held then.
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    form = send();
+    ASSERT_NE(form, nullptr);
+    platform::Wnd::fromHandle(form->handle())->setClock(&clock);
+    clock.advance(100);
+    EXPECT_FALSE(form->confirmEnabled());
+    form->OnReject();
+    ASSERT_TRUE(closed());
 }
 
 TEST_F(StockForm, RefusalsCancelAndAStoppedClockSendNothing)
