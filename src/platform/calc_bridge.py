@@ -20,7 +20,8 @@
 # While a request waits on a Calc that works, {"working": true} comes every WORKING_SECONDS.
 # STEP: ["p", row, col, text] writes a cell's text (as a text cell), ["s", row, col] selects a
 # cell, ["b"] makes the selected cell bold, ["c", rgb] colours its font, ["a", sheet] activates a
-# sheet, ["n", text] sets the selected cell's note (an empty text takes away a note the link
+# sheet, ["e", row, col, text] empties a cell that still reads text (one typed over since stays,
+# and is told again when watched), ["n", text] sets the selected cell's note (an empty text takes away a note the link
 # wrote there, one that begins with LINK_NOTE, and the red of its font), ["t", text] sets the
 # workbook window's title. Rows and columns are 1-based. The texts of one write go to Calc in as few ranges as can
 # be, each range made only of the write's own cells (see write_texts).
@@ -42,7 +43,6 @@
 # refused it ("in-use"), so two terminals never write the same rows or send the same order row.
 
 import fcntl
-import glob
 import hashlib
 import select
 import json
@@ -112,9 +112,11 @@ def end_calc(office, patience):
 
 
 def has_windows(soffice):
-    # The desktop packages bring a window plugin beside soffice; the no-GUI package has none.
+    # The desktop Calc's core brings the X11 window plugin beside soffice; the no-GUI core has
+    # none. Another desktop's plugin (gtk3, kf5) may be left there by a package of its own after
+    # the desktop core was replaced by the no-GUI one, and does not make that core show windows.
     folder = os.path.dirname(os.path.realpath(soffice))
-    return bool(glob.glob(os.path.join(folder, "libvclplug_*.so")))
+    return os.path.exists(os.path.join(folder, "libvclplug_genlo.so"))
 
 
 def stat_fields(path):
@@ -405,12 +407,24 @@ class Calc:
                 self.cell(*self.selected).CharColor = s[1]
             elif s[0] == "n":
                 self.note(self.selected, s[1])
+            elif s[0] == "e":
+                self.clear_if(s[1], s[2], s[3])
             elif s[0] == "t":
                 self.doc.setTitle(s[1])
             elif s[0] == "a":
                 sheets = self.doc.getSheets()
                 if sheets.hasByName(s[1]):
                     self.doc.getCurrentController().setActiveSheet(sheets.getByName(s[1]))
+
+    def clear_if(self, row, col, text):
+        # An order row's S/B taken: emptied only as the link read it. What the user typed over it
+        # meanwhile (another order) stays, and a watched cell is told again at the next look.
+        if self.read(row, col) == text:
+            self.cell(row, col).setString("")
+            if row in self.watched.get(col, ()):
+                self.reported[(row, col)] = ""
+        else:
+            self.reported.pop((row, col), None)
 
     def note(self, at, text):
         notes = self.sheet.getAnnotations()

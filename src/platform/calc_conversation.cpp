@@ -280,6 +280,29 @@ Error CalcConversation::execute(std::u16string_view macro)
     return Error::None;
 }
 
+Error CalcConversation::clearIf(std::u16string_view item, std::u16string_view shown)
+{
+    if (!connected())
+        return state_ == State::Failed ? Error::Lost : Error::NoConversation;
+    const std::optional<Cell> cell = parseItem(item);
+    if (!cell)
+        return Error::BadItem;
+    if (pendingTexts_.empty() && pendingSteps_.isEmpty())
+        pendingSince_.start();
+    // The bridge compares and empties in one step of Calc's, after the write's texts.
+    QJsonArray step = cellStep("e", *cell);
+    step.append(QString::fromStdU16String(std::u16string(shown)));
+    pendingSteps_.append(step);
+    // Read as emptied from now on; a cell the bridge leaves as typed is told again after it.
+    const std::pair<int, int> at{cell->row, cell->column};
+    if (const auto w = watched_.find(at); w != watched_.end()) {
+        w->second.clear();
+        pokedIn_[at] = sentWrites_ + 1;
+    }
+    scheduleFlush();
+    return Error::None;
+}
+
 void CalcConversation::scheduleFlush()
 {
     if (flushQueued_ || QCoreApplication::instance() == nullptr)

@@ -70,6 +70,7 @@ public:
     Error poke(std::u16string_view item, std::u16string_view text) override;
     Error request(std::u16string_view item, std::u16string& text) override;
     Error execute(std::u16string_view macro) override;
+    Error clearIf(std::u16string_view item, std::u16string_view shown) override;
     void flush() override;
     void watch(const std::vector<Cell>& cells) override;
     // How long Calc may keep a written value waiting before the sheet counts as behind.

@@ -168,4 +168,14 @@ std::unique_ptr<Conversation> create()
     return factory ? factory() : std::make_unique<CalcConversation>();
 }
 
+Error Conversation::clearIf(std::u16string_view item, std::u16string_view shown)
+{
+    std::u16string text;
+    if (const Error e = request(item, text); e != Error::None)
+        return e;
+    while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r'))
+        text.pop_back();
+    return text == shown ? poke(item, u"") : Error::None;
+}
+
 } // namespace platform::dde

@@ -91,6 +91,10 @@ public:
     // point, no grouping, all its digits) whatever its format shows.
     virtual Error request(std::u16string_view item, std::u16string& text) = 0;
     virtual Error execute(std::u16string_view macro) = 0;
+    // Empties the cell if it still holds `shown` (its text as a request gave it) when the write
+    // reaches the program: a text typed over it since stays. This default reads it and writes;
+    // a transport whose program can do both in one step does.
+    virtual Error clearIf(std::u16string_view item, std::u16string_view shown);
     // Sends the queued writes now.
     virtual void flush() {}
     // Keeps these cells' texts at hand: a request of one of them is then answered at once from

@@ -89,6 +89,8 @@ int messageBox(QWidget* owner, std::u16string_view text, std::u16string_view cap
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget* owner, std::u16string_view text, std::u16string_view caption, unsigned type)
 {
     auto box = std::make_unique<QMessageBox>(iconOf(type), qs(caption), qs(text), buttonsOf(type), owner);
+    if ((type & MB_TOPMOST) != 0)
+        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     // A short text makes a narrow box, whose title the window manager cuts ("Sy... ge"): a row
     // of the title's width under the rest holds the box open. The box fixes its size from its
     // layout each time it shows, so the room has to be in the layout.

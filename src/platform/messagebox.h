@@ -27,6 +27,9 @@ constexpr unsigned MB_ICONERROR = 0x10;
 constexpr unsigned MB_ICONQUESTION = 0x20;
 constexpr unsigned MB_ICONWARNING = 0x30;
 constexpr unsigned MB_ICONINFORMATION = 0x40;
+// Above every window, those that stay on top too: a box that comes by itself (a link that
+// ended) must never lie unseen under a window it blocks.
+constexpr unsigned MB_TOPMOST = 0x40000;
 
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;

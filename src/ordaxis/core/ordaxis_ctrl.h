@@ -373,6 +373,8 @@ private:
     MoneyQueryWindow* moneyQuery_ = nullptr;
     QPointer<QWidget> quickOrder_;
     std::unique_ptr<DlgLogIn> loginDialog_;
+    // A spreadsheet row asked for the trading login since trading was last logged in.
+    bool sheetAskedLogin_ = false;
     CCOMOrder* comOrder_ = nullptr;
     Bstr accountLink_;   // the last link answered to WM_ORDER_MAINTEXT (read during the event)
 };

@@ -71,18 +71,27 @@ std::int32_t COrdaxisCtrl::pointOrder(std::int64_t hInfo, char tran, char oType,
         return 1;
     }
     if (!module_.loggedIn || kernel_.AccountList.GetCount() == 0) {
-        // A sheet row comes again at its next quote: the login window it opened stays as the
-        // trader left it, not opened afresh under the typing.
-        if (sheet && loginDialog_ && loginDialog_->isVisible())
-            return answer(SheetOrderResult::Waiting, 0);
+        // A sheet row comes again at every quote: the sheet asks for the login once, on top of
+        // the windows, and its rows wait (the sheet says why) until the trader has logged in. A
+        // login window already up stays as the trader left it, not opened afresh under the typing.
         char16_t id[20] = {};
         if (KtRegistry(u"Order\\Login").ReadBinary(u"ID", id, sizeof id))
             id[19] = 0;
         else
             id[0] = 0;
-        openLoginDialog(id, {}, false);
-        return answer(SheetOrderResult::Waiting, 0);
+        if (!sheet) {
+            openLoginDialog(id, {}, false);
+            return 0;
+        }
+        if (!sheetAskedLogin_ && !(loginDialog_ && loginDialog_->isVisible())) {
+            DlgLogIn* login = openLoginDialog(id, {}, false);
+            login->raise();
+            login->activateWindow();
+        }
+        sheetAskedLogin_ = true;
+        return answer(SheetOrderResult::WaitingForLogin, 0);
     }
+    sheetAskedLogin_ = false;
     // The commodity as the data centre has it; an order goes for none it cannot describe.
     const quonda::SymbolRow row = quonda::ReadSymbolRow(quonda::SymbolAuxDriver(symbolAux_.get()), hInfo);
     if (row.hInfo == 0)
@@ -190,7 +199,7 @@ std::int32_t COrdaxisCtrl::sendFromSheet(const OrderTicket& t)
     case OrderCheck::LotsNotANumber:
         return static_cast<std::int32_t>(SheetOrderResult::BadQuantity);
     case OrderCheck::NotLoggedIn:
-        return static_cast<std::int32_t>(SheetOrderResult::Waiting);
+        return static_cast<std::int32_t>(SheetOrderResult::WaitingForLogin);
     case OrderCheck::NoCommodity:
     case OrderCheck::AccountNotForMarket:
     case OrderCheck::NoSide:
@@ -199,7 +208,7 @@ std::int32_t COrdaxisCtrl::sendFromSheet(const OrderTicket& t)
     if (!FitsOrderRecord(t))
         return static_cast<std::int32_t>(SheetOrderResult::BadQuantity);
     if (!senB_ && singleConfirmation_ && !confirmations_.empty())
-        return static_cast<std::int32_t>(SheetOrderResult::Waiting);
+        return static_cast<std::int32_t>(SheetOrderResult::WaitingForConfirmation);
     return static_cast<std::int32_t>(Send(t) == 0 ? SheetOrderResult::Taken : SheetOrderResult::Refused);
 }
 

@@ -29,7 +29,7 @@ SheetOrderResult PointOrderDriver::SheetOrder(std::int64_t hInfo, std::int8_t tr
                                         Variant(qty), narrowRef(fordt), narrowRef(prcml), Variant(dayTrade)})
                                     .toInt64();
     // A control that does not know the member (or says nothing known) took nothing.
-    return result >= 0 && result <= static_cast<std::int64_t>(SheetOrderResult::Refused)
+    return result >= 0 && result <= static_cast<std::int64_t>(SheetOrderResult::WaitingForConfirmation)
                ? static_cast<SheetOrderResult>(result)
                : SheetOrderResult::Waiting;
 }

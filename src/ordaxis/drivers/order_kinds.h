@@ -30,12 +30,14 @@ enum class Side : char { None = ' ', Buy = 'B', Sell = 'S' };
 
 // What the trading control did with an order row of a spreadsheet (its SheetOrder member).
 enum class SheetOrderResult : std::int32_t {
-    Waiting = 0,     // not now: the login window is up, or another confirmation waits for its answer
+    Waiting = 0,     // not now, for no reason of its own (the row is handed on again later)
     Taken = 1,       // its confirmation opened, or it went out
     BadPrice = 2,    // the order check refused its price
     BadQuantity = 3, // the order check refused its quantity
     BadType = 4,     // a kind the order does not know
     Refused = 5,     // refused for another reason, said on screen
+    WaitingForLogin = 6,        // not now: trading is not logged in
+    WaitingForConfirmation = 7, // not now: another order's confirmation waits for its answer
 };
 
 // Position effect of a futures or options order; a securities order's credit kind shares the

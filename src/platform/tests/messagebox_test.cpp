@@ -61,6 +61,18 @@ TEST(MessageBox, TheBoxIsAsWideAsItsTitleNeeds)
     EXPECT_GT(wide->width(), titleBarWidth(QStringLiteral("T"), wide->font()));
 }
 
+// A box that comes by itself stays above windows that stay on top (an order's confirmation), so
+// that the window it blocks is never the one the trader sees; the others are ordinary windows.
+TEST(MessageBox, ATopmostBoxStaysAboveEveryWindow)
+{
+    platform::testing::ensureGuiApp();
+    for (const unsigned type : {MB_OK, MB_OK | MB_TOPMOST, MB_OKCANCEL | MB_ICONWARNING | MB_TOPMOST}) {
+        const std::unique_ptr<QMessageBox> box = makeMessageBox(nullptr, u"The link has ended.", u"Tessel", type);
+        EXPECT_EQ(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), (type & MB_TOPMOST) != 0) << type;
+        EXPECT_EQ(box->standardButtons().testFlag(QMessageBox::Cancel), (type & 0x0F) == MB_OKCANCEL) << type;
+    }
+}
+
 TEST(MessageBox, SystemErrorTextIsTheErrnoText)
 {
     EXPECT_FALSE(systemErrorText(ENOENT).empty());

@@ -75,25 +75,46 @@ void DdeLink::handOn()
     if (layout != layout_ || !conversation_)
         return;
     const auto column = [&](int which) { return found.columns[size_t(which)]; };
+    // A row that waits or is refused says why on the cell that keeps it: the S/B of a row that
+    // waits, the cell at fault of one refused. It takes nothing from the trader meanwhile.
+    const auto mark = [&](int which, LinkWords::Word why) {
+        markOrderCell(found.row, column(which), true, linkWords_.Text(why));
+        if (which != kSide)
+            markOrderCell(found.row, column(kSide), false);
+    };
     switch (answer) {
     case OrderAnswer::Taken:
         refused_.erase(found.row);
-        poke(found.row, column(kSide), u"");
+        markOrderCell(found.row, column(kSide), false);
+        // Emptied only as it was read: an S/B typed over it before the write lands is another
+        // order, and stays.
+        if (conversation_->clearIf(platform::dde::itemName(found.row, column(kSide)), found.side) ==
+            platform::dde::Error::None)
+            shown_[{found.row, column(kSide)}].clear();
         conversation_->flush();
         return;
     case OrderAnswer::Wait:
         return;
+    case OrderAnswer::WaitLogin:
+        mark(kSide, LinkWords::kWaitLogin);
+        return;
+    case OrderAnswer::WaitConfirmation:
+        mark(kSide, LinkWords::kWaitConfirmation);
+        return;
     case OrderAnswer::BadPrice:
-        markOrderCell(found.row, column(kPrice), true);
+        mark(kPrice, LinkWords::kRefusedPrice);
         break;
     case OrderAnswer::BadVolume:
-        markOrderCell(found.row, column(kVolume), true);
+        mark(kVolume, LinkWords::kRefusedVolume);
         break;
     case OrderAnswer::BadType:
-        markOrderCell(found.row, column(kType), true);
+        mark(kType, LinkWords::kRefusedType);
         break;
     case OrderAnswer::Refused:
-        markOrderCell(found.row, column(kSide), true);
+        mark(kSide, LinkWords::kRefused);
+        break;
+    case OrderAnswer::NotForTrade:
+        mark(kSide, LinkWords::kNotForTrade);
         break;
     }
     refused_[found.row] = {found.texts, answer};
@@ -106,6 +127,7 @@ bool DdeLink::begin(const std::u16string& file, bool afresh)
     endConversation();
     shown_.clear();
     marked_.clear();
+    noSide_.clear();
     refused_.clear();
     ++layout_;
     conversation_ = platform::dde::create();
@@ -337,11 +359,23 @@ void DdeLink::checkOrderRow(Block& block, size_t row)
         return std::u16string(CutCellText(request(sheetRow, column(which), kDataBytes)));
     };
     const std::u16string sideText = read(kSide);
-    if (sideText.empty())
-        return;
     const std::optional<int> side = words_.Find(UpperLatin(sideText));
-    if (side != OrderWords::kBuy && side != OrderWords::kSell)
+    const bool sideOk = side == OrderWords::kBuy || side == OrderWords::kSell;
+    // A side the link does not take (a lone S that Calc's AutoInput completed to the column's
+    // caption) keeps the row from going: it says so, naming the words it takes. Emptied, the
+    // row is the trader's again and carries no mark.
+    if (sideText.empty() || !sideOk) {
+        if (sideText.empty()) {
+            noSide_.erase(sheetRow);
+            markOrderCell(sheetRow, column(kSide), false);
+        } else {
+            noSide_.insert(sheetRow);
+            markOrderCell(sheetRow, column(kSide), true, linkWords_.Text(LinkWords::kNoSide, sideText));
+        }
         return;
+    }
+    if (noSide_.erase(sheetRow) != 0)
+        markOrderCell(sheetRow, column(kSide), false);
     // The price and the volume as typed, whole: a number cut short, or cut at a mark, would go
     // out as another number.
     std::u16string price = requestWhole(sheetRow, column(kPrice));
@@ -356,7 +390,7 @@ void DdeLink::checkOrderRow(Block& block, size_t row)
     if (const auto refused = refused_.find(sheetRow); refused != refused_.end()) {
         if (refused->second.first == texts)
             return;
-        if (refused->second.second == OrderAnswer::Refused)
+        if (refused->second.second == OrderAnswer::Refused || refused->second.second == OrderAnswer::NotForTrade)
             markOrderCell(sheetRow, column(kSide), false);
         refused_.erase(refused);
     }
@@ -386,19 +420,31 @@ void DdeLink::checkOrderRow(Block& block, size_t row)
     for (int which : {kSide, kVolume, kPrice, kType})
         found.columns[size_t(which)] = column(which);
     found.texts = texts;
+    found.side = shown_[{sheetRow, column(kSide)}];
     found_ = std::move(found);
 }
 
-void DdeLink::markOrderCell(int row, int column, bool failing)
+void DdeLink::markOrderCell(int row, int column, bool failing, const std::u16string& why)
 {
     const std::pair<int, int> cell{row, column};
-    if (failing == marked_.contains(cell))
+    const auto at = marked_.find(cell);
+    if (!failing) {
+        if (at == marked_.end())
+            return;
+        if (!at->second.empty())
+            unmarkRow(row, column);
+        marked_.erase(at);
+        colour(row, column, kBlack);
         return;
-    if (failing)
-        marked_.insert(cell);
+    }
+    // Marked already: a new reason replaces the note; none keeps the one there.
+    if (at != marked_.end() && (why.empty() || at->second == why))
+        return;
+    marked_[cell] = why;
+    if (why.empty())
+        colour(row, column, kRed);
     else
-        marked_.erase(cell);
-    colour(row, column, failing ? kRed : kBlack);
+        markRow(row, column, why);
 }
 
 bool DdeLink::rowStillHolds(const Block& block, size_t row)

@@ -170,8 +170,9 @@ private:
     // Hands the order found to the host and acts on its answer.
     void handOn();
     bool rowStillHolds(const Block& block, size_t row);
-    // Red on an order cell that keeps its row from going out; the mark goes when the cell passes.
-    void markOrderCell(int row, int column, bool failing);
+    // Red on an order cell that keeps its row from going out, with a note that says why when
+    // there is one to say; the mark (and its note) goes when the cell passes.
+    void markOrderCell(int row, int column, bool failing, const std::u16string& why = {});
     // A row's code cell turns red with a note that says why the row is not followed; unmarking
     // takes away such a note of the link's (and its red), never the user's own.
     void markRow(int row, int column, const std::u16string& why);
@@ -199,8 +200,10 @@ private:
     std::unique_ptr<platform::dde::Conversation> conversation_;
     // What each cell shows as far as the link knows: the text it last read or wrote there.
     std::map<std::pair<int, int>, std::u16string> shown_;
-    // Order cells the link marked red.
-    std::set<std::pair<int, int>> marked_;
+    // Order cells the link marked red, with the note it put there (empty: none).
+    std::map<std::pair<int, int>, std::u16string> marked_;
+    // Sheet rows whose S/B is marked for a side the link does not take.
+    std::set<int> noSide_;
     bool busy_ = false;
     // The order row found in the current call: its order and its cells.
     struct Found {
@@ -208,6 +211,7 @@ private:
         int row = 0;
         std::array<int, 4> columns{};
         std::array<std::u16string, 4> texts;
+        std::u16string side; // the S/B cell's whole text as read
     };
     std::optional<Found> found_;
     bool handing_ = false;

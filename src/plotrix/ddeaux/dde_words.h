@@ -1,6 +1,7 @@
 #pragma once
 // What the spreadsheet link says on a sheet in words, in the interface language: the note on a
-// row it does not follow (why), and the title it leaves on a workbook it no longer follows.
+// row it does not follow (why), the note on an order row's cell that keeps the row from going
+// (why it waits, why it was refused), and the title it leaves on a workbook it no longer follows.
 
 #include "basic/langtext.h"
 
@@ -17,6 +18,14 @@ public:
         kBeyondLastRow,
         kUnknownCode,
         kLeft,              // %s: the workbook's file name
+        kWaitLogin,
+        kWaitConfirmation,
+        kRefusedPrice,
+        kRefusedVolume,
+        kRefusedType,
+        kRefused,
+        kNotForTrade,
+        kNoSide,            // %s: the text of the S/B cell
         kWords
     };
     LinkWords();

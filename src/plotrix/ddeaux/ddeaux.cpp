@@ -132,7 +132,7 @@ dde::OrderAnswer CDDEAux::fireOrder(const dde::SheetOrder& order)
     if (control_)
         control_->FireDDETrading(uint64_t(order.hInfo), order.exch, order.side, order.type, order.price, order.size,
                                  &answer);
-    return answer >= int32_t(dde::OrderAnswer::Wait) && answer <= int32_t(dde::OrderAnswer::Refused)
+    return answer >= int32_t(dde::OrderAnswer::Wait) && answer <= int32_t(dde::OrderAnswer::NotForTrade)
                ? dde::OrderAnswer(answer)
                : dde::OrderAnswer::Wait;
 }

@@ -32,6 +32,10 @@ enum class OrderAnswer : int32_t {
     BadVolume = 3, // refused for its volume
     BadType = 4,   // refused for its order type
     Refused = 5,   // refused for another reason (said on screen): the S/B turns red and stays
+    // Not taken now, for a reason the row's S/B says in red with a note until the row goes.
+    WaitLogin = 6,        // trading is not logged in
+    WaitConfirmation = 7, // another order's confirmation waits for its answer
+    NotForTrade = 8,      // the commodity's market takes no orders from a sheet: the S/B turns red
 };
 
 } // namespace plotrix::ddeaux

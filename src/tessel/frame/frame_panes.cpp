@@ -41,6 +41,11 @@ bool FramePanes::build(QMainWindow& window, bool orderOff)
     bar_->setMinimumHeight(bar_->sizeHint().height());
     holder->addPermanentWidget(bar_, 1);
     window.setStatusBar(holder);
+    holder_ = holder;
+    QObject::connect(holder, &QStatusBar::messageChanged, bar_, [this](const QString& message) {
+        if (!message.isEmpty())
+            setText(PANE_SUPPLIER, message);
+    });
     return true;
 }
 
@@ -147,6 +152,8 @@ bool FramePanes::onTimer(platform::UINT_PTR id, quonda::CDQuonda* quote)
         timers_.killTimer(TIMER_NOTICE_PANE);
         return true;
     case TIMER_SUPPLIER: {
+        if (holder_ && !holder_->currentMessage().isEmpty())
+            return true;   // the message stays while it lasts
         rotation_ = (rotation_ + 1) % 3;
         const int texts[] = {MSG_SUPPLIER, MSG_DATA_FEED, MSG_DISCLAIMER};
         setText(PANE_SUPPLIER, QString::fromUtf16(texts_.GetText(texts[rotation_])));

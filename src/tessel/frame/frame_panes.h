@@ -13,6 +13,8 @@
 
 #include <QString>
 
+class QStatusBar;
+
 class QMainWindow;
 
 namespace quonda {
@@ -40,7 +42,9 @@ public:
 
     // Puts the bar at the foot of the window. The link panes say the links are down (red) until
     // the first login; without the trading control (orderOff) nothing would ever write the
-    // trading pane, so it says trading is off. False when the panes could not be made.
+    // trading pane, so it says trading is off. A message shown in the window's status bar
+    // (QStatusBar::showMessage, from a view) shows in the rotating pane while it lasts: the panes
+    // fill the whole bar. False when the panes could not be made.
     bool build(QMainWindow& window, bool orderOff);
     // The traffic, supplier, idle and clock timers start.
     void startTimers();
@@ -71,6 +75,7 @@ private:
     platform::Wnd& timers_;
     KtLangText& texts_;
     basic::KT_StatusBar* bar_ = nullptr;
+    QStatusBar* holder_ = nullptr;
     TrafficMeter traffic_;
     int rotation_ = 0;
 };

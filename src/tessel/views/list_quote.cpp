@@ -29,7 +29,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QCursor>
+#include <QMainWindow>
 #include <QMenu>
+#include <QStatusBar>
 
 #include <cmath>
 
@@ -43,8 +45,10 @@ constexpr int kNotForTrade = 2;
 // The workbook template in the program folder and its working copy in the user data folder.
 constexpr char16_t kDdeTemplate[] = u"DDeSrcFile.dat";
 constexpr char16_t kDdeCopy[] = u"DDeFile.xls";
+// The spreadsheet program here is Calc: its own workbooks (.ods) are offered beside Excel's.
 constexpr char16_t kDdeFilter[] =
-    u"All Excel File (*.xls;*.xlsx;*.csv)|*.xls;*.xlsx;*.csv|Excel File (*.xls;*.xlsx)|*.xls;*.xlsx|Text File(*.csv)|*.csv||";
+    u"All Spreadsheet File (*.xls;*.xlsx;*.ods;*.csv)|*.xls;*.xlsx;*.ods;*.csv|Excel File (*.xls;*.xlsx)|*.xls;*.xlsx|"
+    u"Calc File (*.ods)|*.ods|Text File(*.csv)|*.csv||";
 // The title's stored size: 49 UTF-16 characters and the terminating NUL.
 constexpr std::size_t kClassNameBytes = 100;
 // The first of the context menu's texts.
@@ -54,6 +58,12 @@ constexpr int kCalcClosed = kMenuPrev + 16;
 constexpr int kCalcWithoutWindows = kMenuPrev + 17;
 constexpr int kSheetBehind = kMenuPrev + 18;
 constexpr int kCalcStopped = kMenuPrev + 19;
+// What became of a sheet's order row, said in the status bar (the row's cell says it too).
+constexpr int kRowWaitsLogin = kMenuPrev + 20;
+constexpr int kRowWaitsConfirmation = kMenuPrev + 21;
+constexpr int kRowRefused = kMenuPrev + 22;
+// How long the status bar keeps it: a row that goes on waiting says it again at its next quote.
+constexpr int kRowNoticeMs = 15000;
 
 std::int64_t argInt(platform::Args a, std::size_t i)
 {
@@ -74,6 +84,8 @@ std::int32_t sheetAnswer(ordaxis::SheetOrderResult result)
     case SheetOrderResult::BadQuantity: return std::int32_t(OrderAnswer::BadVolume);
     case SheetOrderResult::BadType: return std::int32_t(OrderAnswer::BadType);
     case SheetOrderResult::Refused: return std::int32_t(OrderAnswer::Refused);
+    case SheetOrderResult::WaitingForLogin: return std::int32_t(OrderAnswer::WaitLogin);
+    case SheetOrderResult::WaitingForConfirmation: return std::int32_t(OrderAnswer::WaitConfirmation);
     }
     return std::int32_t(OrderAnswer::Wait);
 }
@@ -118,6 +130,13 @@ ListQuote::ListQuote(QWidget* parent, const ViewContext& context) : ChartView(pa
         // kCalcStopped
         {u"The DDE link has ended: LibreOffice Calc stopped answering.", u"DDE连线已结束：LibreOffice Calc停止响应。",
          u"DDE連線已結束：LibreOffice Calc停止回應。"},
+        // kRowWaitsLogin, kRowWaitsConfirmation, kRowRefused
+        {u"A spreadsheet order waits for the trading login; its S/B cell says so in red.",
+         u"表格中的委托等待交易登录；其买/卖单元格以红字注明。", u"表格中的委託等待交易登入；其買/賣儲存格以紅字註明。"},
+        {u"A spreadsheet order waits until the open order confirmation is answered.",
+         u"表格中的委托等待已开启的委托确认答复。", u"表格中的委託等待已開啟的委託確認答覆。"},
+        {u"A spreadsheet order was refused; the cell in red says why.", u"表格中的委托被拒；红字单元格注明原因。",
+         u"表格中的委託被拒；紅字儲存格註明原因。"},
     });
 }
 
@@ -502,7 +521,9 @@ void ListQuote::attachDde(const plotrix::DDEAuxDriver& dde)
                          : error == Error::Lost                                  ? kCalcClosed
                          : error == Error::Timeout                               ? kCalcStopped
                                                                                  : kDdeFileUnusable;
-        platform::messageBox(view, view->texts_.GetText(text));
+        // It comes by itself, maybe while a row's confirmation stays on top of every window:
+        // the box goes above it, or the trader would find a confirmation that takes no clicks.
+        platform::messageBox(view, view->texts_.GetText(text), {}, platform::MB_OK | platform::MB_TOPMOST);
     });
     // A Calc that cannot keep up is said on the view whose list the sheet follows.
     platform::dde::setLagHandler([view = QPointer<ListQuote>(this)](bool behind) {
@@ -587,10 +608,14 @@ void ListQuote::orderFromSheet(platform::Args a)
     const std::string price = platform::toNarrow(a[4].toBstr(), platform::CP_ACP);
     const auto size = static_cast<std::uint32_t>(std::max<std::int64_t>(a[5].toInt64(), 0));
     auto* answer = a.size() > 6 ? static_cast<std::int32_t*>(a[6].toPointer()) : nullptr;
-    if (QWidget* main = app()->mainWindow()) {
-        main->raise();
-        main->activateWindow();
-    }
+    // The trader may be typing in the sheet: nothing here takes the focus. The row's confirmation
+    // comes forward by itself when it opens; a row that waits or is refused is said in the sheet
+    // and in the status bar.
+    const auto told = [&](ordaxis::SheetOrderResult result) {
+        if (answer)
+            *answer = sheetAnswer(result);
+        tellSheetRow(result);
+    };
     const ordaxis::PointOrderDriver orders(context_.orderControl);
     const platform::DispatchDriver symbolAux(context_.symbolAux);
     const auto first = [](const std::string& s) { return s.empty() ? std::int8_t(0) : std::int8_t(s[0]); };
@@ -606,15 +631,41 @@ void ListQuote::orderFromSheet(platform::Args a)
         // and would go out as an order type the trader never chose.
         const std::optional<ordaxis::TimeInForce> tif = ordaxis::TimeInForceOf(type);
         if (tif != ordaxis::TimeInForce::ROD && tif != ordaxis::TimeInForce::IOC && tif != ordaxis::TimeInForce::FOK) {
-            if (answer)
-                *answer = sheetAnswer(ordaxis::SheetOrderResult::BadType);
+            told(ordaxis::SheetOrderResult::BadType);
             return;
         }
         const bool noPoc = quonda::SymbolAuxDriver(context_.symbolAux).get_Poc().empty();
         result = orders.SheetOrder(hInfo, noPoc ? 'T' : 'O', '9', first(side), price.c_str(), size, type.c_str(), "LMT", 'N');
+    } else {
+        // A market this view takes no sheet orders for: the row is marked once, not tried again
+        // at every quote.
+        if (answer)
+            *answer = std::int32_t(plotrix::ddeaux::OrderAnswer::NotForTrade);
+        tellSheetRow(ordaxis::SheetOrderResult::Refused);
+        return;
     }
-    if (answer)
-        *answer = sheetAnswer(result);
+    told(result);
+}
+
+void ListQuote::tellSheetRow(ordaxis::SheetOrderResult result)
+{
+    using ordaxis::SheetOrderResult;
+    int text = kRowRefused;
+    switch (result) {
+    case SheetOrderResult::Waiting:
+    case SheetOrderResult::Taken:
+        return;
+    case SheetOrderResult::WaitingForLogin:
+        text = kRowWaitsLogin;
+        break;
+    case SheetOrderResult::WaitingForConfirmation:
+        text = kRowWaitsConfirmation;
+        break;
+    default:
+        break;
+    }
+    if (auto* main = qobject_cast<QMainWindow*>(app() ? app()->mainWindow() : nullptr))
+        main->statusBar()->showMessage(q(texts_.GetText(text)), kRowNoticeMs);
 }
 
 } // namespace tessel

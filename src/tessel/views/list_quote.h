@@ -8,6 +8,7 @@
 // spreadsheet link on its list (or on a sheet the user laid out), and the order rows typed into
 // that sheet come back through it to the trading control.
 
+#include "ordaxis/drivers/order_kinds.h"
 #include "plotrix/drivers/aux_drivers.h"
 #include "plotrix/drivers/quote_list_driver.h"
 #include "tessel/views/chart_view.h"
@@ -90,6 +91,8 @@ private:
     void loadDdeFile();
     void attachDde(const plotrix::DDEAuxDriver& dde);
     void orderFromSheet(platform::Args a);
+    // Says in the status bar that a sheet's order row waits or was refused.
+    void tellSheetRow(ordaxis::SheetOrderResult result);
     // The line over the list that says the sheet's prices are late (Calc cannot keep up).
     void showSheetBehind(bool behind);
     void placeSheetBehind();

@@ -329,12 +329,18 @@ TEST_F(OrderServicesTest, ASheetRowIsTakenOrToldWhyNotWithoutABox)
         return SheetOrderResult(control->SheetOrder(0x2330, 'C', '0', 'B', price, lots, nullptr, nullptr, 0));
     };
     control->module().loggedIn = false;
-    EXPECT_EQ(row("590", 1), SheetOrderResult::Waiting);
+    EXPECT_EQ(row("590", 1), SheetOrderResult::WaitingForLogin);
     DlgLogIn* login = control->loginDialog();
     ASSERT_NE(login, nullptr) << "the login window says why";
     ASSERT_TRUE(login->isVisible());
-    EXPECT_EQ(row("590", 1), SheetOrderResult::Waiting);
+    EXPECT_EQ(row("590", 1), SheetOrderResult::WaitingForLogin);
     EXPECT_EQ(control->loginDialog(), login) << "the login window the trader may be typing into stays as it is";
+    // Asked once: closed by the trader, it is not opened again at the row's next quotes.
+    login->hide();
+    for (int quote = 0; quote < 3; ++quote)
+        EXPECT_EQ(row("590", 1), SheetOrderResult::WaitingForLogin);
+    EXPECT_EQ(control->loginDialog(), login);
+    EXPECT_FALSE(login->isVisible()) << "the login window came again at a quote";
 
     control->module().loggedIn = true;
     brokel::LoginAccountRecord stock{};
@@ -358,7 +364,7 @@ TEST_F(OrderServicesTest, ASheetRowIsTakenOrToldWhyNotWithoutABox)
     EXPECT_TRUE(confirmations.opened.empty());
     EXPECT_EQ(row("590", 1), SheetOrderResult::Taken);
     ASSERT_EQ(confirmations.opened.size(), 1u);
-    EXPECT_EQ(row("591", 2), SheetOrderResult::Waiting) << "the first row's confirmation is up";
+    EXPECT_EQ(row("591", 2), SheetOrderResult::WaitingForConfirmation) << "the first row's confirmation is up";
     EXPECT_EQ(confirmations.opened.size(), 1u);
     EXPECT_TRUE(boxes.calls().empty()) << QString::fromStdU16String(boxes.calls().front().text).toStdString();
 }

@@ -409,43 +409,81 @@ TEST_F(DdeLoadFile, ARowTheHostDoesNotTakeKeepsItsSideAndShowsWhy)
         const auto it = sheet->colours.find({2, column});
         return it == sheet->colours.end() ? 1 : it->second;
     };
+    const auto note = [&](int column) {
+        const auto it = sheet->notes.find({2, column});
+        return it == sheet->notes.end() ? std::u16string() : it->second;
+    };
     // Columns of row 2: 4 S/B, 5 volume, 6 price, 7 type. `again`: the same row is handed on at
-    // its next quote.
+    // its next quote; `why`: the red cell's note.
     const struct {
         OrderAnswer answer;
         int red; // 0: none
         bool again;
+        std::u16string_view why;
     } cases[] = {
-        {OrderAnswer::Wait, 0, true},       // logged out, or another confirmation is up
-        {OrderAnswer::BadPrice, 6, false},  // a price of 0
-        {OrderAnswer::BadVolume, 5, false}, // more than the order takes
-        {OrderAnswer::BadType, 7, false},
-        {OrderAnswer::Refused, 4, false},
+        {OrderAnswer::Wait, 0, true, u""}, // a detached link: no host to ask
+        {OrderAnswer::WaitLogin, 4, true, u"Tessel: this order waits for the trading login; it goes once trading is logged in."},
+        {OrderAnswer::WaitConfirmation, 4, true, u"Tessel: this order waits until the confirmation of another order is answered."},
+        {OrderAnswer::BadPrice, 6, false, u"Tessel: the order was refused for its price; mend the price to send it."},
+        {OrderAnswer::BadVolume, 5, false, u"Tessel: the order was refused for its volume; mend the volume to send it."},
+        {OrderAnswer::BadType, 7, false, u"Tessel: the order was refused for its order type; this commodity takes another."},
+        {OrderAnswer::Refused, 4, false,
+         u"Tessel: the order was refused: no trading account of its market, or a commodity the account cannot trade."},
+        {OrderAnswer::NotForTrade, 4, false, u"Tessel: no order goes: this commodity's market takes no orders from a sheet."},
     };
     for (const auto& c : cases) {
         const std::string name = std::to_string(int(c.answer));
         ASSERT_TRUE(link->LoadFile(u"f.xls"));
         sheet->colours.clear();
+        sheet->notes.clear();
         orders.clear();
         answers = {c.answer};
+        if (c.again)
+            answers.push_back(c.answer);
         typeOrder(u"B", u"10", u"0.00", u"ROD");
         link->ItemChange(1001);
         ASSERT_EQ(orders.size(), 1u) << name;
         EXPECT_EQ(cell(2, 4), u"B") << name << ": the row keeps its side";
-        for (int column : {4, 5, 6, 7})
+        for (int column : {4, 5, 6, 7}) {
             EXPECT_EQ(colour(column), column == c.red ? 3 : 1) << name << " column " << column;
+            EXPECT_EQ(note(column), column == c.red ? c.why : u"") << name << " column " << column;
+        }
+        const int marks = sheet->count(u"execute");
         link->ItemChange(1001);
         EXPECT_EQ(orders.size(), c.again ? 2u : 1u) << name;
-        if (c.again)
-            continue;
-        // Mended, the row goes again, is taken, and its mark goes.
-        typeOrder(u"B", u"10", u"12.5", u"ROD");
+        EXPECT_EQ(sheet->count(u"execute"), marks) << name << ": the same answer again marks nothing anew";
+        if (!c.again)   // mended, the row goes again at its next quote
+            typeOrder(u"B", u"10", u"12.5", u"ROD");
+        // Taken at last: the side empties and the mark and its note go.
         link->ItemChange(1001);
-        ASSERT_EQ(orders.size(), 2u) << name;
-        EXPECT_EQ(orders[1].price, u"12.5");
+        ASSERT_EQ(orders.size(), c.again ? 3u : 2u) << name;
         EXPECT_EQ(cell(2, 4), u"") << name;
-        EXPECT_EQ(colour(c.red), 1) << name;
+        if (c.red != 0) {
+            EXPECT_EQ(colour(c.red), 1) << name;
+            EXPECT_EQ(note(c.red), u"") << name;
+        }
     }
+}
+
+// The link empties a taken row's S/B only as it read it: an S/B the trader typed over it while
+// the row's confirmation came up is another order, and goes in its turn.
+TEST_F(DdeLoadFile, AnOrderTypedOverATakenRowsSideBeforeItEmptiesStays)
+{
+    link = std::make_unique<DdeLink>(data, [&](const SheetOrder& o) {
+        orders.push_back(o);
+        if (orders.size() == 1)
+            sheet->cells[{2, 4}] = u"S";
+        return OrderAnswer::Taken;
+    });
+    ASSERT_TRUE(link->LoadFile(u"f.xls"));
+    typeOrder(u"B", u"10", u"12.5", u"ROD");
+    link->ItemChange(1001);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(cell(2, 4), u"S") << "the side typed over was emptied";
+    link->ItemChange(1001);
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(orders[1].side, u"S");
+    EXPECT_EQ(cell(2, 4), u"");
 }
 
 TEST_F(DdeLoadFile, RowsTypedTogetherGoOneAtATimeEachOnce)
@@ -486,23 +524,37 @@ TEST_F(DdeLoadFile, RowsTypedTogetherGoOneAtATimeEachOnce)
     EXPECT_EQ(orders.size(), 3u) << "each row once";
 }
 
-TEST_F(DdeLoadFile, ARowWithoutASideWaitsUnmarked)
+// A side the link does not take keeps the row from going, and says so on the S/B, naming the
+// words the link takes: a lone S that Calc's AutoInput completed to the column's caption, too.
+TEST_F(DdeLoadFile, ASideTheLinkDoesNotTakeIsMarkedNamingTheWordsItTakes)
 {
     ASSERT_TRUE(link->LoadFile(u"f.xls"));
-    const struct {
-        std::u16string side, volume, price, type;
-    } cases[] = {
-        {u"HOLD", u"10", u"x", u"ROD"},   // no side
-        {u"ROD", u"10", u"10", u"ROD"},   // a type word as the side
-    };
-    for (const auto& c : cases) {
-        typeOrder(c.side, c.volume, c.price, c.type);
+    for (const std::u16string side : {u"HOLD", u"ROD", u"S/B[201]"}) {
+        const std::string name(side.begin(), side.end());
+        typeOrder(side, u"10", u"12.5", u"ROD");
         link->ItemChange(1001);
-        EXPECT_TRUE(orders.empty());
-        EXPECT_EQ(cell(2, 4), c.side);
+        EXPECT_TRUE(orders.empty()) << name;
+        EXPECT_EQ(cell(2, 4), side) << name;
+        EXPECT_EQ((sheet->colours[{2, 4}]), 3) << name;
+        EXPECT_EQ((sheet->notes[{2, 4}]), u"Tessel: “" + side +
+                                              u"” is no side. Type B or BUY to buy, S or SELL to sell (if Calc "
+                                              u"completes an S, turn off Tools > AutoInput).")
+            << name;
         for (int column : {5, 6, 7})
-            EXPECT_FALSE(sheet->colours.contains({2, column})) << column;
+            EXPECT_FALSE(sheet->colours.contains({2, column})) << name << " column " << column;
     }
+    // Emptied, the row carries no mark; typed as a side, it goes.
+    typeOrder(u"", u"10", u"12.5", u"ROD");
+    link->ItemChange(1001);
+    EXPECT_FALSE(sheet->notes.contains({2, 4}));
+    typeOrder(u"HOLD", u"10", u"12.5", u"ROD");
+    link->ItemChange(1001);
+    typeOrder(u"s", u"10", u"12.5", u"ROD");
+    link->ItemChange(1001);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].side, u"S");
+    EXPECT_FALSE(sheet->notes.contains({2, 4}));
+    EXPECT_EQ(cell(2, 4), u"");
 }
 
 TEST_F(DdeLoadFile, CallsArrivingWhileTheLinkReadsAreRefusedAndOrdersGoOutAfterIt)

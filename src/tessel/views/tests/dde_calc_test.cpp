@@ -46,6 +46,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
@@ -426,13 +427,35 @@ TEST_P(DdeCalcTest, TheSheetFollowsTheQuoteListAndAnOrderRowTypedInCalcReachesTh
         return runUntil([&] { return cell(2, 2) + u"|" + cell(3, 2) + u"|" + cell(2, 7) + u"|" + cell(3, 7) != before; }, 60000);
     };
 
-    // Typed before the trading login: the login window says why, the row keeps its S/B, and
-    // goes once trading is logged in.
+    // Typed before the trading login: the login window opens once, on top, the row keeps its
+    // S/B, and goes once trading is logged in.
     ASSERT_EQ(sent(), 0);
     type(2, u"1", price);
     ASSERT_TRUE(runUntil([&] { return control->loginDialog() && control->loginDialog()->isVisible(); }, 60000));
     EXPECT_EQ(cell(2, 3), u"B");
-    control->loginDialog()->hide();
+    // The trader closes it and types on in the sheet: thirty of the row's quotes later the row
+    // has taken no focus and opened no login again, and its S/B, red, says why in its note and
+    // the status bar says so too.
+    ordaxis::DlgLogIn* trading = control->loginDialog();
+    trading->hide();
+    QWidget sheetWindow;   // the window the trader types into
+    sheetWindow.show();
+    sheetWindow.activateWindow();
+    ASSERT_TRUE(runUntil([&] { return QApplication::activeWindow() == &sheetWindow; }, 30000));
+    for (int quote = 0; quote < 30; ++quote)
+        ASSERT_TRUE(quotesMoved()) << quote;
+    EXPECT_EQ(QApplication::activeWindow(), &sheetWindow) << "a waiting row took the focus";
+    EXPECT_EQ(control->loginDialog(), trading);
+    EXPECT_FALSE(trading->isVisible()) << "the login came again";
+    EXPECT_EQ(cell(2, 3), u"B");
+    EXPECT_EQ(colourOf(orders, 2, 3), QStringLiteral("ff0000"));
+    const QString waiting = calcTool(orders, {QStringLiteral("notes"), QStringLiteral("R2C3")}).trimmed();
+    EXPECT_EQ(waiting, english ? QStringLiteral("R2C3=Tessel: this order waits for the trading login; it goes once trading is logged in.")
+                               : QStringLiteral("R2C3=Tessel：此委托等待交易登录；登录交易后即送出。"));
+    EXPECT_EQ(frame->panes().text(PANE_SUPPLIER),
+              english ? QStringLiteral("A spreadsheet order waits for the trading login; its S/B cell says so in red.")
+                      : QStringLiteral("表格中的委托等待交易登录；其买/卖单元格以红字注明。"));
+    EXPECT_TRUE(frame->grab().save(scratch(QStringLiteral("dde_row_waits_login_%1.png").arg(GetParam()))));
     ASSERT_TRUE(tradingLogin());
     // An Enter pressed in the sheet and let go once the form has come forward answers nothing;
     // the trader's own click does.
@@ -773,6 +796,18 @@ TEST(CalcTransport, WritesOnlyItsOwnCellsAndTextsWithoutTheirMark)
     EXPECT_EQ(read(user, 3, 3), u"B");
     EXPECT_TRUE(platform::testing::pumpUntil([&] { return read(link, 3, 3) == u"B"; }, 30000))
         << "the order typed again where the link had emptied the row";
+    // A taken S/B is emptied only as the link read it: one typed over before the write lands
+    // is another order, and stays, and the link hears of it; one left as read is emptied.
+    poke(user, 4, 3, u"SELL");
+    user.flush();
+    EXPECT_EQ(read(user, 4, 3), u"SELL");
+    EXPECT_EQ(link.clearIf(u"R4C3", u"S"), platform::dde::Error::None);
+    EXPECT_EQ(link.clearIf(u"R3C3", u"B"), platform::dde::Error::None);
+    link.flush();
+    EXPECT_TRUE(platform::testing::pumpUntil([&] { return read(user, 3, 3).empty(); }, 30000)) << "the S/B left as read";
+    EXPECT_EQ(read(user, 4, 3), u"SELL") << "the S/B typed over was emptied";
+    EXPECT_TRUE(platform::testing::pumpUntil([&] { return read(link, 4, 3) == u"SELL"; }, 30000))
+        << "the link hears of the S/B typed over";
 
     // Another program's link (a second terminal of the user, on the same Calc) is refused the
     // workbook while this one holds it.
@@ -811,7 +846,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, DdeCalcTest, ::testing::Values("1033", "2052
                          [](const auto& info) { return std::string(std::string(info.param) == "1033" ? "English" : "Chinese"); });
 
 // On a display, a Calc installed without windows would crash: the bridge does not start it and
-// says so; one with a window plugin beside it is started.
+// says so; one with the desktop core's window plugin beside it is started.
 TEST(CalcBridge, ACalcWithoutWindowsIsNotStartedOnADisplay)
 {
     const BuiltBridge bridge;
@@ -828,6 +863,10 @@ TEST(CalcBridge, ACalcWithoutWindowsIsNotStartedOnADisplay)
     EXPECT_TRUE(bridgeAnswer(open, env, args).contains(QStringLiteral("\"no-windows\"")));
     // Offscreen it may run without windows; with a window plugin it is started (and here fails).
     EXPECT_TRUE(bridgeAnswer(open, env, args + QStringList{QStringLiteral("--headless")}).contains(QStringLiteral("\"start-failed\"")));
+    // Another desktop's plugin, left by a package of its own after the no-GUI core came: still
+    // without windows.
+    QFile(folder + "/libvclplug_gtk3lo.so").open(QIODevice::WriteOnly);
+    EXPECT_TRUE(bridgeAnswer(open, env, args).contains(QStringLiteral("\"no-windows\"")));
     QFile(folder + "/libvclplug_genlo.so").open(QIODevice::WriteOnly);
     EXPECT_TRUE(bridgeAnswer(open, env, args).contains(QStringLiteral("\"start-failed\"")));
 }

@@ -21,6 +21,7 @@
 #include "tessel/child/view_types.h"
 #include "tessel/classtree/class_node.h"
 #include "tessel/classtree/commodity_list.h"
+#include "tessel/frame/pane_update.h"
 #include "tessel/watchlist/user_com.h"
 #include "tessel/watchwin/add_user_com.h"
 #include "tessel/watchwin/dlg_user_com.h"
@@ -46,6 +47,7 @@
 #include <QTimer>
 #include <QAction>
 #include <QMenu>
+#include <QStatusBar>
 #include <QMouseEvent>
 
 #include <cmath>
@@ -695,6 +697,8 @@ TEST_F(ListQuoteTest, AMissingTemplateOrSpreadsheetIsToldInTheViewsTexts)
     for (const auto& c : cases) {
         told(c.error, u"detail");
         EXPECT_EQ(boxes.calls().back().text, c.text) << int(c.error);
+        // It comes by itself, maybe while a row's confirmation stays on top: above every window.
+        EXPECT_NE(boxes.calls().back().type & platform::MB_TOPMOST, 0u) << int(c.error);
     }
 }
 
@@ -787,6 +791,55 @@ TEST_F(ListQuoteTest, AnOrderRowFromTheSheetGoesToTheTradingControlAsItsMarketWa
     for (const char16_t* stockType : {u"0", u"3", u"4"})
         EXPECT_EQ(fire(future, 2, stockType), OrderAnswer::BadType);
     EXPECT_EQ(orders.calls.size(), 6u);
+    // A stock of a market that takes no sheet orders is marked, not tried at every quote.
+    EXPECT_EQ(fire(stock, 12), OrderAnswer::NotForTrade);
+    EXPECT_EQ(orders.calls.size(), 6u);
+    delete view;
+}
+
+// The trader types in the sheet meanwhile: a row that waits, or that the trading control refuses,
+// takes no focus from the window the trader is in, and the status bar says why.
+TEST_F(ListQuoteTest, ASheetRowThatWaitsOrIsRefusedTakesNoFocusAndTheStatusBarSaysWhy)
+{
+    PointOrderRecorder orders;
+    ViewContext context = docs->viewContext();
+    context.orderControl = &orders;
+    auto* view = new ListQuote(frame, context);
+    view->resize(600, 400);
+    view->OnInitialUpdate();
+    const quotesim::USymbol& u = *stockSymbols(1)[0];
+    std::int64_t stock = 0;
+    ASSERT_TRUE(pump([&] { return (stock = handleOf(u)) != 0; }));
+    QWidget elsewhere;   // the window the trader types into
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(pump([&] { return QApplication::activeWindow() == &elsewhere; }));
+    using ordaxis::SheetOrderResult;
+    const struct {
+        SheetOrderResult result;
+        QString said;
+    } cases[] = {
+        {SheetOrderResult::WaitingForLogin, QStringLiteral("A spreadsheet order waits for the trading login; its S/B cell says so in red.")},
+        {SheetOrderResult::WaitingForConfirmation, QStringLiteral("A spreadsheet order waits until the open order confirmation is answered.")},
+        {SheetOrderResult::BadQuantity, QStringLiteral("A spreadsheet order was refused; the cell in red says why.")},
+    };
+    for (const auto& c : cases) {
+        frame->statusBar()->clearMessage();
+        for (int quote = 0; quote < 3; ++quote) {
+            orders.results = {c.result};
+            std::int32_t answer = -1;
+            const std::vector<platform::Variant> args{platform::Variant(stock), platform::Variant(std::uint16_t(1)),
+                                                      platform::Variant(u"B"), platform::Variant(u"0"),
+                                                      platform::Variant(u"21"), platform::Variant(std::int32_t(1)),
+                                                      platform::Variant::byRef(&answer)};
+            view->chart()->events().invokeEvent(plotrix::plotrixctrl::event::kOnDDETrading, args);
+        }
+        advance(200);
+        EXPECT_EQ(QApplication::activeWindow(), &elsewhere) << int(c.result) << ": the row took the focus";
+        EXPECT_EQ(frame->statusBar()->currentMessage(), c.said) << int(c.result);
+        EXPECT_EQ(frame->panes().text(PANE_SUPPLIER), c.said) << int(c.result) << ": the bar's panes hide the message";
+    }
+    EXPECT_TRUE(frame->grab().save(qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/sheet_row_waits.png"));
     delete view;
 }
 
