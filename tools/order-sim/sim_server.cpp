@@ -480,10 +480,11 @@ void OrderSimServer::answerPositions(Connection& c, const brokel::wire::TagTable
     queueBody(c, head);
     // Today's balance of each symbol from the account's fills: stock as a net quantity, futures
     // as long and short.
+    // Sums in 64 bits: many fills of the largest quantity an order carries overflow 32.
     struct Net {
         const NewOrder* order = nullptr;
-        int bought = 0;
-        int sold = 0;
+        std::int64_t bought = 0;
+        std::int64_t sold = 0;
         double boughtValue = 0, soldValue = 0;   // quantity times fill price, for the costs
     };
     std::map<std::string, Net> nets;
@@ -512,7 +513,7 @@ void OrderSimServer::answerPositions(Connection& c, const brokel::wire::TagTable
             return std::string(row);
         };
         if (stock) {
-            const int net = n.bought - n.sold;
+            const std::int64_t net = n.bought - n.sold;
             body += "60=2;64=4;17=" + std::string(net < 0 ? "S" : "B") + ";65=" + std::to_string(net < 0 ? -net : net) + ";" +
                     (net < 0 ? cost('S', n.soldValue, n.sold) : cost('B', n.boughtValue, n.bought));
         } else {

@@ -535,3 +535,20 @@ TEST(SimClock, AHeldClockIsWhatEveryHeartbeatSaysAndReportsKeepTheMarkets) {
     computer.dateTime(today, now);
     EXPECT_EQ(sent["19"], std::to_string(today));
 }
+
+// Positions of two fills of the largest quantity an order carries are summed whole.
+TEST_F(SimTest, PositionsOfTheLargestFillsSumWhole) {
+    client->send("1=9;2=1;48=F;4=F000000;5=9801234;47=demo1234;97=v;123=GZ;96=x;190=0:0:0:0;");
+    ASSERT_NE(client->next("1=9;2=1;4=F000000;5=9801234;48=F;"), "");
+    sim.setPrice("TXFA7", 17000);
+    for (int i = 0; i < 2; ++i) {
+        client->send("1=1;2=1;4=F000000;5=9801234;48=F;6=I;11=0;12=T;13=TXFA7;14=2147483647;16=S0;17=B;51=2;52=2;"
+                     "181=MKT;101=IOC;");
+        EXPECT_EQ(fields(client->next("1=1;2=1;"))["24"], "Y");
+        ASSERT_NE(client->next("1=1;2=2;"), "") << "filled";
+    }
+    client->send("1=2;2=6;4=F000000;5=9801234;48=F;");
+    ASSERT_NE(client->next("1=2;2=6;4=F000000;5=9801234;48=F;"), "");
+    const std::string position = client->next("1=2;2=6;4=F000000;");
+    EXPECT_NE(position.find("64=4;17=B;65=4294967294;"), std::string::npos) << position;
+}
