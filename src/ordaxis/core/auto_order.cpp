@@ -1,12 +1,13 @@
 #include "ordaxis/core/auto_order.h"
 
+#include "ordaxis/core/order_checks.h"
 #include "platform/codepage.h"
 
 #include <QString>
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
+#include <utility>
 
 namespace ordaxis {
 
@@ -31,8 +32,17 @@ const KeyValues kListed[] = {
     {"FTimes", {"1", "0"}},
 };
 
+// An exchange number read whole: digits of a 16-bit number, never the digits a text begins with.
+bool exchange(std::string_view value)
+{
+    std::int64_t n = 0;
+    return ReadLots(value, n) && std::in_range<std::uint16_t>(n);
+}
+
 bool accepted(std::string_view key, std::string_view value)
 {
+    if ((key == "mExch" || key == "sExch") && !exchange(value))
+        return false;
     if (std::find(kAnyValue.begin(), kAnyValue.end(), key) != kAnyValue.end())
         return true;
     for (const KeyValues& k : kListed)
@@ -43,8 +53,10 @@ bool accepted(std::string_view key, std::string_view value)
 
 std::int64_t decimal(std::string_view value)
 {
-    return std::strtoll(std::string(value).c_str(), nullptr, 10);
+    std::int64_t n = 0;
+    return ReadLots(value, n) ? n : 0;
 }
+
 
 void setField(AutoOrder& o, std::string_view key, std::string_view value)
 {
@@ -53,14 +65,14 @@ void setField(AutoOrder& o, std::string_view key, std::string_view value)
         if (!value.empty())
             field = value;
     };
-    // An empty text sets nothing, so it does not count as given.
-    if (value.empty() && (key == "BranchNo" || key == "Account" || key == "Symbol" || key == "Price" ||
-                          key == "Fordt" || key == "Prcml" || key == "Symbol2"))
+    // An empty text sets nothing, so it does not count as given; but an empty price is no price.
+    if (value.empty() && (key == "BranchNo" || key == "Account" || key == "Symbol" || key == "Fordt" ||
+                          key == "Prcml" || key == "Symbol2"))
         return;
     if (key == "BranchNo") text(o.BranchNo);
     else if (key == "Account") text(o.Account);
     else if (key == "Symbol") text(o.Symbol);
-    else if (key == "Price") text(o.Price);
+    else if (key == "Price") o.Price = value;
     else if (key == "Fordt") text(o.Fordt);
     else if (key == "Prcml") text(o.Prcml);
     else if (key == "Symbol2") text(o.Symbol2);
@@ -73,7 +85,7 @@ void setField(AutoOrder& o, std::string_view key, std::string_view value)
     else if (key == "MTType") o.MTType = first;
     else if (key == "mExch") o.mExch = static_cast<std::uint16_t>(decimal(value));
     else if (key == "sExch") o.sExch = static_cast<std::uint16_t>(decimal(value));
-    else if (key == "Qty") o.Qty = static_cast<std::int32_t>(decimal(value));
+    else if (key == "Qty") o.Qty = decimal(value);
     else if (key == "FTimes") o.FTimes = static_cast<std::uint16_t>(decimal(value));
     o.given.insert(std::string(key));
 }

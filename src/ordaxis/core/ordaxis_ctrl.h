@@ -85,6 +85,11 @@ public:
     // A commodity's Unit (shares per lot) as the data centre gives it; 0 when it does not know the
     // commodity or has none.
     std::uint32_t CommodityUnit(std::uint16_t exch, std::string_view symbol);
+    // The lots of a futures or options commodity open on the side a closing order of `side`
+    // closes (a buy closes what is short, a sell what is long), as the account's listed positions
+    // say; 0 when none is listed.
+    std::int64_t OpenToClose(std::string_view branchNo, std::string_view account, std::string_view symbol,
+                             Side side) const;
     std::int64_t GetApiPoint() { return address(&apiPoint_); }
     std::int64_t FindCommoditySym(const Bstr& symbol, std::int32_t expected, std::int64_t hInfoPtr);
     void CloseSymbol(std::int64_t hSym, std::uint16_t rType);
@@ -100,34 +105,35 @@ public:
     // library or a confirmation opened, the check's refusal code (RefusalCode) when the checks
     // of every order refused it, -1 when refused here otherwise, and the library's code when a
     // direct send (without confirmation) was refused there. Send is the order windows' one way
-    // out; the positional members are the dispatch interface's and build a ticket.
+    // out; the positional members are the dispatch interface's and build a ticket. Their
+    // quantities are 64-bit so that none is wrapped before the check refuses it.
     std::int32_t Send(const OrderTicket& ticket);
     std::int32_t SendStockOrder(char lType, const char* branchNo, const char* account, std::uint16_t mExch,
                                 std::uint16_t sExch, const char* symbol, char tran, char oType, char buySell,
-                                const char* price, std::int32_t qty, const char* fordt, const char* prcml,
+                                const char* price, std::int64_t qty, const char* fordt, const char* prcml,
                                 const char* orderInfo, const char* info);
     std::int32_t SendFutureOrder(char lType, const char* branchNo, const char* account, std::uint16_t mExch,
                                  std::uint16_t sExch, const char* symbol, char tran, char oType, char buySell,
                                  const char* fordt, const char* prcml, char dayTrade, const char* price,
-                                 std::int32_t qty, const char* symbol2, char buySell2, char mtType, std::int32_t fTimes,
+                                 std::int64_t qty, const char* symbol2, char buySell2, char mtType, std::int32_t fTimes,
                                  const char* orderInfo, const char* info);
     std::int16_t SendFutureOrder_S(char lType, const char* branchNo, const char* account, std::uint16_t mExch,
                                    std::uint16_t sExch, const char* symbol, char tran, char oType, char buySell,
                                    const char* fordt, const char* prcml, char dayTrade, const char* price,
                                    char denominator, std::uint16_t stopType, const char* stopPrc,
-                                   const char* recoverPrc, std::uint32_t qty, std::uint32_t revQty,
+                                   const char* recoverPrc, std::int64_t qty, std::uint32_t revQty,
                                    const char* symbol2, char buySell2, char mtType, std::uint16_t fTimes,
                                    const char* orderInfo);
     // Foreign orders always get a confirmation; the record is read during the call only.
     std::int32_t SendForeignOrder(const OrderStrRecordEx* record);
     std::int32_t SpecialSendStockOrder(std::int8_t lType, const Bstr& branchNo, const Bstr& account, std::uint16_t mExch,
                                        std::uint16_t sExch, const Bstr& symbol, std::int8_t tran, std::int8_t oType,
-                                       std::int8_t buySell, const Bstr& price, std::uint32_t qty, const Bstr& fordt,
-                                       const Bstr& orderInfo, const Bstr& info);
+                                       std::int8_t buySell, const Bstr& price, const platform::Variant& qty,
+                                       const Bstr& fordt, const Bstr& orderInfo, const Bstr& info);
     std::int32_t SpecialSendFutureOrder(std::int8_t lType, const Bstr& branchNo, const Bstr& account,
                                         std::uint16_t mExch, std::uint16_t sExch, const Bstr& symbol, std::int8_t tran,
                                         std::int8_t oType, std::int8_t buySell, const Bstr& fordt, const Bstr& prcml,
-                                        std::int8_t dayTrade, const Bstr& price, std::uint32_t qty,
+                                        std::int8_t dayTrade, const Bstr& price, const platform::Variant& qty,
                                         const Bstr& symbol2, std::int8_t buySell2, std::int8_t mtType,
                                         std::uint16_t fTimes, const Bstr& orderInfo, const Bstr& info);
     std::int32_t CancelOrder(std::int8_t lType, const char* branchNo, const char* account, const char* keyNo,
@@ -317,8 +323,9 @@ private:
                                const char* info);
     // Refuses a ticket that fails a check (true), its words shown to the trader; `result` then
     // gets the check's refusal code.
-    bool refused(OrderCheck check, LotMarket market = LotMarket::Stock);
-    bool refused(OrderCheck check, std::int32_t& result, LotMarket market = LotMarket::Stock);
+    bool refused(OrderCheck check, std::int32_t& result, const OrderTicket& ticket, const OrderBounds& bounds = {});
+    // Shows the words of a check's refusal code (nothing for another result).
+    void showRefusal(std::int32_t result);
     // Tells the trader of a send the order library or the checks did not take (nothing for 0).
     void tellRefusedSend(std::int32_t result);
     int showOrderMessage(int textNo, bool fromSend);

@@ -30,6 +30,9 @@ constexpr KtTextRow kWords[] = {
     {u"Please enter the quantity as a whole number above 0.", u"请输入大于0的整数数量。", u"請輸入大於0的整數數量。"},
     {u"This account does not trade this commodity.", u"此账户不能交易此商品。", u"此帳戶不能交易此商品。"},
     {u"Please choose buy or sell.", u"请选择买或卖。", u"請選擇買或賣。"},
+    {u"The price has more digits than an order can carry.", u"价格位数过多，无法下单。", u"價格位數過多，無法下單。"},
+    {u"Please enter a stop price above 0.", u"请输入大于0的触发价。", u"請輸入大於0的觸發價。"},
+    {u"An odd-lot order takes at most %d shares.", u"零股交易不得超过%d股！", u"零股交易不得超過%d股！"},
     {u"Out of range", u"口数必须在设定范围内", u"口數必須在設定範圍內"},
 };
 constexpr int kFuturesLots = static_cast<int>(std::size(kWords)) - 1;
@@ -73,9 +76,18 @@ bool wholePart(std::string_view s, std::string& plain)
     return true;
 }
 
+// Zeros before the first digit of a whole part, which keeps one digit: "0005" is "5", "000" "0".
+void dropLeadingZeros(std::string& plain, std::size_t from)
+{
+    const std::size_t first = plain.find_first_not_of('0', from);
+    const std::size_t keep = first == std::string::npos ? plain.size() - 1 : first;
+    if (keep > from)
+        plain.erase(from, keep - from);
+}
+
 // A plain decimal number taking the whole text: a minus, a whole part (grouped or not), a point
-// and digits; either part may be missing but not both. `plain` gets it without its commas. Read
-// alike in every locale.
+// and digits; either part may be missing but not both. `plain` gets it without its commas and
+// without zeros before its whole part's first digit. Read alike in every locale.
 bool readNumber(std::string_view text, double& value, std::string* plainOut = nullptr)
 {
     std::string plain;
@@ -89,8 +101,12 @@ bool readNumber(std::string_view text, double& value, std::string* plainOut = nu
     const std::string_view fraction = point == std::string_view::npos ? std::string_view() : s.substr(point + 1);
     if (whole.empty() && fraction.empty())
         return false;
-    if (!whole.empty() && !wholePart(whole, plain))
-        return false;
+    if (!whole.empty()) {
+        const std::size_t from = plain.size();
+        if (!wholePart(whole, plain))
+            return false;
+        dropLeadingZeros(plain, from);
+    }
     if (point != std::string_view::npos) {
         if (!fraction.empty() && !allDigits(fraction))
             return false;
@@ -152,21 +168,61 @@ std::string PlainPrice(std::string_view price)
 
 bool NetPriced(const OrderTicket& t)
 {
-    return t.legs == 1 || (t.combination != ' ' && t.combination != 0);
+    if (IsSpreadContract(t.exch, t.subExch))
+        return true;
+    const std::string_view leg2 = trimmed(t.symbol2);   // "--": a record's none
+    return t.board == Board::Options && t.legs == 1 && t.combination != ' ' && t.combination != 0 && !leg2.empty() &&
+           leg2 != "--";
 }
 
-OrderCheck CheckPrice(const OrderTicket& t)
+namespace {
+
+// Whether a limit or stop price text is a price the order may carry: a number (any for a net
+// price, else above 0) whose plain text fits the order library's field. Refused, with the check
+// that names the kind of price.
+OrderCheck checkPriceText(std::string_view text, bool netPriced, std::size_t characters, OrderCheck noNumber,
+                          OrderCheck notAboveZero)
+{
+    double value = 0;
+    std::string plain;
+    if (!readLimitPrice(text, value, plain))
+        return noNumber;
+    if (!netPriced && !(value > 0))
+        return notAboveZero;
+    return plain.size() > characters ? OrderCheck::PriceTooLong : OrderCheck::Passed;
+}
+
+OrderCheck checkLimitPrice(const OrderTicket& t, bool net)
 {
     // The after-hours fixed-price board trades at the price the exchange sets: the order
     // library sends no price of the order's for it.
     if (t.priceKind == PriceKind::Market || t.priceKind == PriceKind::MarketRange || IsPriceCode(t.price) ||
         t.board == Board::FixedPrice)
         return OrderCheck::Passed;
-    double value = 0;
-    const bool number = !std::isnan(t.priceValue) ? (value = t.priceValue, true) : ReadLimitPrice(t.price, value);
-    if (NetPriced(t))
-        return number ? OrderCheck::Passed : OrderCheck::NoPrice;
-    return number && value > 0 ? OrderCheck::Passed : OrderCheck::PriceNotAboveZero;
+    if (!std::isnan(t.priceValue))
+        return net || t.priceValue > 0 ? OrderCheck::Passed : OrderCheck::PriceNotAboveZero;
+    return checkPriceText(t.price, net, kPriceCharacters, net ? OrderCheck::NoPrice : OrderCheck::PriceNotAboveZero,
+                          OrderCheck::PriceNotAboveZero);
+}
+
+// A stop price goes on the wire as written: when there is one, a number as a limit price is.
+OrderCheck checkStopPrice(const OrderTicket& t, bool net)
+{
+    const std::string_view stop = trimmed(t.stopPrice);
+    if (stop.empty() || stop == "--")
+        return OrderCheck::Passed;
+    return checkPriceText(stop, net, kStopPriceCharacters, OrderCheck::StopPriceNotAboveZero,
+                          OrderCheck::StopPriceNotAboveZero);
+}
+
+} // namespace
+
+OrderCheck CheckPrice(const OrderTicket& t)
+{
+    const bool net = NetPriced(t);
+    if (const OrderCheck limit = checkLimitPrice(t, net); limit != OrderCheck::Passed)
+        return limit;
+    return checkStopPrice(t, net);
 }
 
 OrderCheck CheckAccount(const OrderTicket& t)
@@ -195,7 +251,7 @@ std::optional<LotMarket> LotMarketOf(Board board)
     return std::nullopt;
 }
 
-OrderCheck CheckOrder(const OrderTicket& t, bool lotRange)
+OrderCheck CheckOrder(const OrderTicket& t, const OrderBounds& bounds)
 {
     if (const OrderCheck account = CheckAccount(t); account != OrderCheck::Passed)
         return account;
@@ -203,42 +259,66 @@ OrderCheck CheckOrder(const OrderTicket& t, bool lotRange)
         return OrderCheck::NoSide;
     if (t.lots < 1)
         return OrderCheck::LotsNotANumber;
-    // A closing futures or options order is held to what is open, not to the range.
     const std::optional<LotMarket> market = LotMarketOf(t.board);
-    const bool closing = market && *market != LotMarket::Stock && t.openClose == OpenClose::Close;
-    if (lotRange && market && !closing)
-        if (const OrderCheck lots = CheckLots(t.lots, PresetLotRange(*market)); lots != OrderCheck::Passed)
+    if (market && bounds.counted) {
+        // A closing futures or options order may close all that is open, beyond the range too;
+        // with nothing open it is held to the range as an opening one.
+        LotRange range = PresetLotRange(*market);
+        if (*market != LotMarket::Stock && t.openClose == OpenClose::Close && bounds.open > range.high)
+            range.high = static_cast<std::int32_t>(std::min<std::int64_t>(bounds.open, kMaxOrderQuantity));
+        if (const OrderCheck lots = CheckLots(t.lots, range); lots != OrderCheck::Passed)
             return lots;
+    }
+    if (t.board == Board::OddLot && bounds.oddShares > 0 && t.lots > bounds.oddShares)
+        return OrderCheck::OddSharesOutOfRange;
+    // Whatever no range holds is held to what the send record's quantity field holds.
+    if (!FitsOrderRecord(t))
+        return OrderCheck::LotsOutOfRange;
     return CheckPrice(t);
 }
 
-OrderCheck CheckTicket(const OrderTicket& t, bool loggedIn)
+OrderCheck CheckTicket(const OrderTicket& t, bool loggedIn, const OrderBounds& bounds)
 {
     if (!loggedIn)
         return OrderCheck::NotLoggedIn;
     if (trimmed(t.symbol).empty())
         return OrderCheck::NoCommodity;
-    return CheckOrder(t);
+    return CheckOrder(t, bounds);
 }
 
-bool ReadLots(std::u16string_view text, std::int64_t& lots)
+namespace {
+
+template <class Char>
+bool readLots(std::basic_string_view<Char> text, std::int64_t& lots)
 {
-    while (!text.empty() && (text.front() == u' ' || text.front() == u'\t'))
+    while (!text.empty() && (text.front() == Char(' ') || text.front() == Char('\t')))
         text.remove_prefix(1);
-    while (!text.empty() && (text.back() == u' ' || text.back() == u'\t'))
+    while (!text.empty() && (text.back() == Char(' ') || text.back() == Char('\t')))
         text.remove_suffix(1);
     if (text.empty())
         return false;
     std::int64_t value = 0;
-    for (char16_t c : text) {
-        if (c < u'0' || c > u'9')
+    for (Char c : text) {
+        if (c < Char('0') || c > Char('9'))
             return false;
-        const int digit = c - u'0';
+        const int digit = static_cast<int>(c - Char('0'));
         value = value > (std::numeric_limits<std::int64_t>::max() - digit) / 10 ? std::numeric_limits<std::int64_t>::max()
                                                                                : value * 10 + digit;
     }
     lots = value;
     return true;
+}
+
+} // namespace
+
+bool ReadLots(std::u16string_view text, std::int64_t& lots)
+{
+    return readLots(text, lots);
+}
+
+bool ReadLots(std::string_view text, std::int64_t& lots)
+{
+    return readLots(text, lots);
 }
 
 OrderCheck CheckLotsText(std::u16string_view text, LotRange range)
@@ -259,19 +339,27 @@ std::u16string OrderCheckText(OrderCheck check, LotMarket market, LotRange range
                                                                                        : static_cast<int>(check);
     const char16_t* words = texts.GetText(row);
     std::u16string out = words ? words : u"";
+    if (check == OrderCheck::OddSharesOutOfRange)
+        return QString::fromStdU16String(out)
+            .replace(QStringLiteral("%d"), QString::number(range.high))
+            .toStdU16String();
     if (check == OrderCheck::LotsOutOfRange)
         out += QStringLiteral("%1~%2").arg(range.low).arg(range.high).toStdU16String();
     return out;
 }
 
-void ShowOrderCheck(QWidget* parent, OrderCheck check, LotMarket market, LotRange range)
+void ShowOrderWords(QWidget* parent, const std::u16string& words)
 {
-    if (check == OrderCheck::Passed)
+    if (words.empty())
         return;
     COrdaxisApp& module = COrdaxisApp::instance();
     module.sendMessageFlag = 1;
-    platform::messageBox(parent, OrderCheckText(check, market, range), module.Text(COrdaxisApp::kMessageCaption),
-                         platform::MB_OK);
+    platform::messageBox(parent, words, module.Text(COrdaxisApp::kMessageCaption), platform::MB_OK);
+}
+
+void ShowOrderCheck(QWidget* parent, OrderCheck check, LotMarket market, LotRange range)
+{
+    ShowOrderWords(parent, OrderCheckText(check, market, range));
 }
 
 } // namespace ordaxis

@@ -12,6 +12,7 @@
 #include "ordaxis/core/order_checks.h"
 #include "ordaxis/core/order_library.h"
 #include "ordaxis/core/order_ticket.h"
+#include "ordaxis/core/service_helpers.h"
 #include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 
 #include "platform/codepage.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -52,7 +54,8 @@ constexpr int kNotConnected = 54;
 void COrdaxisCtrl::bindOrderServices()
 {
     // The dispatch forms of SendStockOrder, SendFutureOrder and SendFutureOrder_S carry no origin mark
-    // and no order text: empty ones go.
+    // and no order text: empty ones go. Their quantity is taken whole, so that the check refuses
+    // a number beyond the record's field rather than a part of it go.
     bindMethod(ctrl::kChangeOrder, &COrdaxisCtrl::ChangeOrder);
     bindMethod(ctrl::kCancelOrder, &COrdaxisCtrl::CancelOrder);
     addMethod(ctrl::kSendStockOrder, 11, [this](platform::Args a) {
@@ -60,14 +63,14 @@ void COrdaxisCtrl::bindOrderServices()
         const auto c = [&a](int i) { return static_cast<char>(a[i].toInt64()); };
         return platform::Variant(SendStockOrder(c(0), p(1), p(2), static_cast<std::uint16_t>(a[3].toInt64()),
                                                 static_cast<std::uint16_t>(a[4].toInt64()), p(5), c(6), c(7), c(8), p(9),
-                                                static_cast<std::int32_t>(a[10].toInt64()), "", "", "", ""));
+                                                WholeQuantity(a[10]), "", "", "", ""));
     });
     addMethod(ctrl::kSendFutureOrder, 18, [this](platform::Args a) {
         const auto p = [&a](int i) { return static_cast<const char*>(a[i].toPointer()); };
         const auto c = [&a](int i) { return static_cast<char>(a[i].toInt64()); };
         return platform::Variant(SendFutureOrder(c(0), p(1), p(2), static_cast<std::uint16_t>(a[3].toInt64()),
                                                  static_cast<std::uint16_t>(a[4].toInt64()), p(5), c(6), c(7), c(8), p(9),
-                                                 p(10), c(11), p(12), static_cast<std::int32_t>(a[13].toInt64()), p(14),
+                                                 p(10), c(11), p(12), WholeQuantity(a[13]), p(14),
                                                  c(15), c(16), static_cast<std::int32_t>(a[17].toInt64()), "", ""));
     });
     addMethod(ctrl::kPointValueOrder, 9, [this](platform::Args a) {
@@ -89,8 +92,8 @@ void COrdaxisCtrl::bindOrderServices()
         return platform::Variant(SendFutureOrder_S(c(0), p(1), p(2), static_cast<std::uint16_t>(n(3)),
                                                    static_cast<std::uint16_t>(n(4)), p(5), c(6), c(7), c(8), p(9), p(10),
                                                    c(11), p(12), c(13), static_cast<std::uint16_t>(n(14)), p(15), p(16),
-                                                   n(17), n(18), p(19), c(20), c(21), static_cast<std::uint16_t>(n(22)),
-                                                   ""));
+                                                   WholeQuantity(a[17]), n(18), p(19), c(20), c(21),
+                                                   static_cast<std::uint16_t>(n(22)), ""));
     });
     addMethod(ctrl::kSendForeignOrder, 1, [this](platform::Args a) {
         return platform::Variant(SendForeignOrder(
@@ -243,7 +246,7 @@ namespace {
 // A ticket of the positional send members; false when a text is none of the kinds a ticket holds.
 bool fillTicket(OrderTicket& t, char lType, const char* branchNo, const char* account, std::uint16_t mExch,
                 std::uint16_t sExch, const char* symbol, char tran, char oType, char buySell, const char* price,
-                std::int32_t qty, const char* fordt, const char* prcml, const char* orderInfo, const char* info)
+                std::int64_t qty, const char* fordt, const char* prcml, const char* orderInfo, const char* info)
 {
     const std::optional<TimeInForce> tif = TimeInForceOf(text(fordt));
     const std::optional<PriceKind> kind = PriceKindOf(text(prcml));
@@ -272,30 +275,29 @@ bool fillTicket(OrderTicket& t, char lType, const char* branchNo, const char* ac
 
 } // namespace
 
-bool COrdaxisCtrl::refused(OrderCheck check, std::int32_t& result, LotMarket market)
-{
-    if (!refused(check, market))
-        return false;
-    result = RefusalCode(check, market);
-    return true;
-}
-
-bool COrdaxisCtrl::refused(OrderCheck check, LotMarket market)
+bool COrdaxisCtrl::refused(OrderCheck check, std::int32_t& result, const OrderTicket& ticket, const OrderBounds& bounds)
 {
     if (check == OrderCheck::Passed)
         return false;
-    EnableOrderWindows(false);
-    ShowOrderCheck(nullptr, check, market, PresetLotRange(market));
-    EnableOrderWindows(true);
+    result = RefusalCodeOf(check, ticket, bounds);
+    showRefusal(result);
     return true;
+}
+
+void COrdaxisCtrl::showRefusal(std::int32_t result)
+{
+    EnableOrderWindows(false);
+    ShowRefusal(nullptr, result);
+    EnableOrderWindows(true);
 }
 
 std::int32_t COrdaxisCtrl::Send(const OrderTicket& ticket)
 {
     // What every window's order must be before a confirmation opens for it: an order the
     // server would take for another one (a price of 0 reads as the market) never gets that far.
-    if (std::int32_t code = 0;
-        refused(CheckTicket(ticket, module_.loggedIn), code, LotMarketOf(ticket.board).value_or(LotMarket::Stock)))
+    // A window's lots are counted already.
+    const OrderBounds bounds = BoundsOf(ticket, this);
+    if (std::int32_t code = 0; refused(CheckTicket(ticket, module_.loggedIn, bounds), code, ticket, bounds))
         return code;
     if (!FitsOrderRecord(ticket)) {
         qWarning("order refused: quantity %lld x %lld does not fit the order record", static_cast<long long>(ticket.lots),
@@ -312,7 +314,7 @@ std::int32_t COrdaxisCtrl::Send(const OrderTicket& ticket)
 
 std::int32_t COrdaxisCtrl::SendStockOrder(char lType, const char* branchNo, const char* account, std::uint16_t mExch,
                                           std::uint16_t sExch, const char* symbol, char tran, char oType,
-                                          char buySell, const char* price, std::int32_t qty, const char* fordt,
+                                          char buySell, const char* price, std::int64_t qty, const char* fordt,
                                           const char* prcml, const char* orderInfo, const char* info)
 {
     OrderTicket t;
@@ -322,9 +324,9 @@ std::int32_t COrdaxisCtrl::SendStockOrder(char lType, const char* branchNo, cons
     // A host's order is checked as a window's before a confirmation opens for it, its shares
     // counted in the windows' lots.
     OrderTicket counted = t;
-    const bool inLots = CountWindowLots(counted);
-    if (std::int32_t code = 0;
-        refused(CheckOrder(counted, inLots), code, LotMarketOf(t.board).value_or(LotMarket::Stock)))
+    OrderBounds bounds = BoundsOf(t, this);
+    bounds.counted = CountWindowLots(counted);
+    if (std::int32_t code = 0; refused(CheckOrder(counted, bounds), code, counted, bounds))
         return code;
     return sendStock(t);
 }
@@ -381,6 +383,20 @@ std::int32_t COrdaxisCtrl::sendToLibrary(const OrderStrRecordEx& r, Confirmation
                                given(r.OrderInfo), info, 1);
 }
 
+std::int64_t COrdaxisCtrl::OpenToClose(std::string_view branchNo, std::string_view account, std::string_view symbol,
+                                       Side side) const
+{
+    std::int64_t open = 0;
+    const auto& positions = kernel_.FuturesPositions;
+    for (int i = 0; i < positions.GetCount(); ++i) {
+        const tagSETOPENINTERESTEVENTOPTION* p = positions.GetAt(i);
+        if (p->BranchNo.view() == branchNo && p->Account.view() == account && p->Symbol.view() == symbol &&
+            (side == Side::Buy || side == Side::Sell))
+            open = std::max<std::int64_t>(open, side == Side::Buy ? p->OIShortToday : p->OILongToday);
+    }
+    return open;
+}
+
 bool COrdaxisCtrl::closingExceedsPositions(const char* branchNo, const char* account, const char* symbol,
                                            char buySell, std::int32_t qty)
 {
@@ -404,7 +420,7 @@ bool COrdaxisCtrl::closingExceedsPositions(const char* branchNo, const char* acc
 std::int32_t COrdaxisCtrl::SendFutureOrder(char lType, const char* branchNo, const char* account, std::uint16_t mExch,
                                            std::uint16_t sExch, const char* symbol, char tran, char oType,
                                            char buySell, const char* fordt, const char* prcml, char dayTrade,
-                                           const char* price, std::int32_t qty, const char* symbol2, char buySell2,
+                                           const char* price, std::int64_t qty, const char* symbol2, char buySell2,
                                            char mtType, std::int32_t fTimes, const char* orderInfo, const char* info)
 {
     OrderTicket t;
@@ -416,7 +432,8 @@ std::int32_t COrdaxisCtrl::SendFutureOrder(char lType, const char* branchNo, con
     t.side2 = Side{buySell2};
     t.combination = mtType;
     t.legs = fTimes;
-    if (std::int32_t code = 0; refused(CheckOrder(t), code, LotMarketOf(t.board).value_or(LotMarket::Stock)))
+    const OrderBounds bounds = BoundsOf(t, this);
+    if (std::int32_t code = 0; refused(CheckOrder(t, bounds), code, t, bounds))
         return code;
     return sendFutures(t);
 }
@@ -496,13 +513,13 @@ std::int16_t COrdaxisCtrl::SendFutureOrder_S(char lType, const char* branchNo, c
                                              char oType, char buySell, const char* fordt, const char* prcml,
                                              char dayTrade, const char* price, char denominator,
                                              std::uint16_t stopType, const char* stopPrc, const char* recoverPrc,
-                                             std::uint32_t qty, std::uint32_t revQty, const char* symbol2,
+                                             std::int64_t qty, std::uint32_t revQty, const char* symbol2,
                                              char buySell2, char mtType, std::uint16_t fTimes, const char* orderInfo)
 {
     rememberActiveWindow();
     OrderTicket t;
-    if (!fillTicket(t, lType, branchNo, account, mExch, sExch, symbol, tran, oType, buySell, price,
-                    static_cast<std::int32_t>(qty), fordt, prcml, orderInfo, "AT"))
+    if (!fillTicket(t, lType, branchNo, account, mExch, sExch, symbol, tran, oType, buySell, price, qty, fordt, prcml,
+                    orderInfo, "AT"))
         return -1;
     t.dayTrade = DayTrade{dayTrade};
     t.denominator = denominator;
@@ -515,7 +532,14 @@ std::int16_t COrdaxisCtrl::SendFutureOrder_S(char lType, const char* branchNo, c
     t.combination = mtType;
     t.legs = fTimes;
     // Straight to the order library, without a sent-order row or a confirmation; the order text
-    // goes as given.
+    // goes as given. The library's check holds the quantity to the record's field before the
+    // record carries it.
+    if (t.lots > kMaxOrderQuantity) {
+        const std::int32_t result =
+            RefusalCode(OrderCheck::LotsOutOfRange, LotMarketOf(t.board).value_or(LotMarket::Stock));
+        tellRefusedSend(result);
+        return static_cast<std::int16_t>(result);
+    }
     OrderStrRecordEx order = ToOrderRecord(t);
     // This call sends the futures kinds whatever the board.
     order.Fordt.Assign(text(fordt));
@@ -528,13 +552,13 @@ std::int16_t COrdaxisCtrl::SendFutureOrder_S(char lType, const char* branchNo, c
 std::int32_t COrdaxisCtrl::SpecialSendStockOrder(std::int8_t lType, const Bstr& branchNo, const Bstr& account,
                                                  std::uint16_t mExch, std::uint16_t sExch, const Bstr& symbol,
                                                  std::int8_t tran, std::int8_t oType, std::int8_t buySell,
-                                                 const Bstr& price, std::uint32_t qty, const Bstr& fordt,
+                                                 const Bstr& price, const platform::Variant& qty, const Bstr& fordt,
                                                  const Bstr& orderInfo, const Bstr& info)
 {
     auto narrow = [](const Bstr& s) { return platform::toNarrow(std::u16string_view(s).substr(0, 254)).substr(0, 255); };
     const std::int32_t result =
         SendStockOrder(lType, narrow(branchNo).c_str(), narrow(account).c_str(), mExch, sExch, narrow(symbol).c_str(),
-                       tran, oType, buySell, narrow(price).c_str(), static_cast<std::int32_t>(qty),
+                       tran, oType, buySell, narrow(price).c_str(), WholeQuantity(qty),
                        narrow(fordt).c_str(), "LMT", narrow(orderInfo).c_str(), narrow(info).c_str());
     // A direct send refused by the order library says so; otherwise the call answers 0.
     return senB_ ? result : 0;
@@ -544,7 +568,7 @@ std::int32_t COrdaxisCtrl::SpecialSendFutureOrder(std::int8_t lType, const Bstr&
                                                   std::uint16_t mExch, std::uint16_t sExch, const Bstr& symbol,
                                                   std::int8_t tran, std::int8_t oType, std::int8_t buySell,
                                                   const Bstr& fordt, const Bstr& prcml, std::int8_t dayTrade,
-                                                  const Bstr& price, std::uint32_t qty, const Bstr& symbol2,
+                                                  const Bstr& price, const platform::Variant& qty, const Bstr& symbol2,
                                                   std::int8_t buySell2, std::int8_t mtType, std::uint16_t fTimes,
                                                   const Bstr& orderInfo, const Bstr& info)
 {
@@ -552,7 +576,7 @@ std::int32_t COrdaxisCtrl::SpecialSendFutureOrder(std::int8_t lType, const Bstr&
     const std::int32_t result =
         SendFutureOrder(lType, narrow(branchNo).c_str(), narrow(account).c_str(), mExch, sExch, narrow(symbol).c_str(),
                         tran, oType, buySell, narrow(fordt).c_str(), narrow(prcml).c_str(), dayTrade,
-                        narrow(price).c_str(), static_cast<std::int32_t>(qty), narrow(symbol2).c_str(), buySell2,
+                        narrow(price).c_str(), WholeQuantity(qty), narrow(symbol2).c_str(), buySell2,
                         mtType, fTimes, narrow(orderInfo).c_str(), narrow(info).c_str());
     return senB_ ? result : 0;
 }
@@ -618,8 +642,8 @@ platform::LRESULT COrdaxisCtrl::SendConfirmedOrder(const ConfirmedOrder* block)
 
 void COrdaxisCtrl::tellRefusedSend(std::int32_t result)
 {
-    if (const std::optional<OrderCheck> check = RefusedCheck(result)) {
-        refused(*check, RefusedMarket(result));
+    if (RefusedCheck(result)) {
+        showRefusal(result);
     } else if (result != 0 && !module_.loggedIn) {
         // Not connected (the link went while the confirmation was open, say): whatever the
         // library answered, the order never left, and that is why.
@@ -679,19 +703,25 @@ std::int32_t COrdaxisCtrl::ChangeOrder(std::int8_t lType, const char* branchNo, 
 {
     std::string newPrice = text(price);
     if (chgPrice == 'Y') {
-        // A new price is checked as a new order's: a limit price above 0 (a two-leg order's net
-        // price any number), sent without its grouping commas.
+        // A new price is checked as a new order's: a limit price above 0 (the net price of a
+        // two-leg order, as its commodity and legs say, any number), sent as PlainPrice writes it.
         OrderTicket t;
         t.price = newPrice;
         t.priceKind = PriceKindOf(text(prcml)).value_or(PriceKind::Limit);
         const ListBase<tagORDERREPORT>& rows = kernel_.ReportRows;
         for (int i = 0; i < rows.GetCount(); ++i) {
             const tagORDERREPORT* r = rows.GetAt(i);
-            if (r->KeyNo.view() == text(keyNo) && r->bdate == static_cast<std::int32_t>(bdate))
+            if (r->KeyNo.view() == text(keyNo) && r->bdate == static_cast<std::int32_t>(bdate)) {
+                t.exch = static_cast<std::uint16_t>(r->mExch);
+                t.subExch = static_cast<std::uint16_t>(r->sExch);
+                t.board = Board{r->TranType};
+                t.symbol2 = r->symbol2.view() == "--" ? std::string_view() : r->symbol2.view();
                 t.combination = r->mttype;
+                t.legs = t.symbol2.empty() ? 0 : 1;
+            }
         }
-        if (const OrderCheck check = CheckPrice(t); refused(check))
-            return RefusalCode(check);
+        if (std::int32_t code = 0; refused(CheckPrice(t), code, t))
+            return code;
         newPrice = PlainPrice(newPrice);
     }
     return MV_ChangeOrder(static_cast<char>(lType), text(branchNo), text(account), text(keyNo), text(orderSheet),

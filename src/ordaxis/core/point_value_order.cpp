@@ -6,6 +6,7 @@
 #include "basic/ktregistry.h"
 #include "ordaxis/core/login_dlg.h"
 #include "ordaxis/core/order_checks.h"
+#include "ordaxis/core/order_library.h"
 #include "ordaxis/drivers/market_rules.h"
 #include "quonda/drivers/dispids.h"
 #include "quonda/drivers/symbol_row.h"
@@ -189,14 +190,17 @@ std::int32_t COrdaxisCtrl::sendFromSheet(const OrderTicket& t)
 {
     // The send's own checks, asked first without their boxes: the sheet marks the cell at fault,
     // and a row typed while another confirmation waits keeps its turn in place of a message.
-    switch (CheckTicket(t, module_.loggedIn)) {
+    switch (CheckTicket(t, module_.loggedIn, BoundsOf(t, this))) {
     case OrderCheck::Passed:
         break;
     case OrderCheck::NoPrice:
     case OrderCheck::PriceNotAboveZero:
+    case OrderCheck::PriceTooLong:
+    case OrderCheck::StopPriceNotAboveZero:
         return static_cast<std::int32_t>(SheetOrderResult::BadPrice);
     case OrderCheck::LotsOutOfRange:
     case OrderCheck::LotsNotANumber:
+    case OrderCheck::OddSharesOutOfRange:
         return static_cast<std::int32_t>(SheetOrderResult::BadQuantity);
     case OrderCheck::NotLoggedIn:
         return static_cast<std::int32_t>(SheetOrderResult::WaitingForLogin);

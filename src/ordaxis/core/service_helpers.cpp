@@ -386,6 +386,19 @@ std::int64_t TypedQuantity(const QString& text)
     return ReadLots(text.toStdU16String(), lots) ? lots : 0;
 }
 
+bool HasFraction(const platform::Variant& value)
+{
+    if (value.type() != platform::VT_R4 && value.type() != platform::VT_R8)
+        return false;
+    const double d = value.toDouble();
+    return std::isfinite(d) && d != std::trunc(d);
+}
+
+std::int64_t WholeQuantity(const platform::Variant& value)
+{
+    return HasFraction(value) ? 0 : value.toInt64();
+}
+
 int VariantToUpperText(const platform::Variant& value, char* buffer, std::size_t size)
 {
     if (buffer == nullptr || size == 0)

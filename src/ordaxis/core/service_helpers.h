@@ -102,6 +102,14 @@ int FindComboItem(const QComboBox* combo);
 // which the send then refuses: never as a number cut to another.
 std::int64_t TypedQuantity(const QString& text);
 
+// Whether a value is a number with a fraction (1.5): no quantity or other whole number, never to
+// be cut or rounded to one.
+bool HasFraction(const platform::Variant& value);
+
+// A host's quantity argument whole: a number with a fraction is none (0, which every check
+// refuses), a number as it is, in 64 bits.
+std::int64_t WholeQuantity(const platform::Variant& value);
+
 // The value as text in the system code page, upper case, into a buffer of `size` bytes
 // (terminated; cut to fit). 1 when the value turns into text, else 0 and the buffer is left.
 int VariantToUpperText(const platform::Variant& value, char* buffer, std::size_t size);

@@ -28,14 +28,14 @@ struct ScriptOrder {
     std::int32_t qty = 0;
 };
 
-// The VARIANT conversion to an integer: numbers as they are (cut toward zero; NaN, the
-// infinities and numbers beyond 64 bits give none), texts when they are whole numbers.
+// The VARIANT conversion to an integer: whole numbers as they are (NaN, the infinities and
+// numbers beyond 64 bits give none), texts when they are whole numbers.
 std::optional<std::int64_t> integerOf(const platform::Variant& v)
 {
     if (v.isNumeric()) {
         bool ok = false;
         const std::int64_t n = v.toInt64(&ok);
-        return ok ? std::optional<std::int64_t>(n) : std::nullopt;
+        return ok && !HasFraction(v) ? std::optional<std::int64_t>(n) : std::nullopt;
     }
     if (v.type() == platform::VT_BSTR) {
         bool ok = false;
@@ -89,7 +89,9 @@ public:
             return false;
         const std::optional<std::int64_t> n = integerOf(*current_);
         if (!n || !std::in_range<T>(*n)) {
-            overflow_ = overflow_ || current_->isNumeric() || n.has_value();
+            // Out of the field's range, not a number with a fraction, which is refused as its
+            // text is.
+            overflow_ = overflow_ || (current_->isNumeric() && !HasFraction(*current_)) || n.has_value();
             return false;
         }
         out = static_cast<T>(*n);

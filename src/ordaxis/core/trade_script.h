@@ -24,7 +24,8 @@ public:
 
     // The three send methods (arguments in the interface's order); false when a field did not
     // convert or the order library refused the order. A number outside its field's range (NaN
-    // included) sends nothing and fails the call with DISP_E_OVERFLOW.
+    // included) sends nothing and fails the call with DISP_E_OVERFLOW; a number with a fraction
+    // (1.5) is no integer and is refused as the text "1.5" is, never cut to 1.
     bool SendStockOrder(platform::Args args);
     bool SendFutureOrder(platform::Args args);
     bool SendOrder(platform::Args args);

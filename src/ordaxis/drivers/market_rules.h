@@ -109,6 +109,16 @@ constexpr std::int64_t SharesPerLot(Board board, std::uint16_t subExch, std::str
     return board == Board::OddLot ? 1 : board == Board::Regular ? LotSize(subExch, code, unit) : unit;
 }
 
+// The most shares an odd-lot order of a securities commodity takes, as the odd-lot windows hold
+// it: 999 on the emerging board, elsewhere one share less than a lot of its Unit; 0 when the Unit
+// is unknown (no limit can be told).
+constexpr std::int64_t OddLotLimit(std::uint16_t subExch, std::int64_t unit)
+{
+    if (subExch == kEmergingSubExchange)
+        return 999;
+    return unit > 1 ? unit - 1 : 0;
+}
+
 // Two prices of a commodity with `decimals` places (held to 0 .. 8) are one price when they differ
 // by less than 10^-(decimals + 2): 0.01 for 0 decimals down to 1e-10 for 8. A price that is not a
 // number equals none.

@@ -35,6 +35,9 @@ TEST(AutoOrderCommands, ItemsSetTheirFieldsAndAnyUnacceptedItemRefusesTheCommand
         {"Fordt@GTC", "Fordt@GTC"},
         {"symbol@2330", "symbol@2330"},       // keys compare with case
         {"Symbol@2330;BuySell@b", "BuySell@b"},
+        {"mExch@1x", "mExch@1x"},             // an exchange number is read whole or not at all
+        {"sExch@5.5", "sExch@5.5"},
+        {"sExch@65536", "sExch@65536"},
     };
     for (const auto& r : refused) {
         AutoOrder o;
@@ -50,6 +53,32 @@ TEST(AutoOrderCommands, ItemsSetTheirFieldsAndAnyUnacceptedItemRefusesTheCommand
                                  futures, bad));
     EXPECT_EQ(MissingAutoField(futures), "Prcml");
     EXPECT_EQ(futures.Symbol2, "--") << "an empty text sets nothing";
+}
+
+// A quantity is read whole, never by its leading digits nor wrapped; an empty price is no price,
+// never the one an earlier command gave.
+TEST(AutoOrderCommands, AQuantityIsReadWholeAndAnEmptyPriceIsNone)
+{
+    const struct {
+        const char* item;
+        std::int64_t qty;
+    } quantities[] = {
+        {"Qty@2", 2}, {"Qty@ 15 ", 15}, {"Qty@1.5", 0}, {"Qty@2,000", 0}, {"Qty@-5", 0}, {"Qty@", 0},
+        {"Qty@4294968296", 4294968296},
+    };
+    for (const auto& q : quantities) {
+        AutoOrder order;
+        order.Qty = 7;
+        std::string bad;
+        ASSERT_TRUE(ParseAutoCommand(q.item, order, bad)) << q.item;
+        EXPECT_EQ(order.Qty, q.qty) << q.item;
+    }
+    AutoOrder order;
+    std::string bad;
+    ASSERT_TRUE(ParseAutoCommand("Price@1234.5", order, bad));
+    ASSERT_TRUE(ParseAutoCommand("Price@", order, bad));
+    EXPECT_EQ(order.Price, "");
+    EXPECT_EQ(order.given.count("Price"), 1u) << "given, for the check of every order to refuse";
 }
 
 TEST(AutoOrderCommands, TheFileIsReadInTheSystemCodePageWithoutControlCharacters)

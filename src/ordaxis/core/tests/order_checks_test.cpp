@@ -29,6 +29,29 @@ OrderTicket ticket(const char* price, PriceKind kind = PriceKind::Limit)
     return t;
 }
 
+// A plain future TXFA7 with the combination kind and leg count a caller wrote on it.
+OrderTicket future(const char* price, char combination, std::int32_t legs)
+{
+    OrderTicket t = ticket(price);
+    t.accountType = 'F';
+    t.exch = 2;
+    t.subExch = 2;
+    t.symbol = "TXFA7";
+    t.board = Board::Futures;
+    t.combination = combination;
+    t.legs = legs;
+    return t;
+}
+
+OrderTicket combination(const char* price, const char* symbol2)
+{
+    OrderTicket t = future(price, '1', 1);
+    t.board = Board::Options;
+    t.symbol = "TXO16800A7";
+    t.symbol2 = symbol2;
+    return t;
+}
+
 OrderTicket spread(const char* price)
 {
     OrderTicket t = ticket(price);
@@ -74,9 +97,52 @@ TEST(OrderChecks, ALimitPriceIsANumberAboveZeroAndOnlyTheCodesStandForOthers)
         {spread("-1"), OrderCheck::Passed},
         {spread(""), OrderCheck::NoPrice},
         {spread("x"), OrderCheck::NoPrice},
+        // A net price is the commodity's, not the combination kind or leg count a caller writes
+        // on a plain future.
+        {future("0", '2', 0), OrderCheck::PriceNotAboveZero},
+        {future("-5", ' ', 1), OrderCheck::PriceNotAboveZero},
+        {future("-5", '2', 1), OrderCheck::PriceNotAboveZero},
+        {future("15000", '2', 1), OrderCheck::Passed},
+        // An options combination that names its second leg is net priced; without one it is not.
+        {combination("-1", "TXO17000A7"), OrderCheck::Passed},
+        {combination("-1", ""), OrderCheck::PriceNotAboveZero},
+        // What the order library's price field holds, as the price is sent: "S" and 14 more.
+        {ticket("0000000000000005"), OrderCheck::Passed},
+        {ticket("12345678901.25"), OrderCheck::Passed},
+        {ticket("12345678901.255"), OrderCheck::PriceTooLong},
+        {ticket("0.00000000000001"), OrderCheck::PriceTooLong},
+        {spread("-0.0000000000001"), OrderCheck::PriceTooLong},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckPrice(c.t), c.expected) << '"' << c.t.price << "\" legs " << c.t.legs;
+}
+
+// A stop price, when an order has one, is a price as the limit price is: a number above 0 (any
+// number for a net price) that the order library carries whole.
+TEST(OrderChecks, AStopPriceIsHeldAsAPrice)
+{
+    struct Case {
+        OrderTicket t;
+        const char* stop;
+        OrderCheck expected;
+    };
+    const Case cases[] = {
+        {future("15000", ' ', 0), "", OrderCheck::Passed},
+        {future("15000", ' ', 0), "--", OrderCheck::Passed},   // a record's "none"
+        {future("15000", ' ', 0), "14990", OrderCheck::Passed},
+        {future("15000", ' ', 0), "1,499.5", OrderCheck::Passed},
+        {future("15000", ' ', 0), "0", OrderCheck::StopPriceNotAboveZero},
+        {future("15000", ' ', 0), "-5", OrderCheck::StopPriceNotAboveZero},
+        {future("15000", ' ', 0), "abc", OrderCheck::StopPriceNotAboveZero},
+        {future("15000", ' ', 0), "0.00000000000001", OrderCheck::PriceTooLong},
+        {future("15000", ' ', 0), "0.0000000000001", OrderCheck::Passed},   // 15 characters, as the field holds
+        {future("0", ' ', 0), "14990", OrderCheck::PriceNotAboveZero},   // the limit price first
+        {spread("-3"), "-5", OrderCheck::Passed},
+    };
+    for (Case c : cases) {
+        c.t.stopPrice = c.stop;
+        EXPECT_EQ(CheckPrice(c.t), c.expected) << '"' << c.t.price << "\" stop \"" << c.stop << '"';
+    }
 }
 
 TEST(OrderChecks, APriceIsAPlainDecimalNumberWithGroupingCommasOnlyInTheirPlaces)
@@ -96,6 +162,12 @@ TEST(OrderChecks, APriceIsAPlainDecimalNumberWithGroupingCommasOnlyInTheirPlaces
         {"5.", true, 5, "5."},
         {"112 5/32", true, 112.15625, "112 5/32"},
         {"1,112 5/32", true, 1112.15625, "1112 5/32"},
+        // Zeros before the first digit go, so the text sent is as long as the number needs.
+        {"0000000000000005", true, 5, "5"},
+        {"00.5", true, 0.5, "0.5"},
+        {"-007", true, -7, "-7"},
+        {"000", true, 0, "0"},
+        {"0.00000000000001", true, 1e-14, "0.00000000000001"},
         // A comma out of its place would be read as another number, or refused by the order
         // library after the check.
         {"1,2", false, 0, "1,2"},
@@ -160,8 +232,8 @@ TEST(OrderChecks, AnOrderHasASideLotsAboveZeroAndItsPrice)
 }
 
 // The lots of every order are held to the lot range of its market as Order\PreSet holds it for
-// the order windows; a closing futures or options order to what is open, odd shares and foreign
-// orders to limits of their own windows.
+// the order windows, a closing futures or options order to all that is open when that is more;
+// odd shares to the odd-lot windows' range; any order to what the send record holds.
 TEST(OrderChecks, LotsAreHeldToTheRangeOfTheirMarket)
 {
     KtRegistry(u"Order").DeleteKey(u"Order\\PreSet");
@@ -170,18 +242,34 @@ TEST(OrderChecks, LotsAreHeldToTheRangeOfTheirMarket)
         Board board;
         OpenClose openClose;
         std::int64_t lots;
+        OrderBounds bounds;
         OrderCheck expected;
     } const cases[] = {
-        {Board::Regular, OpenClose::Cash, 499, OrderCheck::Passed},
-        {Board::FixedPrice, OpenClose::Cash, 500, OrderCheck::LotsOutOfRange},
-        {Board::Regular, OpenClose::Margin, 500, OrderCheck::LotsOutOfRange},   // '1' is no closing here
-        {Board::Futures, OpenClose::Open, 20, OrderCheck::Passed},
-        {Board::Futures, OpenClose::Open, 21, OrderCheck::LotsOutOfRange},   // the stored range
-        {Board::Futures, OpenClose::Close, 21, OrderCheck::Passed},
-        {Board::Options, OpenClose::Automatic, 201, OrderCheck::LotsOutOfRange},
-        {Board::Options, OpenClose::Close, 201, OrderCheck::Passed},
-        {Board::OddLot, OpenClose::Cash, 2147483647, OrderCheck::Passed},
-        {Board::Foreign, OpenClose::Open, 2147483647, OrderCheck::Passed},
+        {Board::Regular, OpenClose::Cash, 499, {}, OrderCheck::Passed},
+        {Board::FixedPrice, OpenClose::Cash, 500, {}, OrderCheck::LotsOutOfRange},
+        {Board::Regular, OpenClose::Margin, 500, {}, OrderCheck::LotsOutOfRange},   // '1' is no closing here
+        {Board::Regular, OpenClose::Cash, 500, {false, 0, 0}, OrderCheck::Passed},   // lots nobody counted
+        {Board::Futures, OpenClose::Open, 20, {}, OrderCheck::Passed},
+        {Board::Futures, OpenClose::Open, 21, {}, OrderCheck::LotsOutOfRange},   // the stored range
+        {Board::Futures, OpenClose::Open, 21, {true, 30, 0}, OrderCheck::LotsOutOfRange},   // opens more
+        // A close of all that is open, beyond the range; with nothing open, within it.
+        {Board::Futures, OpenClose::Close, 30, {true, 30, 0}, OrderCheck::Passed},
+        {Board::Futures, OpenClose::Close, 31, {true, 30, 0}, OrderCheck::LotsOutOfRange},
+        {Board::Futures, OpenClose::Close, 21, {}, OrderCheck::LotsOutOfRange},
+        {Board::Futures, OpenClose::Close, 500, {}, OrderCheck::LotsOutOfRange},
+        {Board::Futures, OpenClose::Close, 20, {}, OrderCheck::Passed},
+        {Board::Options, OpenClose::Automatic, 201, {}, OrderCheck::LotsOutOfRange},
+        {Board::Options, OpenClose::Close, 201, {true, 201, 0}, OrderCheck::Passed},
+        {Board::Options, OpenClose::Close, 201, {}, OrderCheck::LotsOutOfRange},
+        // Odd shares: fewer than a lot.
+        {Board::OddLot, OpenClose::Cash, 999, {true, 0, 999}, OrderCheck::Passed},
+        {Board::OddLot, OpenClose::Cash, 1000, {true, 0, 999}, OrderCheck::OddSharesOutOfRange},
+        {Board::OddLot, OpenClose::Cash, 2147483647, {true, 0, 999}, OrderCheck::OddSharesOutOfRange},
+        // Unknown commodity, foreign: no window's range, but the send record's field.
+        {Board::OddLot, OpenClose::Cash, 2147483647, {}, OrderCheck::Passed},
+        {Board::Foreign, OpenClose::Open, 2147483647, {}, OrderCheck::Passed},
+        {Board::Foreign, OpenClose::Open, 2147483648, {}, OrderCheck::LotsOutOfRange},
+        {Board::Regular, OpenClose::Cash, 4294968296, {false, 0, 0}, OrderCheck::LotsOutOfRange},
     };
     for (const Case& c : cases) {
         OrderTicket t = ticket("590");
@@ -189,8 +277,9 @@ TEST(OrderChecks, LotsAreHeldToTheRangeOfTheirMarket)
         t.board = c.board;
         t.openClose = c.openClose;
         t.lots = c.lots;
-        EXPECT_EQ(CheckOrder(t), c.expected) << static_cast<char>(c.board) << ' ' << static_cast<char>(c.openClose)
-                                             << ' ' << c.lots;
+        EXPECT_EQ(CheckOrder(t, c.bounds), c.expected)
+            << static_cast<char>(c.board) << ' ' << static_cast<char>(c.openClose) << ' ' << c.lots << " open "
+            << c.bounds.open;
     }
     KtRegistry(u"Order").DeleteKey(u"Order\\PreSet");
 }
@@ -247,6 +336,7 @@ TEST(OrderChecks, TypedLotsAreADigitsOnlyTextOrNoQuantity)
         {u"+3", OrderCheck::LotsNotANumber, -1},
         {u"1e2", OrderCheck::LotsNotANumber, -1},
         {u"7,0", OrderCheck::LotsNotANumber, -1},
+        {u"2,000", OrderCheck::LotsNotANumber, -1},   // never 2, as a reader of leading digits has it
         {u"1 5", OrderCheck::LotsNotANumber, -1},
         {u"\uFF11", OrderCheck::LotsNotANumber, -1},   // a full-width digit
         {u"", OrderCheck::LotsOutOfRange, -1},   // no lots: the range's words name its bounds
@@ -258,6 +348,9 @@ TEST(OrderChecks, TypedLotsAreADigitsOnlyTextOrNoQuantity)
         std::int64_t lots = -1;
         EXPECT_EQ(ReadLots(c.typed, lots), c.lots >= 0) << '"' << shown << '"';
         EXPECT_EQ(lots, c.lots) << '"' << shown << '"';
+        std::int64_t read = -1;
+        EXPECT_EQ(ReadLots(std::string_view(shown), read), c.lots >= 0) << "8-bit \"" << shown << '"';
+        EXPECT_EQ(read, c.lots) << "8-bit \"" << shown << '"';
     }
 }
 
@@ -322,6 +415,12 @@ TEST(OrderChecks, EachRefusalSaysWhatIsMissingInTheInterfaceLanguage)
         {"1033", OrderCheck::NoSide, LotMarket::Stock, u"Please choose buy or sell."},
         {"2052", OrderCheck::NoSide, LotMarket::Stock, u"请选择买或卖。"},
         {"1028", OrderCheck::NoSide, LotMarket::Futures, u"請選擇買或賣。"},
+        {"1033", OrderCheck::PriceTooLong, LotMarket::Stock, u"The price has more digits than an order can carry."},
+        {"1028", OrderCheck::PriceTooLong, LotMarket::Stock, u"價格位數過多，無法下單。"},
+        {"1033", OrderCheck::StopPriceNotAboveZero, LotMarket::Futures, u"Please enter a stop price above 0."},
+        {"2052", OrderCheck::StopPriceNotAboveZero, LotMarket::Futures, u"请输入大于0的触发价。"},
+        {"1033", OrderCheck::OddSharesOutOfRange, LotMarket::Stock, u"An odd-lot order takes at most 499 shares."},
+        {"1028", OrderCheck::OddSharesOutOfRange, LotMarket::Stock, u"零股交易不得超過499股！"},
         {"1033", OrderCheck::Passed, LotMarket::Stock, u""},
     };
     for (const Case& c : cases) {

@@ -103,6 +103,9 @@ TEST_F(ScriptOrdersLoopback, AScriptsOrderTheChecksRefuseFailsWithItsReasonAndUs
         {u"\"590\"", u"0", u"B", words(ordaxis::OrderCheck::LotsNotANumber), u"B,590,0,"},
         {u"\"590\"", u"-5", u"B", words(ordaxis::OrderCheck::LotsNotANumber), u"B,590,-5,"},
         {u"\"590\"", u"1", u"X", words(ordaxis::OrderCheck::NoSide), u"X,590,1,"},
+        // A quantity with a fraction, as a number or a text: never cut to 1.
+        {u"\"590\"", u"1.5", u"B", u"argument 11 (Qty) could not be read", u"B,590,1.5,"},
+        {u"\"590\"", u"\"1.5\"", u"B", u"argument 11 (Qty) could not be read", u"B,590,1.5,"},
         // Shares beyond the stock windows' 499 lots of 1,000.
         {u"\"590\"", u"2147483647", u"B", stockLots, u"B,590,2147483647,"},
         {u"\"590\"", u"499001", u"B", stockLots, u"B,590,499001,"},
