@@ -82,6 +82,21 @@ TEST_F(GridWindow, TheUnitsStayInTheRangeOfTheSettings)
     f.setItemText(IDC_UNITS, QStringLiteral("101"));
     click(f, CDlgNineCheckFutures::IDC_CLOSE);
     click(f, IDC_SEND);
+    EXPECT_TRUE(log.orders.empty()) << "with nothing open, the range holds a close too";
+    EXPECT_EQ(boxes.calls().back().text, std::u16string(u"口數必須在設定範圍內1~100"));
+    // Closing units pass the range when that much is open.
+    const AccountEventList& accounts = control->kernel().AccountList;
+    for (int i = 0; i < accounts.GetCount(); ++i) {
+        if (accounts.GetAt(i)->AccountType != 'F')
+            continue;
+        tagSETOPENINTERESTEVENTOPTION* open = control->kernel().FuturesPositions.Add();
+        open->BranchNo.Assign(accounts.GetAt(i)->BranchNo.text());
+        open->Account.Assign(accounts.GetAt(i)->Account.text());
+        open->Symbol.Assign(future.code.constData());
+        open->OILongToday = open->OIShortToday = 101;
+    }
+    f.setItemText(IDC_UNITS, QStringLiteral("101"));
+    click(f, IDC_SEND);
     ASSERT_EQ(log.orders.size(), 1u) << "closing units pass the range";
     EXPECT_EQ(log.orders[0].Qty, 101);
     // An empty quantity is an incomplete order.

@@ -42,9 +42,10 @@ protected:
     DlgStockProxy* send(char oType = '0', const char* price = "590", const char* prcml = "LMT", char tran = 'C',
                         const char* fordt = "ROD", const char* orderInfo = "H")
     {
+        // Odd shares are fewer than a lot.
         const std::int32_t result = control->SendStockOrder('T', "9A95", "0012345", 1, 0, stock->code.constData(),
-                                                            tran, oType, 'B', price, 1000, fordt, prcml, orderInfo,
-                                                            "AT");
+                                                            tran, oType, 'B', price, tran == 'D' ? 100 : 1000, fordt,
+                                                            prcml, orderInfo, "AT");
         EXPECT_EQ(result, 0);
         return dynamic_cast<DlgStockProxy*>(control->confirmationOf(kConfirmStock));
     }
