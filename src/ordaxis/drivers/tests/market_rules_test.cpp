@@ -81,6 +81,18 @@ TEST(MarketRules, GoldOnTheEmergingBoardGoesTenALotWhateverTheWindow)
     EXPECT_FALSE(IsEmergingGold(1, "AU01"));
 }
 
+// Odd shares are fewer than a lot of the commodity's unit; the emerging board takes up to 999.
+TEST(MarketRules, AnOddLotOrderTakesFewerSharesThanALot)
+{
+    const struct {
+        std::uint16_t subExch;
+        std::int64_t unit;
+        std::int64_t most;
+    } cases[] = {{0, 1000, 999}, {0, 100, 99}, {4, 1, 999}, {4, 0, 999}, {0, 1, 0}, {0, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(OddLotLimit(c.subExch, c.unit), c.most) << c.subExch << ' ' << c.unit;
+}
+
 TEST(MarketRules, APriceStepsUpByTheBandAboveItAndDownByTheBandBelowIt)
 {
     // The securities table the order library falls back on; the demo data centre's futures and
