@@ -3,6 +3,7 @@
 #include "ordaxis/core/order_checks.h"
 #include "ordaxis/core/ordaxis_app.h"
 
+#include "basic/decimal_places.h"
 #include "basic/langtext_rows.h"
 #include "platform/messagebox.h"
 
@@ -24,13 +25,9 @@ constexpr KtTextRow kFiner[] = {
 
 bool WithinPriceDecimals(std::string_view price, int decimals)
 {
-    const std::size_t point = price.find('.');
-    if (point == std::string_view::npos)
-        return true;
-    std::string_view past = price.substr(std::min(price.size(), point + 1 + static_cast<std::size_t>(std::max(0, decimals))));
-    while (!past.empty() && (past.back() == ' ' || past.back() == '\t'))
-        past.remove_suffix(1);
-    return past.find_first_not_of('0') == std::string_view::npos;
+    while (!price.empty() && (price.back() == ' ' || price.back() == '\t'))
+        price.remove_suffix(1);
+    return basic::WithinDecimals(price, decimals);
 }
 
 std::u16string FinerPriceText(int decimals)

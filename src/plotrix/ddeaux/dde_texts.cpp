@@ -1,5 +1,6 @@
 #include "plotrix/ddeaux/dde_texts.h"
 
+#include "basic/decimal_places.h"
 #include "basic/numberformat.h"
 
 #include <algorithm>
@@ -201,11 +202,7 @@ std::optional<int32_t> OrderVolume(std::u16string text)
 
 bool WithinDecimals(std::u16string_view number, uint8_t decimals)
 {
-    const size_t point = number.find(u'.');
-    if (point == std::u16string_view::npos)
-        return true;
-    const std::u16string_view past = number.substr(std::min(number.size(), point + 1 + decimals));
-    return past.find_first_not_of(u'0') == std::u16string_view::npos;
+    return basic::WithinDecimals(number, decimals);
 }
 
 } // namespace plotrix::dde
